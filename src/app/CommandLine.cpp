@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+#include "platform/core/SystemLanguage.h"
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string HelpText() {
+  return "usage: tumblemates [options]\n"
+         "  --headless          run without a window, audio or renderer, at a fixed 1/60 s step\n"
+         "  --frames N          stop after N frames\n"
+         "  --seed S            seed of the random source (a run with the same seed repeats)\n"
+         "  --data-dir DIR      folder for settings and other files (else $TUMBLEMATES_DATA_DIR,\n"
+         "                      else the per-user preference folder)\n"
+         "  --language CODE     device language, as a locale (en, pt_BR) or a name (English)\n"
+         "  --fullscreen        open the window fullscreen\n"
+         "  --help              show this text\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, 0 or more; got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--seed") {
+      const std::string* v = value("a seed");
+      if (!v) return std::nullopt;
+      uint64_t s = 0;
+      if (!ParseNumber(*v, s)) {
+        error = "--seed needs a whole number, 0 or more; got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir needs a folder name";
+        return std::nullopt;
+      }
+      o.dataDir = *v;
+    } else if (a == "--language") {
+      const std::string* v = value("a language code");
+      if (!v) return std::nullopt;
+      if (!platform::TryParseLanguage(*v)) {
+        error = "--language does not know '" + *v + "' (try en, fr, pt_BR or English)";
+        return std::nullopt;
+      }
+      o.language = *v;
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What the command line asked for.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool fullscreen = false;
+  std::optional<int> frames;
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string language;
+};
+
+/// Parses argv; on a bad flag or value returns nothing and sets `error` to one clear line.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+std::string HelpText();
+
+}  // namespace app

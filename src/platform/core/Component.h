@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <typeindex>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct ComponentOrder;
+struct Collision;
+
+/// Per-type execution order: lower values run first within each step (Awake, Start,
+/// Update, LateUpdate, FixedUpdate). Types without an entry use 0.
+class ExecutionOrder {
+ public:
+  static void Set(std::type_index type, int order);
+  template <class T>
+  static void Set(int order) {
+    Set(std::type_index(typeid(T)), order);
+  }
+  static int Of(std::type_index type);
+};
+
+/// Base of all behaviour attached to game objects. Lifecycle: Awake when the object first
+/// becomes active (after the whole template or scene has been built), OnEnable, Start before
+/// the first Update, then Update / LateUpdate / FixedUpdate each frame while enabled and
+/// active, OnDisable, OnDestroy at the end of the frame in which it was destroyed.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *m_GameObject; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return m_Enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  /// Starts a routine owned by this component; its first step runs now. It stops when the
+  /// component is destroyed or its object is deactivated. Not started on an inactive object.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  /// Calls `fn` after `seconds` of scaled time (while this component exists).
+  void Invoke(std::function<void()> fn, float seconds);
+  /// Calls `fn` after `seconds`, then every `repeatSeconds`.
+  void InvokeRepeating(std::function<void()> fn, float seconds, float repeatSeconds);
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+  // Lifecycle and physics callbacks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+
+  bool IsStarted() const { return m_Started; }
+  bool IsAwake() const { return m_Awoken; }
+  /// True from the moment Destroy was asked for this component or its object.
+  bool IsDestroying() const { return m_DestroyRequested; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend struct ComponentOrder;
+
+  enum Callbacks : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+  GameObject* m_GameObject = nullptr;
+  int m_Order = 0;
+  uint64_t m_Sequence = 0;
+  uint8_t m_Callbacks = 0;
+  bool m_Enabled = true;
+  bool m_Awoken = false;
+  bool m_EnableCalled = false;
+  bool m_Started = false;
+  bool m_DestroyRequested = false;
+  bool m_Dead = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+
+namespace platform {
+
+namespace {
+Engine* g_Current = nullptr;
+}
+
+Engine::Engine() : m_Scene(std::make_unique<Scene>(*this)), m_Previous(g_Current) {
+  g_Current = this;
+  Time::s_DeltaTime = Time::s_UnscaledDeltaTime = 0.0f;
+  Time::s_Time = Time::s_UnscaledTime = 0.0;
+  Time::s_TimeScale = 1.0f;
+  Time::s_FrameCount = 0;
+  Time::s_InFixedStep = false;
+  Time::s_FixedDeltaTime = 1.0f / 60.0f;
+}
+
+Engine::~Engine() {
+  // Components may still talk to services while they are destroyed.
+  m_Scene->Clear();
+  m_Scene.reset();
+  m_Hooks.clear();
+  m_Services.clear();
+  if (g_Current == this) g_Current = m_Previous;
+}
+
+Engine* Engine::Current() { return g_Current; }
+
+void Engine::SetFixedDeltaTime(float dt) { Time::s_FixedDeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f; }
+
+void Engine::AddHook(Subsystem* s) {
+  m_Hooks.push_back(s);
+  std::stable_sort(m_Hooks.begin(), m_Hooks.end(), [](Subsystem* a, Subsystem* b) { return a->Priority() < b->Priority(); });
+}
+
+void Engine::RemoveHook(Subsystem* s) {
+  if (s) m_Hooks.erase(std::remove(m_Hooks.begin(), m_Hooks.end(), s), m_Hooks.end());
+}
+
+void Engine::SetSceneBuilder(int index, std::function<void(Scene&)> builder) { m_SceneBuilders[index] = std::move(builder); }
+
+void Engine::LoadScene(int index) { m_PendingScene = index; }
+
+void Engine::BuildSceneNow(int index) {
+  auto it = m_SceneBuilders.find(index);
+  if (it == m_SceneBuilders.end()) return;
+  m_Scene->Build([&] { it->second(*m_Scene); });
+}
+
+void Engine::Frame(float dt) {
+  if (dt < 0.0f) dt = 0.0f;
+  Time::s_FrameCount++;
+  Time::s_UnscaledDeltaTime = dt;
+  Time::s_DeltaTime = dt * Time::s_TimeScale;
+  Time::s_UnscaledTime += dt;
+  Time::s_Time += Time::s_DeltaTime;
+
+  for (Subsystem* s : m_Hooks) s->PreFrame();
+
+  // Fixed steps on scaled time; the small tolerance keeps a fixed-dt run at exactly one
+  // step per frame despite rounding.
+  const double fixed = Time::s_FixedDeltaTime;
+  m_FixedAccumulator += Time::s_DeltaTime;
+  int steps = 0;
+  while (m_FixedAccumulator >= fixed - 1e-7 && steps < m_MaxFixedSteps) {
+    Time::s_InFixedStep = true;
+    m_Scene->DispatchFixedUpdate();
+    for (Subsystem* s : m_Hooks) s->FixedStep(Time::s_FixedDeltaTime);
+    Time::s_InFixedStep = false;
+    m_FixedAccumulator -= fixed;
+    ++steps;
+  }
+  if (steps == m_MaxFixedSteps && m_FixedAccumulator > fixed) m_FixedAccumulator = 0.0;  // drop what cannot be caught up
+  if (m_FixedAccumulator < 0.0) m_FixedAccumulator = 0.0;
+  m_FixedStepsLastFrame = steps;
+
+  m_Scene->RunStarts();
+  m_Scene->DispatchUpdate();
+  m_Scene->ResumeRoutines();
+  m_Scene->RunInvokes();
+  for (Subsystem* s : m_Hooks) s->AfterUpdate();
+  m_Scene->DispatchLateUpdate();
+  for (Subsystem* s : m_Hooks) s->BeforeRender();
+  for (Subsystem* s : m_Hooks) s->Render();
+
+  const std::function<void(Scene&)>* rebuild = nullptr;
+  if (m_PendingScene >= 0) {
+    auto it = m_SceneBuilders.find(m_PendingScene);
+    static const std::function<void(Scene&)> kEmpty;
+    rebuild = it != m_SceneBuilders.end() ? &it->second : &kEmpty;
+    m_PendingScene = -1;
+  }
+  m_Scene->EndOfFrame(rebuild);
+  for (Subsystem* s : m_Hooks) s->EndFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/core/Routine.h"
+
+#include <exception>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (m_Handle) m_Handle.destroy();
+    m_Handle = std::exchange(o.m_Handle, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (m_Handle) m_Handle.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  // No exception may cross the frame loop: log it and let the routine end.
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine stopped by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("routine stopped by an unknown exception");
+  }
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation) {
+    if (p.entry) p.entry->current = p.continuation;
+    return p.continuation;
+  }
+  if (p.entry) p.entry->finished = true;
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+  promise_type& cp = child.promise();
+  cp.continuation = parent;
+  cp.entry = parent.promise().entry;
+  if (cp.entry) cp.entry->current = child;
+  return child;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) noexcept {
+  RoutineEntry* e = h.promise().entry;
+  if (e) {
+    e->current = h;
+    e->suspendedFrame = Time::frameCount();
+  }
+}
+
+Routine WaitForSeconds(float seconds) {
+  float timer = 0.0f;
+  do {
+    co_await NextFrame();
+    timer += Time::deltaTime();
+  } while (timer < seconds);
+}
+
+Routine WaitForSecondsRealtime(float seconds) {
+  float timer = 0.0f;
+  do {
+    co_await NextFrame();
+    timer += Time::unscaledDeltaTime();
+  } while (timer < seconds);
+}
+
+Routine WaitUntil(std::function<bool()> condition) {
+  while (!condition()) co_await NextFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/core/Settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* kFileName = "settings.json";
+
+bool ReadAll(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool WriteAndSync(const fs::path& file, const std::string& text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+void SettingsStore::OpenInMemory() {
+  m_Values.clear();
+  m_File.clear();
+  m_SetAside.clear();
+}
+
+bool SettingsStore::LoadFile(const fs::path& file, bool& damaged) {
+  damaged = false;
+  std::string text;
+  if (!ReadAll(file, text)) return false;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    damaged = true;
+    return false;
+  }
+  m_Values.clear();
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_string()) {
+      m_Values[it.key()] = v.get<std::string>();
+    } else if (v.is_number_integer()) {
+      const auto n = v.get<int64_t>();
+      if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+        m_Values[it.key()] = static_cast<int>(n);
+      } else {
+        Log::Warning("settings: '" + it.key() + "' in " + file.string() + " is not a 32-bit integer; ignored");
+      }
+    } else {
+      Log::Warning("settings: '" + it.key() + "' in " + file.string() + " is neither an integer nor a text; ignored");
+    }
+  }
+  return true;
+}
+
+void SettingsStore::Open(const fs::path& folder) {
+  OpenInMemory();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  m_File = folder / kFileName;
+  const fs::path backup = m_File.string() + ".bak";
+
+  bool damaged = false;
+  if (fs::exists(m_File, ec)) {
+    if (LoadFile(m_File, damaged)) return;
+    if (damaged) {
+      m_SetAside = m_File.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+      fs::rename(m_File, m_SetAside, ec);
+      Log::Warning("settings: " + m_File.string() + " is damaged; moved it to " + m_SetAside.string() +
+                   (fs::exists(backup) ? " and using the backup" : " and starting from defaults"));
+    }
+  }
+  if (fs::exists(backup, ec)) {
+    bool backupDamaged = false;
+    if (LoadFile(backup, backupDamaged)) return;
+    if (backupDamaged) Log::Warning("settings: the backup " + backup.string() + " is damaged too; starting from defaults");
+  }
+  m_Values.clear();
+}
+
+int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) { m_Values[key] = value; }
+void SettingsStore::SetString(const std::string& key, const std::string& value) { m_Values[key] = value; }
+bool SettingsStore::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
+
+bool SettingsStore::Save() {
+  if (m_File.empty()) return true;
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [key, value] : m_Values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      j[key] = *i;
+    } else {
+      j[key] = std::get<std::string>(value);
+    }
+  }
+  const std::string text = j.dump(2) + "\n";
+  const fs::path tmp = m_File.string() + ".tmp";
+  const fs::path backup = m_File.string() + ".bak";
+  if (!WriteAndSync(tmp, text)) {
+    Log::Warning("settings: could not write " + tmp.string() + " (" + std::strerror(errno) + "); progress kept in memory");
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    return false;
+  }
+  std::error_code ec;
+  if (fs::exists(m_File, ec)) {
+    // Keep the last good file: link it as the backup, so a file always exists at m_File.
+    const fs::path backupTmp = backup.string() + ".tmp";
+    fs::remove(backupTmp, ec);
+    if (::link(m_File.c_str(), backupTmp.c_str()) == 0 || (fs::copy_file(m_File, backupTmp, ec), !ec)) {
+      fs::rename(backupTmp, backup, ec);
+    }
+  }
+  if (::rename(tmp.c_str(), m_File.c_str()) != 0) {
+    Log::Warning("settings: could not replace " + m_File.string() + " (" + std::strerror(errno) + ")");
+    fs::remove(tmp, ec);
+    return false;
+  }
+  SyncFolder(m_File.parent_path());
+  return true;
+}
+
+SettingsStore& Settings::Store() {
+  static SettingsStore store;
+  return store;
+}
+
+}  // namespace platform
