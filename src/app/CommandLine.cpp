@@ -23,6 +23,11 @@ std::string HelpText() {
          "                      else the per-user preference folder)\n"
          "  --language CODE     device language, as a locale (en, pt_BR) or a name (English)\n"
          "  --fullscreen        open the window fullscreen\n"
+         "  --screenshot FILE   render the frames (offscreen without a display) and write a PNG\n"
+         "  --demo NAME         show a platform demo scene: render, ui or ragdoll\n"
+         "  --race              start the first stage directly\n"
+         "  --autoplay          the autopilot steers the player (with --headless: prints a summary)\n"
+         "  --stages K          stop after K stages\n"
          "  --help              show this text\n";
 }
 
@@ -77,6 +82,35 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.language = *v;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a PNG file name");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+      o.screenshot = *v;
+    } else if (a == "--demo") {
+      const std::string* v = value("a demo name");
+      if (!v) return std::nullopt;
+      if (*v != "render" && *v != "ui" && *v != "ragdoll") {
+        error = "--demo knows render, ui and ragdoll; got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.demo = *v;
+    } else if (a == "--race") {
+      o.race = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--stages") {
+      const std::string* v = value("a number of stages");
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < 1) {
+        error = "--stages needs a whole number, 1 or more; got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.stages = n;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

@@ -15,6 +15,11 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string language;
+  std::string screenshot;  // write a PNG after the frames
+  std::string demo;        // a platform demo scene instead of the game
+  bool race = false;       // start stage 1 directly
+  bool autoplay = false;   // the human is steered by the autopilot
+  std::optional<int> stages;
 };
 
 /// Parses argv; on a bad flag or value returns nothing and sets `error` to one clear line.

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace app {
+
+/// --headless: fixed dt, null renderer and audio; prints a JSON summary.
+int RunHeadless(const Options& options);
+/// The game (or a demo) in a window; with --screenshot, N frames then a PNG.
+int RunWindow(const Options& options);
+
+/// Builds the named platform demo scene ("render", "ui", "ragdoll").
+void BuildDemoScene(const std::string& name, platform::Scene& scene);
+void BuildRenderDemo(platform::Scene& scene);
+void BuildUiDemo(platform::Scene& scene);
+void BuildRagdollDemo(platform::Scene& scene);
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Subsystem.h"
+
+namespace platform {
+
+/// One pointer event: a finger or the mouse, merged into a single stream.
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type = Type::Down;
+  int pointerId = 0;  // the mouse is pointer 0; touches get ids from 1 up
+  Vec2 position{0.0f};  // window pixels, origin at the top left
+};
+
+/// Keys the game reads on desktop (the joystick alternatives) and the text field.
+enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Backspace, Escape, F3, Count };
+
+/// Per-frame input state. The window (or a test, or the autopilot) feeds it; readers see
+/// this frame's events from PreFrame on. Pointer events queued between frames are
+/// delivered in the next frame, in order.
+class Input : public Subsystem {
+ public:
+  explicit Input(class Engine&) {}
+  int Priority() const override { return -100; }  // before the UI event system
+  void PreFrame() override;
+
+  // Feeding side.
+  void QueuePointer(const PointerEvent& e) { m_Queued.push_back(e); }
+  void QueueText(const std::string& utf8) { m_QueuedText += utf8; }
+  void QueueKey(Key key, bool down);
+  void SetGamepadAxes(const Vec2& leftStick) { m_Gamepad = leftStick; }
+  void SetGamepadButton(bool jumpDown) { m_GamepadJump = jumpDown; }
+
+  // Reading side (this frame).
+  const std::vector<PointerEvent>& PointerEvents() const { return m_Frame; }
+  const std::string& TextInput() const { return m_FrameText; }
+  bool GetKey(Key k) const { return m_Keys[static_cast<int>(k)]; }
+  bool GetKeyDown(Key k) const { return m_Keys[static_cast<int>(k)] && !m_PrevKeys[static_cast<int>(k)]; }
+  Vec2 GamepadStick() const { return m_Gamepad; }
+  bool GamepadJump() const { return m_GamepadJump; }
+  bool GamepadJumpDown() const { return m_GamepadJump && !m_PrevGamepadJump; }
+
+  /// Whether some text field is being edited (the window starts/stops text input by it).
+  void SetTextInputWanted(bool wanted) { m_TextWanted = wanted; }
+  bool TextInputWanted() const { return m_TextWanted; }
+
+ private:
+  std::vector<PointerEvent> m_Queued, m_Frame;
+  std::string m_QueuedText, m_FrameText;
+  bool m_Keys[static_cast<int>(Key::Count)] = {};
+  bool m_PrevKeys[static_cast<int>(Key::Count)] = {};
+  bool m_PendingKeys[static_cast<int>(Key::Count)] = {};
+  Vec2 m_Gamepad{0.0f};
+  bool m_GamepadJump = false, m_PrevGamepadJump = false;
+  bool m_TextWanted = false;
+};
+
+/// Size of the window's drawable area in pixels (what pointer positions refer to).
+class Screen {
+ public:
+  static int width() { return s_Width; }
+  static int height() { return s_Height; }
+  static void SetSize(int w, int h) {
+    s_Width = w;
+    s_Height = h;
+  }
+
+ private:
+  static inline int s_Width = 540;
+  static inline int s_Height = 960;
+};
+
+}  // namespace platform
