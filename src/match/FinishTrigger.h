@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace game {
+
+/// Marks a trigger volume for the character receivers; it carries no settings.
+class FinishTrigger : public platform::Component {};
+
+}  // namespace game
