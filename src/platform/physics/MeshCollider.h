@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+/// Collider from vertex/index data in the object's local frame (triangles, three indices
+/// each). Convex: the hull of the vertices. Non-convex (triangle mesh) suits static and
+/// kinematic geometry only; on a dynamic body it is simulated as its hull.
+class MeshCollider : public Collider {
+ public:
+  MeshCollider() = default;
+  MeshCollider(std::vector<Vec3> vertices, std::vector<uint32_t> indices, bool convex)
+      : m_Vertices(std::move(vertices)), m_Indices(std::move(indices)), m_Convex(convex) {}
+
+  const std::vector<Vec3>& vertices() const { return m_Vertices; }
+  const std::vector<uint32_t>& indices() const { return m_Indices; }
+  /// Indices out of range or a count that is not a multiple of three are rejected (logged).
+  void SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
+  bool convex() const { return m_Convex; }
+  void SetConvex(bool convex);
+
+  Shape Describe() const override;
+
+ private:
+  std::vector<Vec3> m_Vertices;
+  std::vector<uint32_t> m_Indices;
+  bool m_Convex = false;
+};
+
+}  // namespace platform

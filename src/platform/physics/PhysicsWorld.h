@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Subsystem.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace platform {
+
+class Engine;
+class Collider;
+class Rigidbody;
+struct PhysicsWorldImpl;
+
+/// The physics service (`engine.Service<PhysicsWorld>()`): a Bullet world stepped once per
+/// fixed step (1/60 s of scaled time), the 32×32 layer collision matrix and the queries.
+/// After each step dynamic bodies write their poses, then trigger enter/exit and collision
+/// enter are delivered in a fixed order to the components of both objects (and of each
+/// collider's body object). The same scene stepped the same way gives identical results.
+class PhysicsWorld : public Subsystem {
+ public:
+  static constexpr uint32_t kAllLayers = 0xffffffffu;
+
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  void FixedStep(float dt) override;
+
+  Vec3 gravity() const;
+  void SetGravity(const Vec3& gravity);
+
+  /// Whether objects on layers a and b collide (and touch triggers). All pairs do by default.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool GetLayerCollision(int a, int b) const;
+  /// Bit i set when `layer` collides with layer i.
+  uint32_t LayerCollisionMask(int layer) const;
+
+  /// Closest hit along the ray within maxDistance on the layers of layerMask. `ignore`
+  /// leaves out one body (and its colliders), e.g. the caster's own.
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& out,
+               bool hitTriggers = false, const Rigidbody* ignore = nullptr);
+  /// Sweeps a sphere; shapes already overlapping the start are not reported.
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                  RaycastHit& out, bool hitTriggers = false, const Rigidbody* ignore = nullptr);
+  /// Colliders overlapping the sphere, in the world's fixed order.
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                       bool hitTriggers = false);
+
+  /// Pushes transforms moved in code into the bodies now (the step and queries do this).
+  void SyncTransforms();
+
+  /// Internal: the Bullet side (see internal/BulletAccess.h).
+  PhysicsWorldImpl& impl() { return *m_Impl; }
+
+ private:
+  std::unique_ptr<PhysicsWorldImpl> m_Impl;
+};
+
+}  // namespace platform
