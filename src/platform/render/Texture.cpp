@@ -1,0 +1,102 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/internal/StbImage.h"
+
+namespace platform {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, const Vec4& fill) {
+  Resize(width, height);
+  const uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+  for (size_t i = 0; i < m_Pixels.size(); i += 4)
+    std::copy(c, c + 4, m_Pixels.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+Texture::~Texture() { GpuHandle::Release(GpuHandle::Kind::Texture, m_Gpu); }
+
+void Texture::Resize(int width, int height) {
+  m_Width = std::max(0, width);
+  m_Height = std::max(0, height);
+  m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0);
+  Apply();
+}
+
+Vec4 Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return Vec4(0.0f);
+  const uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
+  return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::SetPixel(int x, int y, const Vec4& rgba) {
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+  uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
+  p[0] = ToByte(rgba.r);
+  p[1] = ToByte(rgba.g);
+  p[2] = ToByte(rgba.b);
+  p[3] = ToByte(rgba.a);
+}
+
+bool Texture::ReadPixels(const RenderTexture& source) {
+  Engine* engine = Engine::Current();
+  Renderer* renderer = engine ? engine->TryService<Renderer>() : nullptr;
+  return renderer && renderer->ReadPixels(source, *this);
+}
+
+std::vector<uint8_t> Texture::EncodeToPNG() const {
+  std::vector<uint8_t> out;
+  if (m_Width == 0 || m_Height == 0) return out;
+  auto sink = [](void* ctx, void* data, int size) {
+    auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+    v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(sink, &out, m_Width, m_Height, 4, m_Pixels.data(), m_Width * 4)) out.clear();
+  return out;
+}
+
+bool Texture::WritePNG(const std::filesystem::path& file) const {
+  const std::vector<uint8_t> bytes = EncodeToPNG();
+  if (bytes.empty()) return false;
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  return f.good();
+}
+
+std::shared_ptr<Texture> Texture::DecodeImage(const std::vector<uint8_t>& bytes) {
+  int w = 0, h = 0, n = 0;
+  uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (!data) return nullptr;
+  auto tex = std::make_shared<Texture>(w, h);
+  std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, tex->pixels().begin());
+  stbi_image_free(data);
+  tex->Apply();
+  return tex;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+  std::ifstream f(file, std::ios::binary);
+  if (!f) return nullptr;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return DecodeImage(bytes);
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> white = [] {
+    auto t = std::make_shared<Texture>(1, 1, Vec4(1.0f));
+    t->name = "White";
+    t->filter = Filter::Point;
+    return t;
+  }();
+  return white;
+}
+
+}  // namespace platform

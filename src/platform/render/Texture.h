@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/GpuHandle.h"
+
+namespace platform {
+
+class RenderTexture;
+
+/// An RGBA8 image kept in CPU memory and uploaded to the GPU lazily, the first time it is
+/// drawn after a change. Works without any renderer (headless, tests). Rows are stored top
+/// row first; pixel (0, 0) is the top-left corner.
+class Texture {
+ public:
+  enum class Filter { Point, Bilinear };
+  enum class Wrap { Clamp, Repeat };
+
+  /// A texture filled with `fill` (RGBA, 0..1).
+  Texture(int width, int height, const Vec4& fill = Vec4(1.0f));
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return m_Width; }
+  int height() const { return m_Height; }
+  /// width * height * 4 bytes, RGBA, top row first. Call Apply after writing.
+  std::vector<uint8_t>& pixels() { return m_Pixels; }
+  const std::vector<uint8_t>& pixels() const { return m_Pixels; }
+
+  Vec4 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Vec4& rgba);
+  /// Changes the size; the content is cleared to transparent black.
+  void Resize(int width, int height);
+  /// Marks the CPU pixels as changed, so the GPU copy is refreshed before the next draw.
+  void Apply() { ++m_Version; }
+  uint64_t version() const { return m_Version; }
+
+  Filter filter = Filter::Bilinear;
+  Wrap wrap = Wrap::Clamp;
+  std::string name;
+
+  /// Copies what was last rendered into `source` (resizing this texture to match) and
+  /// applies it. False when no GPU renderer is running (nothing is copied then).
+  bool ReadPixels(const RenderTexture& source);
+
+  /// PNG bytes of the pixels (empty on failure).
+  std::vector<uint8_t> EncodeToPNG() const;
+  /// Writes the PNG to `file` (the folder must exist); false when it could not be written.
+  bool WritePNG(const std::filesystem::path& file) const;
+  /// Decodes PNG (or another format stb_image reads) bytes; nullptr when they do not decode.
+  static std::shared_ptr<Texture> DecodeImage(const std::vector<uint8_t>& bytes);
+  static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
+
+  /// A shared 1x1 opaque white texture (untextured draws).
+  static const std::shared_ptr<Texture>& White();
+
+  /// GPU side, managed by the renderer.
+  GpuHandle& gpu() const { return m_Gpu; }
+
+ private:
+  int m_Width = 0, m_Height = 0;
+  std::vector<uint8_t> m_Pixels;
+  uint64_t m_Version = 1;
+  mutable GpuHandle m_Gpu;
+};
+
+}  // namespace platform
