@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -44,7 +45,7 @@ class Engine {
   T& Service() {
     if (T* s = TryService<T>()) return *s;
     if constexpr (std::is_constructible_v<T, Engine&>) {
-      return SetService<T>(std::make_unique<T>(*this));
+      return SetService<T, T>(std::make_unique<T>(*this));
     } else {
       static_assert(std::is_constructible_v<T, Engine&>, "register an implementation with SetService first");
     }
@@ -54,18 +55,15 @@ class Engine {
     auto it = m_Services.find(std::type_index(typeid(T)));
     return it == m_Services.end() ? nullptr : static_cast<T*>(it->second.get());
   }
-  /// Installs (or replaces) the implementation behind T.
-  template <class T, class Impl>
-  T& SetService(std::unique_ptr<Impl> impl) {
-    T* raw = impl.get();
-    RemoveHook(TryService<T>());
-    m_Services[std::type_index(typeid(T))] = std::unique_ptr<Subsystem>(std::move(impl));
+  /// Installs (or replaces) the implementation behind T; without T, behind Impl itself.
+  /// One template (not two overloads), so SetService<T>(unique_ptr<T>) is not ambiguous.
+  template <class T = void, class Impl, class S = std::conditional_t<std::is_void_v<T>, Impl, T>>
+  S& SetService(std::unique_ptr<Impl> impl) {
+    S* raw = impl.get();
+    RemoveHook(TryService<S>());
+    m_Services[std::type_index(typeid(S))] = std::unique_ptr<Subsystem>(std::move(impl));
     AddHook(raw);
     return *raw;
-  }
-  template <class T>
-  T& SetService(std::unique_ptr<T> impl) {
-    return SetService<T, T>(std::move(impl));
   }
 
  private:
