@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/ContentError.h"
+#include "content/FlagCatalogue.h"
+#include "platform/core/SystemLanguage.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int IndexOf(const game::FlagCatalogue& c, const std::string& name) {
+  for (size_t i = 0; i < c.names.size(); ++i)
+    if (c.names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(FlagCatalogue, ShippedFlagsAreDrawnAndEveryLanguageHasOne) {
+  const auto c = game::FlagCatalogue::Load(fs::path(TUMBLEMATES_ASSETS_DIR) / "countries.json");
+  EXPECT_GE(c.sprites.size(), 40u);
+  EXPECT_EQ(c.weights.size(), c.sprites.size());
+  ASSERT_EQ(c.languageFlags.size(), 43u);
+  EXPECT_EQ(c.names[static_cast<size_t>(c.languageFlags[static_cast<int>(platform::SystemLanguage::English)])],
+            "United Kingdom");
+
+  const auto& japan = *c.sprites[static_cast<size_t>(IndexOf(c, "Japan"))]->texture();
+  const platform::Vec4 centre = japan.GetPixel(japan.width() / 2, japan.height() / 2);
+  const platform::Vec4 corner = japan.GetPixel(1, 1);
+  EXPECT_GT(centre.r, 0.6f);
+  EXPECT_LT(centre.g, 0.2f);
+  EXPECT_GT(corner.g, 0.95f);
+
+  const auto& france = *c.sprites[static_cast<size_t>(IndexOf(c, "France"))]->texture();
+  EXPECT_GT(france.GetPixel(2, 10).b, 0.5f);                  // blue at the hoist
+  EXPECT_GT(france.GetPixel(france.width() - 2, 10).r, 0.8f);  // red at the fly
+}
+
+TEST(FlagCatalogue, BadFilesNameTheEntry) {
+  const std::string languages = [] {
+    std::string s;
+    for (int i = 0; i < 43; ++i) s += std::string(i ? "," : "") + "\"A\"";
+    return s;
+  }();
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":[1,2],"languageFlags":[)" +
+           languages + "]}",
+       "weights: needs one weight per flag: 1 expected, 2 given"},
+      {R"({"flags":[{"name":"A","design":"stars","colors":["#FFFFFF"]}],"weights":[1],"languageFlags":[)" +
+           languages + "]}",
+       "flag 0 'A': unknown design 'stars'"},
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["red"]}],"weights":[1],"languageFlags":[)" + languages +
+           "]}",
+       "colour 'red' must look like #RRGGBB"},
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":[1],"languageFlags":["A"]})",
+       "languageFlags: needs one flag per language code: 43 expected, 1 given"},
+  };
+  const fs::path dir = fs::temp_directory_path() / "tm_flag_tests";
+  fs::create_directories(dir);
+  for (const auto& c : cases) {
+    std::ofstream(dir / "countries.json") << c.text;
+    try {
+      game::FlagCatalogue::Load(dir / "countries.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const game::ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("countries.json: " + std::string()), std::string::npos);
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
