@@ -1,0 +1,441 @@
+#include "platform/navigation/NavMeshData.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMeshDebugDraw.h"
+#include "platform/navigation/internal/NavMeshTileBuilder.h"
+
+namespace platform {
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "vertex arrays are handed to Recast as float triples");
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxSearchNodes = 4096;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+struct DetourMeshDeleter {
+  void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct DetourQueryDeleter {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+
+bool Overlaps2D(const Bounds& a, const Bounds& b) {
+  return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.z <= b.max.z && a.max.z >= b.min.z;
+}
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Distance from p to the box (0 inside).
+float DistanceToBox(const Vec3& p, const Bounds& b) {
+  Vec3 d = glm::max(glm::max(b.min - p, p - b.max), Vec3(0.0f));
+  return glm::length(d);
+}
+
+Bounds GeometryBounds(const NavMeshGeometry& g) {
+  Bounds b{Vec3(kInf), Vec3(-kInf)};
+  for (uint32_t i : g.indices) {
+    if (i >= g.vertices.size()) continue;
+    b.min = glm::min(b.min, g.vertices[i]);
+    b.max = glm::max(b.max, g.vertices[i]);
+  }
+  for (const NavMeshLinkData& l : g.links) {
+    b.min = glm::min(b.min, glm::min(l.start, l.end));
+    b.max = glm::max(b.max, glm::max(l.start, l.end));
+  }
+  return b;
+}
+
+}  // namespace
+
+struct NavMeshDataImpl {
+  NavMeshBuildSettings settings;
+  std::unique_ptr<NavMeshTileBuilder> builder;
+  std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh;
+  std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query;
+  dtQueryFilter filter;
+  Bounds bounds{};
+  Vec3 origin{0.0f};
+  float tileWorld = 1.0f;
+  float border = 0.0f;
+  int gridWidth = 0, gridHeight = 0;
+  int lastRebuilt = 0;
+
+  // Build scratch.
+  std::vector<int> tileSlot;  // grid cell -> index into tileTriangles, or -1
+  std::vector<std::vector<int>> tileTriangles;
+  std::vector<std::vector<const NavMeshLinkData*>> tileLinks;
+  std::vector<int> slotTiles;  // slot -> grid cell
+
+  // Query scratch (mutable: the queries are logically const).
+  mutable dtPolyRef pathPolys[kMaxPathPolys];
+  mutable float corners[kMaxCorners * 3];
+
+  bool built() const { return mesh && query; }
+
+  int TileOfX(float x) const { return static_cast<int>(std::floor((x - origin.x) / tileWorld)); }
+  int TileOfZ(float z) const { return static_cast<int>(std::floor((z - origin.z) / tileWorld)); }
+
+  Bounds TileBounds(int tx, int ty) const {
+    Bounds b;
+    b.min = Vec3(origin.x + tx * tileWorld, bounds.min.y, origin.z + ty * tileWorld);
+    b.max = Vec3(b.min.x + tileWorld, bounds.max.y, b.min.z + tileWorld);
+    return b;
+  }
+
+  bool Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s);
+  void MarkTiles(const Bounds& changed, std::vector<int>& cells) const;
+  int BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells);
+  Vec3 SearchExtents() const {
+    float h = std::max(1.0f, 2.0f * settings.agentRadius);
+    return Vec3(h, settings.agentHeight, h);
+  }
+};
+
+bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s) {
+  mesh.reset();
+  query.reset();
+  settings = s;
+  gridWidth = gridHeight = 0;
+  builder = std::make_unique<NavMeshTileBuilder>(s);
+  if (!builder->valid()) {
+    Log::Error("navigation build: unusable settings (sizes must be positive, tile size 8..1024 voxels)");
+    return false;
+  }
+  bounds = GeometryBounds(g);
+  if (!(bounds.min.x <= bounds.max.x)) return false;  // no triangles
+  tileWorld = builder->tileWorldSize();
+  border = builder->borderWorldSize();
+  origin = bounds.min;
+  gridWidth = std::max(1, static_cast<int>(std::ceil((bounds.max.x - origin.x) / tileWorld)));
+  gridHeight = std::max(1, static_cast<int>(std::ceil((bounds.max.z - origin.z) / tileWorld)));
+  const unsigned tiles = static_cast<unsigned>(gridWidth) * static_cast<unsigned>(gridHeight);
+  const int tileBits = std::max(1, static_cast<int>(std::bit_width(std::bit_ceil(tiles))) - 1);
+  // 32-bit polygon refs: salt needs at least 10 bits, so tiles and polygons share 22.
+  if (tileBits > 14) {
+    Log::Error("navigation build: the area needs too many tiles; use larger tiles");
+    gridWidth = gridHeight = 0;
+    return false;
+  }
+  dtNavMeshParams params{};
+  dtVcopy(params.orig, &origin.x);
+  params.tileWidth = tileWorld;
+  params.tileHeight = tileWorld;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << (22 - tileBits);
+  mesh.reset(dtAllocNavMesh());
+  query.reset(dtAllocNavMeshQuery());
+  if (!mesh || !query || dtStatusFailed(mesh->init(&params)) ||
+      dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) {
+    mesh.reset();
+    query.reset();
+    return false;
+  }
+  filter.setIncludeFlags(0xffff);
+  filter.setExcludeFlags(0);
+  return true;
+}
+
+void NavMeshDataImpl::MarkTiles(const Bounds& changed, std::vector<int>& cells) const {
+  // A tile reads the geometry within its border, so a change that near it re-does it.
+  const int x0 = std::max(0, TileOfX(changed.min.x - border));
+  const int x1 = std::min(gridWidth - 1, TileOfX(changed.max.x + border));
+  const int z0 = std::max(0, TileOfZ(changed.min.z - border));
+  const int z1 = std::min(gridHeight - 1, TileOfZ(changed.max.z + border));
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      // The floor above can land exactly on the next tile's edge; check the real overlap.
+      Bounds t = TileBounds(x, z);
+      t.min -= Vec3(border, 0, border);
+      t.max += Vec3(border, 0, border);
+      if (Overlaps2D(t, changed)) cells.push_back(z * gridWidth + x);
+    }
+}
+
+int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells) {
+  tileSlot.assign(static_cast<size_t>(gridWidth) * gridHeight, -1);
+  slotTiles.clear();
+  for (int cell : cells)
+    if (tileSlot[cell] < 0) {
+      tileSlot[cell] = static_cast<int>(slotTiles.size());
+      slotTiles.push_back(cell);
+    }
+  const size_t slots = slotTiles.size();
+  if (tileTriangles.size() < slots) tileTriangles.resize(slots);
+  if (tileLinks.size() < slots) tileLinks.resize(slots);
+  for (size_t i = 0; i < slots; ++i) {
+    tileTriangles[i].clear();
+    tileLinks[i].clear();
+  }
+
+  // Hand each triangle to the tiles whose bordered area it overlaps.
+  const size_t triCount = g.indices.size() / 3;
+  const uint32_t vertexCount = static_cast<uint32_t>(g.vertices.size());
+  for (size_t t = 0; t < triCount; ++t) {
+    const uint32_t* idx = &g.indices[t * 3];
+    if (idx[0] >= vertexCount || idx[1] >= vertexCount || idx[2] >= vertexCount) continue;
+    const Vec3& a = g.vertices[idx[0]];
+    const Vec3& b = g.vertices[idx[1]];
+    const Vec3& c = g.vertices[idx[2]];
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
+    const int x0 = std::max(0, TileOfX(minX - border)), x1 = std::min(gridWidth - 1, TileOfX(maxX + border));
+    const int z0 = std::max(0, TileOfZ(minZ - border)), z1 = std::min(gridHeight - 1, TileOfZ(maxZ + border));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const int slot = tileSlot[z * gridWidth + x];
+        if (slot < 0) continue;
+        for (int k = 0; k < 3; ++k) tileTriangles[slot].push_back(static_cast<int>(idx[k]));
+      }
+  }
+  for (const NavMeshLinkData& l : g.links) {
+    if (!IsFinite(l.start) || !IsFinite(l.end)) continue;
+    const int x = TileOfX(l.start.x), z = TileOfZ(l.start.z);
+    if (x < 0 || z < 0 || x >= gridWidth || z >= gridHeight) continue;
+    if (std::abs(TileOfX(l.end.x) - x) > 1 || std::abs(TileOfZ(l.end.z) - z) > 1) {
+      Log::Warning("navigation build: an off-mesh link spans more than one tile and is left out");
+      continue;
+    }
+    const int slot = tileSlot[z * gridWidth + x];
+    if (slot >= 0) tileLinks[slot].push_back(&l);
+  }
+
+  const float* verts = g.vertices.empty() ? nullptr : &g.vertices[0].x;
+  int rebuilt = 0;
+  for (size_t slot = 0; slot < slots; ++slot) {
+    const int cell = slotTiles[slot];
+    const int tx = cell % gridWidth, ty = cell / gridWidth;
+    mesh->removeTile(mesh->getTileRefAt(tx, ty, 0), nullptr, nullptr);
+    ++rebuilt;
+    const std::vector<int>& tris = tileTriangles[slot];
+    if (tris.empty()) continue;
+    NavMeshTileInput in;
+    in.tileX = tx;
+    in.tileY = ty;
+    float minY = kInf, maxY = -kInf;
+    for (int i : tris) {
+      minY = std::min(minY, g.vertices[i].y);
+      maxY = std::max(maxY, g.vertices[i].y);
+    }
+    const Bounds tb = TileBounds(tx, ty);
+    in.bmin[0] = tb.min.x;
+    in.bmin[1] = minY - settings.voxelHeight;
+    in.bmin[2] = tb.min.z;
+    in.bmax[0] = tb.max.x;
+    in.bmax[1] = maxY + settings.agentHeight;
+    in.bmax[2] = tb.max.z;
+    in.vertices = verts;
+    in.vertexCount = static_cast<int>(g.vertices.size());
+    in.triangles = tris.data();
+    in.triangleCount = static_cast<int>(tris.size() / 3);
+    in.links = tileLinks[slot].data();
+    in.linkCount = static_cast<int>(tileLinks[slot].size());
+    int size = 0;
+    unsigned char* data = builder->Build(in, size);
+    if (!data) continue;
+    if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      Log::Error("navigation build: a tile could not be added");
+    }
+  }
+  return rebuilt;
+}
+
+NavMeshData::NavMeshData() : m_Impl(std::make_unique<NavMeshDataImpl>()) {}
+NavMeshData::~NavMeshData() = default;
+
+bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+  NavMeshDataImpl& d = *m_Impl;
+  d.lastRebuilt = 0;
+  if (!d.Init(geometry, settings)) return false;
+  std::vector<int> cells(static_cast<size_t>(d.gridWidth) * d.gridHeight);
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int>(i);
+  d.lastRebuilt = d.BuildTiles(geometry, cells);
+  if (TileCount() == 0) {
+    d.mesh.reset();
+    d.query.reset();
+    return false;
+  }
+  return true;
+}
+
+int NavMeshData::UpdateTiles(const NavMeshGeometry& geometry, std::span<const Bounds> changed) {
+  NavMeshDataImpl& d = *m_Impl;
+  if (!d.built()) {
+    Build(geometry, d.settings);
+    return d.lastRebuilt;
+  }
+  // The grid is fixed by the last full build; geometry beyond it needs a new grid.
+  const Bounds gb = GeometryBounds(geometry);
+  const Bounds grid{d.origin, d.origin + Vec3(d.gridWidth * d.tileWorld, 0.0f, d.gridHeight * d.tileWorld)};
+  if (gb.min.x <= gb.max.x &&
+      (gb.min.x < grid.min.x || gb.min.z < grid.min.z || gb.max.x > grid.max.x || gb.max.z > grid.max.z)) {
+    Build(geometry, d.settings);
+    return d.lastRebuilt;
+  }
+  if (gb.min.x <= gb.max.x) {
+    d.bounds.min = glm::min(d.bounds.min, gb.min);
+    d.bounds.max = glm::max(d.bounds.max, gb.max);
+  }
+  std::vector<int> cells;
+  for (const Bounds& b : changed) d.MarkTiles(b, cells);
+  d.lastRebuilt = d.BuildTiles(geometry, cells);
+  return d.lastRebuilt;
+}
+
+bool NavMeshData::AffectedRegion(std::span<const Bounds> changed, Bounds& out) const {
+  const NavMeshDataImpl& d = *m_Impl;
+  if (!d.built()) return false;
+  std::vector<int> cells;
+  for (const Bounds& b : changed) d.MarkTiles(b, cells);
+  out = Bounds{Vec3(kInf), Vec3(-kInf)};
+  for (int cell : cells) {
+    Bounds t = d.TileBounds(cell % d.gridWidth, cell / d.gridWidth);
+    out.min = glm::min(out.min, t.min - Vec3(d.border, 0.0f, d.border));
+    out.max = glm::max(out.max, t.max + Vec3(d.border, 0.0f, d.border));
+  }
+  if (cells.empty()) out = Bounds{};
+  // Heights are unbounded: a tile reads everything above and below it.
+  out.min.y = -kInf;
+  out.max.y = kInf;
+  return !cells.empty();
+}
+
+bool NavMeshData::IsBuilt() const { return m_Impl->built(); }
+const NavMeshBuildSettings& NavMeshData::settings() const { return m_Impl->settings; }
+const Bounds& NavMeshData::bounds() const { return m_Impl->bounds; }
+int NavMeshData::lastRebuiltTileCount() const { return m_Impl->lastRebuilt; }
+
+int NavMeshData::TileCount() const {
+  const dtNavMesh* mesh = m_Impl->mesh.get();
+  if (!mesh) return 0;
+  int count = 0;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (tile && tile->header) ++count;
+  }
+  return count;
+}
+
+int NavMeshData::PolygonCount() const {
+  const dtNavMesh* mesh = m_Impl->mesh.get();
+  if (!mesh) return 0;
+  int count = 0;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (tile && tile->header) count += tile->header->polyCount;
+  }
+  return count;
+}
+
+NavMeshHit NavMeshData::SamplePosition(const Vec3& position, float maxDistance) const {
+  const NavMeshDataImpl& d = *m_Impl;
+  NavMeshHit hit;
+  if (!d.built() || !IsFinite(position) || !(maxDistance >= 0.0f)) return hit;
+  // Every point of the mesh is within this; it also keeps Detour's box finite.
+  const float reach = DistanceToBox(position, d.bounds) + glm::length(d.bounds.size());
+  const float limit = std::min(maxDistance, reach);
+  if (DistanceToBox(position, d.bounds) > limit) return hit;
+  // Grow the search box from small: a wide box makes Detour test every polygon inside it.
+  float r = std::min(limit, 2.0f);
+  for (;;) {
+    const float ext[3] = {r, r, r};
+    dtPolyRef ref = 0;
+    Vec3 nearest;
+    d.query->findNearestPoly(&position.x, ext, &d.filter, &ref, &nearest.x);
+    if (ref != 0) {  // success with a zero ref means nothing in the box
+      const float dist = glm::distance(position, nearest);
+      if (dist <= r || r >= limit) {
+        if (dist <= maxDistance) {
+          hit.position = nearest;
+          hit.distance = dist;
+          hit.hit = true;
+        }
+        return hit;
+      }
+      r = std::min(limit, dist);  // something closer can only lie within dist
+    } else {
+      if (r >= limit) return hit;
+      r = std::min(limit, r * 4.0f);
+    }
+  }
+}
+
+bool NavMeshData::CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath& path) const {
+  const NavMeshDataImpl& d = *m_Impl;
+  path.ClearCorners();
+  if (!d.built() || !IsFinite(start) || !IsFinite(end)) return false;
+  const Vec3 ext = d.SearchExtents();
+  dtPolyRef startRef = 0, endRef = 0;
+  Vec3 startPos, endPos;
+  d.query->findNearestPoly(&start.x, &ext.x, &d.filter, &startRef, &startPos.x);
+  d.query->findNearestPoly(&end.x, &ext.x, &d.filter, &endRef, &endPos.x);
+  if (startRef == 0 || endRef == 0) return false;
+  int polyCount = 0;
+  const dtStatus status =
+      d.query->findPath(startRef, endRef, &startPos.x, &endPos.x, &d.filter, d.pathPolys, &polyCount, kMaxPathPolys);
+  if (dtStatusFailed(status) || polyCount == 0) return false;
+  bool partial = d.pathPolys[polyCount - 1] != endRef;
+  if (partial) {
+    // Detour ends a partial path at its last polygon; aim at that polygon's closest point.
+    Vec3 clamped = endPos;
+    d.query->closestPointOnPoly(d.pathPolys[polyCount - 1], &endPos.x, &clamped.x, nullptr);
+    endPos = clamped;
+  }
+  int cornerCount = 0;
+  const dtStatus straight = d.query->findStraightPath(&startPos.x, &endPos.x, d.pathPolys, polyCount, d.corners,
+                                                      nullptr, nullptr, &cornerCount, kMaxCorners, 0);
+  if (dtStatusFailed(straight) || cornerCount == 0) return false;
+  for (int i = 0; i < cornerCount; ++i)
+    path.AddCorner(Vec3(d.corners[i * 3], d.corners[i * 3 + 1], d.corners[i * 3 + 2]));
+  if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
+  path.SetStatus(partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete);
+  return true;
+}
+
+void NavMeshData::DebugDraw(NavMeshDebugDraw& draw) const {
+  const dtNavMesh* mesh = m_Impl->mesh.get();
+  if (!mesh) return;
+  const Vec4 fill(0.0f, 0.75f, 1.0f, 0.35f), edge(0.0f, 0.3f, 0.6f, 1.0f), link(1.0f, 0.8f, 0.0f, 1.0f);
+  for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh->getTile(t);
+    if (!tile || !tile->header) continue;
+    auto vert = [&](int i) { return Vec3(tile->verts[i * 3], tile->verts[i * 3 + 1], tile->verts[i * 3 + 2]); };
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        draw.Line(vert(poly.verts[0]), vert(poly.verts[1]), link);
+        continue;
+      }
+      const dtPolyDetail& pd = tile->detailMeshes[p];
+      for (int j = 0; j < pd.triCount; ++j) {
+        const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
+        Vec3 v[3];
+        for (int k = 0; k < 3; ++k) {
+          if (tri[k] < poly.vertCount) {
+            v[k] = vert(poly.verts[tri[k]]);
+          } else {
+            const float* dv = &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
+            v[k] = Vec3(dv[0], dv[1], dv[2]);
+          }
+        }
+        draw.Triangle(v[0], v[1], v[2], fill);
+      }
+      for (int j = 0; j < poly.vertCount; ++j)
+        draw.Line(vert(poly.verts[j]), vert(poly.verts[(j + 1) % poly.vertCount]), edge);
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+enum class NavMeshPathStatus { Complete, Partial, Invalid };
+
+/// Corner points of a path, start first. Reuse one object per agent: its storage is kept
+/// between queries, so repeated queries do not allocate.
+class NavMeshPath {
+ public:
+  NavMeshPath() { m_Corners.reserve(64); }
+
+  const std::vector<Vec3>& corners() const { return m_Corners; }
+  /// Partial: the end was not reachable and the path ends at the closest reachable point.
+  NavMeshPathStatus status() const { return m_Status; }
+
+  void ClearCorners() {
+    m_Corners.clear();
+    m_Status = NavMeshPathStatus::Invalid;
+  }
+
+  // Filled by the queries.
+  void AddCorner(const Vec3& corner) { m_Corners.push_back(corner); }
+  void SetStatus(NavMeshPathStatus status) { m_Status = status; }
+
+ private:
+  std::vector<Vec3> m_Corners;
+  NavMeshPathStatus m_Status = NavMeshPathStatus::Invalid;
+};
+
+}  // namespace platform

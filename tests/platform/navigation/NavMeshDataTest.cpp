@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshDebugDraw.h"
+#include "platform/navigation/NavMeshTestGeometry.h"
+
+using namespace platform;
+
+namespace {
+
+NavMeshBuildSettings TestSettings() {
+  NavMeshBuildSettings s;
+  s.voxelSize = 0.2f;
+  s.voxelHeight = 0.1f;
+  s.tileSize = 20;  // 4 m tiles
+  return s;
+}
+
+NavMeshGeometry Ground() {
+  NavMeshGeometry g;
+  navtest::AddBox(g, Vec3(-20, -1, -20), Vec3(20, 0, 20));
+  return g;
+}
+
+float PathLength(const NavMeshPath& p) {
+  float len = 0.0f;
+  for (size_t i = 1; i < p.corners().size(); ++i) len += glm::distance(p.corners()[i - 1], p.corners()[i]);
+  return len;
+}
+
+bool IsInfinite(const Vec3& v) { return std::isinf(v.x) && std::isinf(v.y) && std::isinf(v.z); }
+
+}  // namespace
+
+TEST(NavMeshData, SamplesTheNearestPointWithinTheDistanceOnly) {
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vec3 position;
+    float maxDistance;
+    bool hit;
+    Vec3 expected;
+  } cases[] = {
+      {{0, 1, 0}, 2.0f, true, {0, 0, 0}},        // straight below
+      {{0, 5, 0}, 2.0f, false, {}},              // too far above
+      {{25, 0, 3}, 10.0f, true, {19.7f, 0, 3}},  // beyond the edge (eroded by the radius)
+      {{25, 0, 3}, 5.0f, false, {}},
+      {{500, 0, 0}, inf, true, {19.7f, 0, 0}},  // no limit
+      {{0, 1, 0}, -1.0f, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.position.x << "," << c.position.y << " within " << c.maxDistance);
+    const NavMeshHit hit = mesh.SamplePosition(c.position, c.maxDistance);
+    EXPECT_EQ(hit.hit, c.hit);
+    if (c.hit) {
+      EXPECT_NEAR(hit.position.x, c.expected.x, 0.25f);
+      EXPECT_NEAR(hit.position.y, c.expected.y, 0.15f);
+      EXPECT_NEAR(hit.position.z, c.expected.z, 0.25f);
+      EXPECT_NEAR(hit.distance, glm::distance(hit.position, c.position), 1e-4f);
+    } else {
+      EXPECT_TRUE(IsInfinite(hit.position));
+    }
+  }
+}
+
+TEST(NavMeshData, PathGoesAroundAWallWithCornersClearOfIt) {
+  NavMeshGeometry g = Ground();
+  navtest::AddBox(g, Vec3(-6, 0, -0.5f), Vec3(6, 2, 0.5f));
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(g, TestSettings()));
+  NavMeshPath path;
+  const Vec3 start(1, 0, -5), end(-1, 0, 5);
+  ASSERT_TRUE(mesh.CalculatePath(start, end, path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+  const auto& c = path.corners();
+  ASSERT_GE(c.size(), 3u);
+  EXPECT_NEAR(glm::distance(c.front(), start), 0.0f, 0.15f);
+  EXPECT_NEAR(glm::distance(c.back(), end), 0.0f, 0.15f);
+  // Every segment that crosses the wall's line does so beyond its end, outside the radius.
+  for (size_t i = 1; i < c.size(); ++i) {
+    const Vec3 a = c[i - 1], b = c[i];
+    if ((a.z < 0) == (b.z < 0)) continue;
+    const float t = a.z / (a.z - b.z);
+    EXPECT_GT(std::abs(a.x + (b.x - a.x) * t), 6.0f + 0.25f);
+  }
+  EXPECT_GT(PathLength(path), 2.0f * std::sqrt(6.3f * 6.3f + 5.0f * 5.0f) - 0.5f);
+}
+
+TEST(NavMeshData, PathEdgeCases) {
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
+  NavMeshPath path;
+  // Start equals end: a single corner.
+  ASSERT_TRUE(mesh.CalculatePath(Vec3(2, 0, 2), Vec3(2, 0, 2), path));
+  EXPECT_EQ(path.corners().size(), 1u);
+  // An end far off the mesh: no path, no corners (the old ones are dropped).
+  EXPECT_FALSE(mesh.CalculatePath(Vec3(2, 0, 2), Vec3(2, 30, 2), path));
+  EXPECT_TRUE(path.corners().empty());
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Invalid);
+  // Nothing built: no path, no hit.
+  NavMeshData empty;
+  EXPECT_FALSE(empty.CalculatePath(Vec3(0), Vec3(1), path));
+  EXPECT_FALSE(empty.SamplePosition(Vec3(0), 100.0f).hit);
+}
+
+TEST(NavMeshData, OffMeshLinkCrossesAGapInItsDirectionsOnly) {
+  struct Case {
+    bool withLink;
+    bool bidirectional;
+    bool forwardComplete;
+    bool backwardComplete;
+  } cases[] = {{false, false, false, false}, {true, true, true, true}, {true, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "link " << c.withLink << " both ways " << c.bidirectional);
+    NavMeshGeometry g;
+    navtest::AddBox(g, Vec3(-3, -1, -10), Vec3(3, 0, -1));
+    navtest::AddBox(g, Vec3(-3, -1, 1), Vec3(3, 0, 10));
+    if (c.withLink) g.links.push_back({Vec3(0, 0, -1.2f), Vec3(0, 0, 1.2f), 0.5f, c.bidirectional});
+    NavMeshData mesh;
+    ASSERT_TRUE(mesh.Build(g, TestSettings()));
+    NavMeshPath path;
+    const Vec3 a(0, 0, -5), b(0, 0, 5);
+    ASSERT_TRUE(mesh.CalculatePath(a, b, path));
+    EXPECT_EQ(path.status() == NavMeshPathStatus::Complete, c.forwardComplete);
+    if (c.forwardComplete) {
+      EXPECT_NEAR(glm::distance(path.corners().back(), b), 0.0f, 0.15f);
+      bool usesLink = false;
+      for (const Vec3& p : path.corners())
+        usesLink |= glm::distance(p, Vec3(0, 0, -1.2f)) < 0.35f;  // snapped onto the eroded edge
+      EXPECT_TRUE(usesLink);
+    } else {
+      // Clamped to the reachable side, at its edge.
+      EXPECT_LT(path.corners().back().z, -1.0f);
+      EXPECT_GT(path.corners().back().z, -2.0f);
+    }
+    ASSERT_TRUE(mesh.CalculatePath(b, a, path));
+    EXPECT_EQ(path.status() == NavMeshPathStatus::Complete, c.backwardComplete);
+  }
+}
+
+TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
+  // 40 m of ground in 4 m tiles: a 10 x 10 grid starting at (-20, -20).
+  struct Case {
+    const char* where;
+    Vec3 min, max;
+    int tiles;
+  } cases[] = {
+      {"inside one tile", {1.5f, 0, 1.5f}, {2.5f, 1, 2.5f}, 1},
+      {"across a tile edge", {3.5f, 0, 1.5f}, {4.5f, 1, 2.5f}, 2},
+      {"on a tile corner", {3.5f, 0, 3.5f}, {4.5f, 1, 4.5f}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    NavMeshGeometry g = Ground();
+    navtest::AddBox(g, c.min, c.max);
+    NavMeshData mesh;
+    ASSERT_TRUE(mesh.Build(g, TestSettings()));
+    ASSERT_EQ(mesh.TileCount(), 100);
+    EXPECT_EQ(mesh.lastRebuiltTileCount(), 100);
+    const Vec3 inside = (c.min + c.max) * 0.5f * Vec3(1, 0, 1);
+    EXPECT_FALSE(mesh.SamplePosition(inside, 0.2f).hit);  // the box stands there
+
+    const Bounds removed{c.min, c.max};
+    EXPECT_EQ(mesh.UpdateTiles(Ground(), std::span(&removed, 1)), c.tiles);
+    EXPECT_EQ(mesh.TileCount(), 100);
+    EXPECT_TRUE(mesh.SamplePosition(inside, 0.2f).hit);  // walkable once it is gone
+    NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath(Vec3(-15, 0, -15), Vec3(15, 0, 15), path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+  }
+}
+
+TEST(NavMeshData, UpdateBeyondTheGridRebuildsEverything) {
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
+  NavMeshGeometry g = Ground();
+  navtest::AddBox(g, Vec3(20, -1, -2), Vec3(30, 0, 2));  // an extension past the grid's edge
+  const Bounds added{Vec3(20, -1, -2), Vec3(30, 0, 2)};
+  mesh.UpdateTiles(g, std::span(&added, 1));
+  EXPECT_GT(mesh.TileCount(), 100);
+  EXPECT_TRUE(mesh.SamplePosition(Vec3(28, 0, 0), 0.2f).hit);
+}
+
+TEST(NavMeshData, DebugDrawCoversTheWalkableArea) {
+  struct Recorder : NavMeshDebugDraw {
+    float area = 0.0f;
+    int lines = 0;
+    void Line(const Vec3&, const Vec3&, const Vec4&) override { ++lines; }
+    void Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4&) override {
+      area += 0.5f * glm::length(glm::cross(b - a, c - a));
+    }
+  } draw;
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
+  mesh.DebugDraw(draw);
+  EXPECT_NEAR(draw.area, 39.2f * 39.2f, 30.0f);  // the ground less two voxels of radius all round
+  EXPECT_GT(draw.lines, 100);
+}
