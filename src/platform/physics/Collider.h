@@ -47,12 +47,12 @@ class Collider : public Component {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vec3 center{0.0f};
-    Vec3 size{1.0f};    // box
-    float radius = 0.5f;  // sphere, capsule
-    float height = 2.0f;  // capsule, caps included
-    int axis = 1;         // capsule: 0 = X, 1 = Y, 2 = Z
-    bool convex = true;   // mesh
-    const std::vector<Vec3>* vertices = nullptr;   // mesh
+    Vec3 size{1.0f};                                 // box
+    float radius = 0.5f;                             // sphere, capsule
+    float height = 2.0f;                             // capsule, caps included
+    int axis = 1;                                    // capsule: 0 = X, 1 = Y, 2 = Z
+    bool convex = true;                              // mesh
+    const std::vector<Vec3>* vertices = nullptr;     // mesh
     const std::vector<uint32_t>* indices = nullptr;  // mesh
   };
   virtual Shape Describe() const = 0;

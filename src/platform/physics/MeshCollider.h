@@ -7,8 +7,8 @@
 namespace platform {
 
 /// Collider from vertex/index data in the object's local frame (triangles, three indices
-/// each). Convex: the hull of the vertices. Non-convex (triangle mesh) suits static and
-/// kinematic geometry only; on a dynamic body it is simulated as its hull.
+/// each). Convex: the hull of the vertices. Non-convex (triangle mesh) is for static
+/// geometry; on a Rigidbody the hull is used.
 class MeshCollider : public Collider {
  public:
   MeshCollider() = default;

@@ -45,8 +45,7 @@ class PhysicsWorld : public Subsystem {
   bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, uint32_t layerMask,
                   RaycastHit& out, bool hitTriggers = false, const Rigidbody* ignore = nullptr);
   /// Colliders overlapping the sphere, in the world's fixed order.
-  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
-                                       bool hitTriggers = false);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, bool hitTriggers = false);
 
   /// Pushes transforms moved in code into the bodies now (the step and queries do this).
   void SyncTransforms();

@@ -1,0 +1,532 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/physics/internal/PhysicsInternal.h"
+
+namespace platform {
+
+namespace {
+
+// Layer matrix (through group/mask), and no pairs inside one body or between two pieces
+// of static geometry.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const auto* i0 =
+        static_cast<const ObjectInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* i1 =
+        static_cast<const ObjectInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (i0 && i1) {
+      if (!i0->body && !i1->body) return false;
+      if (i0->body && i0->body == i1->body) return false;
+    }
+    return true;
+  }
+};
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+bool IsIdentity(const btTransform& t) { return NearlyEqualPose(t, btTransform::getIdentity()); }
+
+std::unique_ptr<btCollisionShape> HullOf(const Collider::Shape& s, const Vec3& scale) {
+  auto hull = std::make_unique<btConvexHullShape>();
+  if (s.vertices)
+    for (const Vec3& v : *s.vertices) hull->addPoint(ToBt(v * scale), false);
+  hull->recalcLocalAabb();
+  hull->setMargin(0.01f);  // the default margin would inflate the hull by 4 cm
+  return hull;
+}
+
+}  // namespace
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
+  filter = std::make_unique<LayerFilter>();
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  // Moved static objects update their own boxes; active bodies are updated by the step.
+  world->setForceUpdateAllAabbs(false);
+  for (uint32_t& row : matrix) row = 0xffffffffu;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (Constraint& c : constraints)
+    if (c.inWorld) world->removeConstraint(c.constraint.get());
+  constraints.clear();
+  for (Collider* c : colliders) {
+    ColliderBinding& b = c->binding();
+    if (b.object && b.object->getBroadphaseHandle()) world->removeCollisionObject(b.object.get());
+    b.world = nullptr;
+    b.body = nullptr;
+    b.inBodyShape = false;
+  }
+  for (Rigidbody* r : bodies) {
+    BodyBinding& b = r->binding();
+    if (b.body->getBroadphaseHandle()) world->removeRigidBody(b.body.get());
+    b.world = nullptr;
+    b.solids.clear();
+    b.triggers.clear();
+  }
+}
+
+// ---- registration ----
+
+Rigidbody* PhysicsWorldImpl::FindOwnerBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>())
+      if (r->binding().world) return r;
+  return nullptr;
+}
+
+btTransform PhysicsWorldImpl::ColliderWorldTransform(const Collider& c) const {
+  const Transform& t = c.transform();
+  const Vec3 center = c.Describe().center * AbsScale(t);
+  const Quat q = t.rotation();
+  return ToBt(t.position() + q * center, q);
+}
+
+btTransform PhysicsWorldImpl::ColliderLocalTransform(const Collider& c, const Rigidbody& r) const {
+  if (&c.gameObject() == &r.gameObject()) {
+    const Vec3 center = c.Describe().center * AbsScale(c.transform());
+    return btTransform(btQuaternion::getIdentity(), ToBt(center));
+  }
+  const Transform& t = r.transform();
+  return ToBt(t.position(), t.rotation()).inverse() * ColliderWorldTransform(c);
+}
+
+void PhysicsWorldImpl::BuildShape(Collider& c) {
+  ColliderBinding& b = c.binding();
+  b.builtOnBody = FindOwnerBody(c) != nullptr;
+  const Collider::Shape s = c.Describe();
+  const Vec3 scale = AbsScale(c.transform());
+  b.meshData.reset();
+  b.meshVertices.clear();
+  b.meshIndices.clear();
+  using Kind = Collider::Shape::Kind;
+  switch (s.kind) {
+    case Kind::Box:
+      b.shape = std::make_unique<btBoxShape>(ToBt(glm::abs(s.size) * scale * 0.5f));
+      break;
+    case Kind::Sphere:
+      b.shape = std::make_unique<btSphereShape>(std::max(s.radius, 0.0f) * std::max({scale.x, scale.y, scale.z}));
+      break;
+    case Kind::Capsule: {
+      const int axis = std::clamp(s.axis, 0, 2);
+      const float radius = std::max(s.radius, 0.0f) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      const float height = std::max(std::max(s.height, 2.0f * s.radius) * scale[axis] - 2.0f * radius, 0.0f);
+      if (axis == 0)
+        b.shape = std::make_unique<btCapsuleShapeX>(radius, height);
+      else if (axis == 2)
+        b.shape = std::make_unique<btCapsuleShapeZ>(radius, height);
+      else
+        b.shape = std::make_unique<btCapsuleShape>(radius, height);
+      break;
+    }
+    case Kind::Mesh: {
+      const size_t n = s.vertices ? s.vertices->size() : 0;
+      if (s.convex || b.builtOnBody) {
+        b.shape = HullOf(s, scale);
+        break;
+      }
+      for (size_t i = 0; s.indices && i + 2 < s.indices->size(); i += 3) {
+        const uint32_t t[3] = {(*s.indices)[i], (*s.indices)[i + 1], (*s.indices)[i + 2]};
+        if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
+        for (uint32_t k : t) b.meshIndices.push_back(static_cast<int>(k));
+      }
+      for (size_t i = 0; i < n; ++i) {
+        const Vec3 v = (*s.vertices)[i] * scale;
+        b.meshVertices.insert(b.meshVertices.end(), {v.x, v.y, v.z});
+      }
+      if (b.meshIndices.empty()) {
+        b.shape = std::make_unique<btEmptyShape>();  // nothing to collide with
+        break;
+      }
+      b.meshData = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(b.meshIndices.size() / 3), b.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+          static_cast<int>(n), b.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+      b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshData.get(), true);
+      break;
+    }
+  }
+  b.shape->setUserPointer(&c);
+  b.builtScale = scale;
+  b.shapeDirty = false;
+}
+
+void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
+  ColliderBinding& b = c.binding();
+  Rigidbody* r = FindOwnerBody(c);
+  if (b.shapeDirty || b.builtScale != AbsScale(c.transform()) || b.builtOnBody != (r != nullptr)) BuildShape(c);
+  b.body = r;
+  b.info.body = r;
+  b.info.collider = &c;
+  b.syncedVersion = c.transform().worldVersion();
+  if (r && !c.isTrigger()) {
+    b.inBodyShape = true;
+    b.localInBody = ColliderLocalTransform(c, *r);
+    r->binding().solids.push_back(&c);
+    if (rebuildBody) RebuildBodyShape(*r);
+    return;
+  }
+  if (r) r->binding().triggers.push_back(&c);
+  if (!b.object) b.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *b.object;
+  o.setCollisionShape(b.shape.get());
+  o.setUserPointer(&b.info);
+  o.setFriction(c.friction());
+  o.setRestitution(c.bounciness());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  // Triggers stay active so that a body asleep inside one keeps touching it.
+  o.forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  o.setWorldTransform(ColliderWorldTransform(c));
+  b.builtLayer = c.gameObject().layer();
+  world->addCollisionObject(&o, LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
+}
+
+void PhysicsWorldImpl::Detach(Collider& c, bool rebuildBody) {
+  ColliderBinding& b = c.binding();
+  Rigidbody* r = b.body;
+  if (b.inBodyShape && r) {
+    auto& s = r->binding().solids;
+    s.erase(std::remove(s.begin(), s.end(), &c), s.end());
+    b.inBodyShape = false;
+    if (rebuildBody) RebuildBodyShape(*r);
+  } else {
+    if (r) {
+      auto& t = r->binding().triggers;
+      t.erase(std::remove(t.begin(), t.end(), &c), t.end());
+    }
+    if (b.object && b.object->getBroadphaseHandle()) world->removeCollisionObject(b.object.get());
+  }
+  b.body = nullptr;
+  b.info.body = nullptr;
+}
+
+void PhysicsWorldImpl::Register(Collider& c) {
+  ColliderBinding& b = c.binding();
+  if (b.world) return;
+  b.world = &self;
+  b.sequence = ++nextSequence;
+  colliders.push_back(&c);
+  Attach(c);
+}
+
+void PhysicsWorldImpl::Unregister(Collider& c) {
+  ColliderBinding& b = c.binding();
+  if (!b.world) return;
+  Rigidbody* body = b.body;
+  Detach(c);
+  colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+  b.world = nullptr;
+  DeliverRemovalExits(c, body);
+}
+
+void PhysicsWorldImpl::ShapeChanged(Collider& c) {
+  // Rebuilt now so that queries see it at once; touching pairs are kept.
+  Detach(c);
+  BuildShape(c);
+  Attach(c);
+}
+
+void PhysicsWorldImpl::Register(Rigidbody& r) {
+  BodyBinding& b = r.binding();
+  if (b.world) return;
+  b.world = &self;
+  b.sequence = ++nextSequence;
+  bodies.push_back(&r);
+  b.layer = r.gameObject().layer();
+  const Transform& t = r.transform();
+  const btTransform pose = ToBt(t.position(), t.rotation());
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.syncedVersion = t.worldVersion();
+  // Colliders below that now belong to this body move over to it.
+  for (Collider* c : r.gameObject().GetComponentsInChildren<Collider>()) {
+    ColliderBinding& cb = c->binding();
+    if (cb.world && cb.body != &r && FindOwnerBody(*c) == &r) {
+      Detach(*c);
+      Attach(*c, false);
+    }
+  }
+  RebuildBodyShape(r);
+}
+
+void PhysicsWorldImpl::Unregister(Rigidbody& r) {
+  BodyBinding& b = r.binding();
+  if (!b.world) return;
+  RemoveBodyFromWorld(r);
+  b.world = nullptr;
+  bodies.erase(std::remove(bodies.begin(), bodies.end(), &r), bodies.end());
+  std::vector<Collider*> moving = b.solids;
+  moving.insert(moving.end(), b.triggers.begin(), b.triggers.end());
+  b.solids.clear();
+  b.triggers.clear();
+  for (Collider* c : moving) {
+    ColliderBinding& cb = c->binding();
+    if (!cb.inBodyShape && cb.object && cb.object->getBroadphaseHandle()) world->removeCollisionObject(cb.object.get());
+    cb.inBodyShape = false;
+    cb.body = nullptr;
+    Attach(*c);  // to an outer body, or static
+  }
+  RefreshConstraints();
+}
+
+void PhysicsWorldImpl::Forget(Rigidbody& r) {
+  btRigidBody* body = r.binding().body.get();
+  for (auto it = constraints.begin(); it != constraints.end();) {
+    btTypedConstraint* k = it->constraint.get();
+    if (&k->getRigidBodyA() == body || &k->getRigidBodyB() == body) {
+      if (it->inWorld) world->removeConstraint(k);
+      it = constraints.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsWorldImpl::RefreshConstraints() {
+  for (Constraint& c : constraints) {
+    btTypedConstraint* k = c.constraint.get();
+    const bool a = k->getRigidBodyA().getBroadphaseHandle() != nullptr;
+    const bool b = &k->getRigidBodyB() == &btTypedConstraint::getFixedBody() ||
+                   k->getRigidBodyB().getBroadphaseHandle() != nullptr;
+    const bool want = a && b;
+    if (want && !c.inWorld)
+      world->addConstraint(k, c.disableLinked);
+    else if (!want && c.inWorld)
+      world->removeConstraint(k);
+    c.inWorld = want;
+  }
+}
+
+// ---- bodies ----
+
+btVector3 PhysicsWorldImpl::ComputeInertia(Rigidbody& r) const {
+  BodyBinding& b = r.binding();
+  const float mass = r.mass();
+  btVector3 inertia(0, 0, 0);
+  if (b.solids.empty()) {
+    const float i = 0.4f * mass * 0.25f;  // a 0.5 m sphere
+    return btVector3(i, i, i);
+  }
+  if (!b.usesCompound) {
+    b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    return inertia;
+  }
+  // Mass shared by bounding volume; each child's inertia moved to the body origin.
+  std::vector<float> volume;
+  float total = 0.0f;
+  for (Collider* c : b.solids) {
+    btVector3 lo, hi;
+    c->binding().shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 e = hi - lo;
+    volume.push_back(std::max(e.x() * e.y() * e.z(), 1e-6f));
+    total += volume.back();
+  }
+  btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (size_t i = 0; i < b.solids.size(); ++i) {
+    const ColliderBinding& cb = b.solids[i]->binding();
+    const float m = mass * volume[i] / total;
+    btVector3 local;
+    cb.shape->calculateLocalInertia(m, local);
+    const btMatrix3x3& R = cb.localInBody.getBasis();
+    btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
+    btMatrix3x3 rotated = R * diag * R.transpose();
+    const btVector3 d = cb.localInBody.getOrigin();
+    const float d2 = d.length2();
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) rotated[row][col] += m * ((row == col ? d2 : 0.0f) - d[row] * d[col]);
+    sum = sum + rotated;
+  }
+  return btVector3(sum[0][0], sum[1][1], sum[2][2]);
+}
+
+void PhysicsWorldImpl::RebuildBodyShape(Rigidbody& r) {
+  BodyBinding& b = r.binding();
+  RemoveBodyFromWorld(r);
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+  b.usesCompound = !(b.solids.size() == 1 && IsIdentity(b.solids[0]->binding().localInBody));
+  btCollisionShape* shape = b.empty.get();
+  if (!b.solids.empty()) {
+    if (b.usesCompound) {
+      for (Collider* c : b.solids) compound->addChildShape(c->binding().localInBody, c->binding().shape.get());
+      shape = compound.get();
+    } else {
+      shape = b.solids[0]->binding().shape.get();
+    }
+  }
+  b.body->setCollisionShape(shape);
+  b.compound = std::move(compound);
+  ApplyBodyFlags(r);
+  if (b.world) AddBodyToWorld(r);
+}
+
+void PhysicsWorldImpl::ApplyBodyFlags(Rigidbody& r) {
+  BodyBinding& b = r.binding();
+  btRigidBody& body = *b.body;
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (r.isKinematic()) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  } else {
+    body.setMassProps(r.mass(), ComputeInertia(r));
+  }
+  // setMassProps(0) marks the body static; a kinematic body must stay in the moving set so
+  // that Bullet derives its velocity from its moves.
+  body.setCollisionFlags(flags);
+  body.updateInertiaTensor();
+  body.setDamping(1.0f - std::exp(-r.drag()), 1.0f - std::exp(-r.angularDrag()));
+  const uint32_t k = r.constraints();
+  body.setLinearFactor(
+      btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+  body.setAngularFactor(
+      btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+  if (r.useGravity()) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(world->getGravity());
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  if (!b.solids.empty()) {
+    body.setFriction(b.solids[0]->friction());
+    body.setRestitution(b.solids[0]->bounciness());
+  }
+  if (r.continuousCollision() && !b.usesCompound && !b.solids.empty()) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 e = hi - lo;
+    const float size = std::min({e.x(), e.y(), e.z()});
+    body.setCcdMotionThreshold(size * 0.5f);
+    body.setCcdSweptSphereRadius(size * 0.4f);
+  } else {
+    body.setCcdMotionThreshold(0.0f);
+  }
+}
+
+void PhysicsWorldImpl::AddBodyToWorld(Rigidbody& r) {
+  BodyBinding& b = r.binding();
+  if (b.body->getBroadphaseHandle()) return;
+  b.layer = r.gameObject().layer();
+  world->addRigidBody(b.body.get(), LayerGroup(b.layer), MaskOf(b.layer));
+  if (r.isKinematic() || !r.sleepingAllowed())
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  else if (b.body->getActivationState() == DISABLE_DEACTIVATION)
+    b.body->forceActivationState(ACTIVE_TAG);
+  if (!r.useGravity()) b.body->setGravity(btVector3(0, 0, 0));
+  RefreshConstraints();
+}
+
+void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody& r) {
+  btRigidBody* body = r.binding().body.get();
+  if (!body->getBroadphaseHandle()) return;
+  world->removeRigidBody(body);
+}
+
+void PhysicsWorldImpl::BodyFlagsChanged(Rigidbody& r) {
+  // Out and back in, so that Bullet's per-body lists and filters follow the new flags.
+  const bool in = r.binding().body->getBroadphaseHandle() != nullptr;
+  RemoveBodyFromWorld(r);
+  ApplyBodyFlags(r);
+  if (in) AddBodyToWorld(r);
+  r.binding().body->activate(true);
+  RefreshConstraints();
+}
+
+void PhysicsWorldImpl::RefreshFilters() {
+  for (Rigidbody* r : bodies) {
+    RemoveBodyFromWorld(*r);
+    AddBodyToWorld(*r);
+  }
+  for (Collider* c : colliders) {
+    ColliderBinding& b = c->binding();
+    if (b.inBodyShape || !b.object || !b.object->getBroadphaseHandle()) continue;
+    world->removeCollisionObject(b.object.get());
+    world->addCollisionObject(b.object.get(), LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
+  }
+}
+
+// ---- Bullet access for other engine modules ----
+
+btDiscreteDynamicsWorld* BulletWorld(PhysicsWorld& world) { return world.impl().world.get(); }
+
+btRigidBody* BulletBody(Rigidbody& body) { return body.binding().body.get(); }
+
+Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  if (!info) return nullptr;
+  if (info->collider) return info->collider;
+  if (!info->body) return nullptr;
+  const BodyBinding& b = info->body->binding();
+  if (b.solids.empty()) return nullptr;
+  if (!b.usesCompound || childIndex < 0 || childIndex >= static_cast<int>(b.solids.size())) return b.solids[0];
+  return b.solids[static_cast<size_t>(childIndex)];
+}
+
+Rigidbody* RigidbodyOf(const btCollisionObject* object) {
+  if (!object) return nullptr;
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  return info ? info->body : nullptr;
+}
+
+int LayerGroup(int layer) { return static_cast<int>(1u << (static_cast<uint32_t>(layer) & 31u)); }
+
+int LayerMask(PhysicsWorld& world, int layer) { return world.impl().MaskOf(layer); }
+
+PhysicsCallbackId AddPreStepCallback(PhysicsWorld& world, std::function<void(float)> callback) {
+  PhysicsWorldImpl& w = world.impl();
+  w.preStep.push_back({++w.nextCallbackId, std::move(callback)});
+  return w.nextCallbackId;
+}
+
+PhysicsCallbackId AddPostStepCallback(PhysicsWorld& world, std::function<void(float)> callback) {
+  PhysicsWorldImpl& w = world.impl();
+  w.postStep.push_back({++w.nextCallbackId, std::move(callback)});
+  return w.nextCallbackId;
+}
+
+void RemoveStepCallback(PhysicsWorld& world, PhysicsCallbackId id) {
+  PhysicsWorldImpl& w = world.impl();
+  // Cleared rather than erased, so removing from inside a callback is safe.
+  for (auto* list : {&w.preStep, &w.postStep})
+    for (auto& c : *list)
+      if (c.id == id) c.fn = nullptr;
+}
+
+ConstraintId AddConstraint(PhysicsWorld& world, std::unique_ptr<btTypedConstraint> constraint,
+                           bool disableCollisionsBetweenLinkedBodies) {
+  PhysicsWorldImpl& w = world.impl();
+  if (!constraint) return 0;
+  w.constraints.push_back({++w.nextConstraintId, std::move(constraint), disableCollisionsBetweenLinkedBodies, false});
+  w.RefreshConstraints();
+  return w.nextConstraintId;
+}
+
+void RemoveConstraint(PhysicsWorld& world, ConstraintId id) {
+  PhysicsWorldImpl& w = world.impl();
+  for (auto it = w.constraints.begin(); it != w.constraints.end(); ++it) {
+    if (it->id != id) continue;
+    if (it->inWorld) w.world->removeConstraint(it->constraint.get());
+    w.constraints.erase(it);
+    return;
+  }
+}
+
+btTypedConstraint* GetConstraint(PhysicsWorld& world, ConstraintId id) {
+  for (auto& c : world.impl().constraints)
+    if (c.id == id) return c.constraint.get();
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#pragma once
+// Bookkeeping shared by the physics module's .cpp files.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+class Engine;
+
+/// User pointer of every btCollisionObject the module creates.
+struct ObjectInfo {
+  Rigidbody* body = nullptr;     // the body this object is or belongs to
+  Collider* collider = nullptr;  // set for single-collider objects (static, trigger)
+};
+
+struct ColliderBinding {
+  explicit ColliderBinding(Collider* c) : owner(c) {}
+  Collider* owner;
+  PhysicsWorld* world = nullptr;  // set while registered
+  uint64_t sequence = 0;          // registration order: fixed delivery order
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btCollisionObject> object;  // own object (static geometry or a trigger)
+  ObjectInfo info;
+  Rigidbody* body = nullptr;  // owning body while registered
+  bool inBodyShape = false;   // a child of the body's shape (solid collider on a body)
+  uint64_t syncedVersion = 0;
+  btTransform localInBody = btTransform::getIdentity();
+  Vec3 builtScale{0.0f};
+  int builtLayer = -1;
+  bool shapeDirty = true;
+  bool builtOnBody = false;  // meshes on bodies are built as hulls
+};
+
+struct BodyBinding {
+  explicit BodyBinding(Rigidbody* r);
+  Rigidbody* owner;
+  PhysicsWorld* world = nullptr;  // set while registered
+  uint64_t sequence = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::unique_ptr<btRigidBody> body;
+  ObjectInfo info;
+  std::vector<Collider*> solids;  // in child order
+  std::vector<Collider*> triggers;
+  bool usesCompound = false;
+  uint64_t syncedVersion = 0;
+  int layer = 0;
+  int depth = 0;
+  Vec3 preLinear{0.0f};
+  Vec3 preAngular{0.0f};
+};
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline bool NearlyEqualPose(const btTransform& a, const btTransform& b) {
+  const btScalar d = a.getRotation().dot(b.getRotation());
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && (d > 1.0f - 1e-6f || d < -1.0f + 1e-6f);
+}
+
+using PhysicsCallbackId = uint64_t;
+using ConstraintId = uint64_t;
+
+/// The Bullet world and the module's registries. Everything is kept in vectors in
+/// registration order (never pointer-keyed maps) so that runs are reproducible.
+struct PhysicsWorldImpl {
+  explicit PhysicsWorldImpl(PhysicsWorld& owner);
+  ~PhysicsWorldImpl();
+
+  // Registration (called from the components' OnEnable/OnDisable/OnDestroy).
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& r);
+  void Unregister(Rigidbody& r);
+  void Forget(Rigidbody& r);  // the component is being destroyed: drop its constraints
+  void ShapeChanged(Collider& c);
+  void BodyFlagsChanged(Rigidbody& r);  // kinematic, mass, gravity, locks…
+  void RefreshFilters();                // the layer matrix changed
+
+  // Stepping.
+  void Sync();
+  void Step(float dt);
+  void WritePoses();
+  void ProcessContacts();
+
+  // Pieces.
+  void BuildShape(Collider& c);
+  void Attach(Collider& c, bool rebuildBody = true);
+  void Detach(Collider& c, bool rebuildBody = true);
+  void RebuildBodyShape(Rigidbody& r);
+  void ApplyBodyFlags(Rigidbody& r);
+  void AddBodyToWorld(Rigidbody& r);
+  void RemoveBodyFromWorld(Rigidbody& r);
+  void RefreshConstraints();
+  Rigidbody* FindOwnerBody(const Collider& c) const;
+  btTransform ColliderWorldTransform(const Collider& c) const;
+  btTransform ColliderLocalTransform(const Collider& c, const Rigidbody& r) const;
+  void DeliverRemovalExits(Collider& c, Rigidbody* body);
+  btVector3 ComputeInertia(Rigidbody& r) const;
+  int MaskOf(int layer) const { return static_cast<int>(matrix[layer & 31]); }
+
+  PhysicsWorld& self;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  uint32_t matrix[32];
+  uint64_t nextSequence = 0;
+  std::vector<Rigidbody*> bodies;    // registration order
+  std::vector<Collider*> colliders;  // registration order
+
+  struct Callback {
+    PhysicsCallbackId id;
+    std::function<void(float)> fn;
+  };
+  std::vector<Callback> preStep, postStep;
+  uint64_t nextCallbackId = 0;
+
+  struct Constraint {
+    ConstraintId id;
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool disableLinked;
+    bool inWorld;
+  };
+  std::vector<Constraint> constraints;
+  uint64_t nextConstraintId = 0;
+
+  /// Touching collider pairs, keyed by (lower, higher) registration sequence.
+  struct Pair {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+  };
+  std::map<std::pair<uint64_t, uint64_t>, Pair> pairs;
+  bool delivering = false;
+};
+
+}  // namespace platform
