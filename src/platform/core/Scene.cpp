@@ -218,6 +218,13 @@ void Scene::EndOfFrame(const std::function<void(Scene&)>* rebuild) {
     for (auto& d : due)
       if (GameObject* go = d.target.Get()) Destroy(go);
   }
+  // The reload's teardown goes first, so whatever its OnDestroy calls queue is carried out
+  // below, before the freed objects' memory can be reused by the rebuilt scene.
+  if (rebuild) {
+    std::vector<Transform*> roots = m_Roots;
+    for (Transform* r : roots)
+      if (!r->gameObject().m_Persistent) DestroyNow(&r->gameObject());
+  }
   // OnDestroy may destroy more; keep going until nothing is queued.
   while (!m_DestroyQueue.empty() || !m_ComponentDestroyQueue.empty()) {
     std::vector<Ref<GameObject>> objects;
@@ -240,11 +247,6 @@ void Scene::EndOfFrame(const std::function<void(Scene&)>* rebuild) {
         list.erase(it);
       }
     }
-  }
-  if (rebuild) {
-    std::vector<Transform*> roots = m_Roots;
-    for (Transform* r : roots)
-      if (!r->gameObject().m_Persistent) DestroyNow(&r->gameObject());
   }
   CompactLists();
   CleanRoutines();
