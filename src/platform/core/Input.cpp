@@ -14,6 +14,7 @@ void Input::PreFrame() {
     m_Keys[i] = m_PendingKeys[i];
   }
   m_PrevGamepadJump = m_GamepadJump;
+  m_GamepadJump = m_PendingGamepadJump;
 }
 
 }  // namespace platform

@@ -32,7 +32,7 @@ class Input : public Subsystem {
   void QueueText(const std::string& utf8) { m_QueuedText += utf8; }
   void QueueKey(Key key, bool down);
   void SetGamepadAxes(const Vec2& leftStick) { m_Gamepad = leftStick; }
-  void SetGamepadButton(bool jumpDown) { m_GamepadJump = jumpDown; }
+  void SetGamepadButton(bool jumpDown) { m_PendingGamepadJump = jumpDown; }
 
   // Reading side (this frame).
   const std::vector<PointerEvent>& PointerEvents() const { return m_Frame; }
@@ -54,7 +54,8 @@ class Input : public Subsystem {
   bool m_PrevKeys[static_cast<int>(Key::Count)] = {};
   bool m_PendingKeys[static_cast<int>(Key::Count)] = {};
   Vec2 m_Gamepad{0.0f};
-  bool m_GamepadJump = false, m_PrevGamepadJump = false;
+  // Like keys, the button takes its new state at PreFrame, so a press shows as "down" once.
+  bool m_GamepadJump = false, m_PrevGamepadJump = false, m_PendingGamepadJump = false;
   bool m_TextWanted = false;
 };
 
