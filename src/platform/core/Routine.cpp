@@ -56,20 +56,24 @@ void NextFrame::await_suspend(Routine::Handle h) noexcept {
   }
 }
 
+// The timer is a double with a microsecond of slack: summed in float, sixty frames of 1/60 s
+// come to just under one second, and a one-second wait would take a frame too many.
+constexpr double kWaitSlack = 1e-6;
+
 Routine WaitForSeconds(float seconds) {
-  float timer = 0.0f;
+  double timer = 0.0;
   do {
     co_await NextFrame();
     timer += Time::deltaTime();
-  } while (timer < seconds);
+  } while (timer + kWaitSlack < seconds);
 }
 
 Routine WaitForSecondsRealtime(float seconds) {
-  float timer = 0.0f;
+  double timer = 0.0;
   do {
     co_await NextFrame();
     timer += Time::unscaledDeltaTime();
-  } while (timer < seconds);
+  } while (timer + kWaitSlack < seconds);
 }
 
 Routine WaitUntil(std::function<bool()> condition) {
