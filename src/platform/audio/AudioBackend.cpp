@@ -1,0 +1,32 @@
+#include "platform/audio/AudioBackend.h"
+
+#include <atomic>
+
+#include "platform/audio/MixerAudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+std::atomic<uint64_t> g_NextSerial{1};
+}
+
+AudioBackend::AudioBackend() : m_Serial(g_NextSerial++) {}
+
+AudioBackend& AudioBackend::Of(Engine& engine) {
+  if (AudioBackend* backend = engine.TryService<AudioBackend>()) return *backend;
+  return engine.SetService<AudioBackend>(std::make_unique<NullAudioBackend>());
+}
+
+AudioBackend& AudioBackend::Install(Engine& engine, bool wantSound) {
+  if (wantSound) {
+    std::string why;
+    if (auto mixer = MixerAudioBackend::Open(&why)) return engine.SetService<AudioBackend>(std::move(mixer));
+    Log::Warning("no audio device (" + why + "); playing without sound");
+  }
+  return engine.SetService<AudioBackend>(std::make_unique<NullAudioBackend>());
+}
+
+}  // namespace platform

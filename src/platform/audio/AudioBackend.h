@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Subsystem.h"
+
+namespace platform {
+
+class AudioClip;
+class Engine;
+
+/// Where audio sources play. One voice per source: a voice plays one clip at a time,
+/// restarting it on every Play. Playback runs on the real (unscaled) clock, as a sound
+/// card would, and stands still while everything is paused.
+class AudioBackend : public Subsystem {
+ public:
+  using Voice = int;
+  static constexpr Voice kNoVoice = -1;
+
+  AudioBackend();
+
+  /// Short name for logs ("mixer", "null").
+  virtual const char* Name() const = 0;
+
+  virtual Voice CreateVoice() = 0;
+  /// Stops the voice and frees it for reuse.
+  virtual void DestroyVoice(Voice voice) = 0;
+
+  /// Starts `clip` from its beginning on `voice`, cutting off whatever it played.
+  virtual void Play(Voice voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume) = 0;
+  virtual void Stop(Voice voice) = 0;
+  /// Volume 0–1; takes effect at once on a playing voice.
+  virtual void SetVolume(Voice voice, float volume) = 0;
+  /// True from Play until Stop or the end of a non-looping clip; a paused voice still plays.
+  virtual bool IsPlaying(Voice voice) const = 0;
+
+  /// Holds every voice where it is (the window lost focus) or lets them go on.
+  virtual void PauseAll(bool paused) = 0;
+  virtual bool IsPaused() const = 0;
+
+  /// Tells backends apart even when one is replaced at the same address.
+  uint64_t serial() const { return m_Serial; }
+
+  /// The engine's backend; installs a null backend when none has been installed yet.
+  static AudioBackend& Of(Engine& engine);
+
+  /// Installs the mixer backend when `wantSound` and an audio device opens, else the null
+  /// backend (one log line says why). Never fails.
+  static AudioBackend& Install(Engine& engine, bool wantSound);
+
+ private:
+  uint64_t m_Serial;
+};
+
+}  // namespace platform

@@ -1,0 +1,212 @@
+#include "platform/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr int kChunkFrames = 1024;  // about 23 ms: low latency for clicks without underruns
+constexpr int kFirstChannels = 16;
+bool g_DeviceTaken = false;  // the mixer has one global device and one channel table
+}  // namespace
+
+struct MixerAudioBackend::Impl {
+  struct CachedClip {
+    std::shared_ptr<const AudioClip> clip;
+    std::vector<uint8_t> converted;  // empty when the clip is already in the device format
+    Mix_Chunk* chunk = nullptr;
+  };
+
+  int channelCount = 0;
+  std::vector<bool> inUse;
+  std::vector<std::shared_ptr<const AudioClip>> voiceClips;  // what each voice last played
+  // Plays asked for while paused start on resume: started and paused at once, a short clip
+  // could be mixed to its end in between.
+  struct PendingPlay {
+    Mix_Chunk* chunk = nullptr;
+    bool loop = false;
+  };
+  std::vector<PendingPlay> pending;
+  std::vector<Voice> freeVoices;
+  std::unordered_map<const AudioClip*, CachedClip> chunks;
+  bool paused = false;
+  bool warnedPlayFailure = false;
+
+  void Start(Voice voice, Mix_Chunk* chunk, bool loop) {
+    if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
+      if (!warnedPlayFailure) Log::Warning(std::string("audio play failed: ") + Mix_GetError());
+      warnedPlayFailure = true;
+    }
+  }
+
+  bool Valid(Voice voice) const { return voice >= 0 && voice < static_cast<Voice>(inUse.size()) && inUse[voice]; }
+
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = chunks.find(clip.get()); it != chunks.end()) return it->second.chunk;
+    CachedClip entry;
+    entry.clip = clip;
+    const auto* pcm = reinterpret_cast<const uint8_t*>(clip->samples().data());
+    const int bytes = static_cast<int>(clip->samples().size() * sizeof(int16_t));
+    SDL_AudioCVT cvt;
+    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
+                                       AUDIO_S16SYS, kDeviceChannels, kDeviceRate);
+    if (need < 0) {
+      Log::Warning("audio clip " + clip->name() + " cannot be converted: " + SDL_GetError());
+      return nullptr;
+    }
+    if (need > 0) {
+      entry.converted.resize(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
+      std::memcpy(entry.converted.data(), pcm, static_cast<size_t>(bytes));
+      cvt.buf = entry.converted.data();
+      cvt.len = bytes;
+      if (SDL_ConvertAudio(&cvt) < 0) {
+        Log::Warning("audio clip " + clip->name() + " cannot be converted: " + SDL_GetError());
+        return nullptr;
+      }
+      entry.converted.resize(static_cast<size_t>(cvt.len_cvt));
+      pcm = entry.converted.data();
+    }
+    const size_t len = need > 0 ? entry.converted.size() : static_cast<size_t>(bytes);
+    // QuickLoad keeps our buffer (owned by the entry or the clip) instead of copying it.
+    entry.chunk = Mix_QuickLoad_RAW(const_cast<uint8_t*>(pcm), static_cast<Uint32>(len));
+    if (!entry.chunk) {
+      Log::Warning("audio clip " + clip->name() + " cannot be loaded: " + Mix_GetError());
+      return nullptr;
+    }
+    Mix_Chunk* chunk = entry.chunk;
+    chunks.emplace(clip.get(), std::move(entry));
+    return chunk;
+  }
+};
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (g_DeviceTaken) return fail("another mixer backend has the audio device");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
+  // No format changes allowed: SDL converts for the hardware, so our chunks can be in one
+  // fixed format.
+  if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kChunkFrames, nullptr, 0) != 0) {
+    std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return fail(why);
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->channelCount = Mix_AllocateChannels(kFirstChannels);
+  g_DeviceTaken = true;
+  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(impl)));
+}
+
+MixerAudioBackend::MixerAudioBackend(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [key, entry] : m->chunks) Mix_FreeChunk(entry.chunk);
+  m->chunks.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_DeviceTaken = false;
+}
+
+AudioBackend::Voice MixerAudioBackend::CreateVoice() {
+  Voice voice;
+  if (!m->freeVoices.empty()) {
+    voice = m->freeVoices.back();
+    m->freeVoices.pop_back();
+  } else {
+    voice = static_cast<Voice>(m->inUse.size());
+    m->inUse.push_back(false);
+    m->voiceClips.emplace_back();
+    m->pending.emplace_back();
+    if (voice >= m->channelCount) m->channelCount = Mix_AllocateChannels(std::max(kFirstChannels, m->channelCount * 2));
+  }
+  m->inUse[voice] = true;
+  Mix_Volume(voice, MIX_MAX_VOLUME);
+  return voice;
+}
+
+void MixerAudioBackend::DestroyVoice(Voice voice) {
+  if (!m->Valid(voice)) return;
+  Mix_HaltChannel(voice);
+  m->inUse[voice] = false;
+  m->voiceClips[voice].reset();
+  m->pending[voice] = {};
+  m->freeVoices.push_back(voice);
+}
+
+void MixerAudioBackend::Play(Voice voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+  if (!m->Valid(voice)) return;
+  Stop(voice);
+  if (!clip || clip->frameCount() == 0) return;
+  Mix_Chunk* chunk = m->ChunkFor(clip);
+  if (!chunk) return;
+  m->voiceClips[voice] = std::move(clip);
+  SetVolume(voice, volume);
+  if (m->paused) {
+    m->pending[voice] = {chunk, loop};
+    return;
+  }
+  m->Start(voice, chunk, loop);
+}
+
+void MixerAudioBackend::Stop(Voice voice) {
+  if (!m->Valid(voice)) return;
+  m->pending[voice] = {};
+  Mix_HaltChannel(voice);
+}
+
+void MixerAudioBackend::SetVolume(Voice voice, float volume) {
+  if (!m->Valid(voice)) return;
+  Mix_Volume(voice, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+bool MixerAudioBackend::IsPlaying(Voice voice) const {
+  return m->Valid(voice) && (m->pending[voice].chunk || Mix_Playing(voice) != 0);
+}
+
+void MixerAudioBackend::PauseAll(bool paused) {
+  if (paused == m->paused) return;
+  m->paused = paused;
+  if (paused) {
+    Mix_Pause(-1);
+    return;
+  }
+  Mix_Resume(-1);
+  for (Voice v = 0; v < static_cast<Voice>(m->pending.size()); ++v) {
+    const Impl::PendingPlay play = std::exchange(m->pending[v], {});
+    if (play.chunk) m->Start(v, play.chunk, play.loop);
+  }
+}
+
+bool MixerAudioBackend::IsPaused() const { return m->paused; }
+
+int MixerAudioBackend::ChannelCount() const { return m->channelCount; }
+int MixerAudioBackend::CachedClipCount() const { return static_cast<int>(m->chunks.size()); }
+
+void MixerAudioBackend::EndFrame() {
+  for (auto it = m->chunks.begin(); it != m->chunks.end();) {
+    // Only this cache holds the clip: no voice plays it and none can play it again.
+    if (it->second.clip.use_count() == 1) {
+      Mix_FreeChunk(it->second.chunk);
+      it = m->chunks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace platform {
+
+/// Real sound through SDL2_mixer: one mixer channel per voice, grown as voices are created,
+/// so a play never depends on finding a free channel. Clips are turned into mixer chunks in
+/// the device format on their first play and released once no one holds the clip.
+class MixerAudioBackend : public AudioBackend {
+ public:
+  /// Opens the default audio device; nullptr (and the reason in `error`) when there is none
+  /// or another mixer backend already has it.
+  static std::unique_ptr<MixerAudioBackend> Open(std::string* error);
+  ~MixerAudioBackend() override;
+
+  const char* Name() const override { return "mixer"; }
+
+  Voice CreateVoice() override;
+  void DestroyVoice(Voice voice) override;
+  void Play(Voice voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume) override;
+  void Stop(Voice voice) override;
+  void SetVolume(Voice voice, float volume) override;
+  bool IsPlaying(Voice voice) const override;
+  void PauseAll(bool paused) override;
+  bool IsPaused() const override;
+
+  /// Mixer channels allocated now (always at least the voices in use).
+  int ChannelCount() const;
+  /// Clips held as mixer chunks now.
+  int CachedClipCount() const;
+
+  // Subsystem: frees chunks of clips that nobody holds any more.
+  void EndFrame() override;
+
+ private:
+  struct Impl;
+  explicit MixerAudioBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> m;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ClipStats.h"
+#include "platform/audio/SoundBank.h"
+
+namespace {
+
+using platform::SoundBank;
+
+constexpr double kOneLsb = 1.0 / 32768.0;
+
+class SoundBankClipTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SoundBankClipTest, IsAudibleCleanAndJoinsUp) {
+  const std::string& name = GetParam();
+  auto clip = SoundBank::Get(name);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), name);
+  EXPECT_EQ(SoundBank::Get(name), clip) << "clips are made once and shared";
+  const audiotest::ClipStats s = audiotest::Measure(*clip);
+
+  EXPECT_LE(audiotest::ToDecibels(s.peak), -1.0) << "headroom";
+  EXPECT_GE(audiotest::ToDecibels(s.rms), -30.0) << "audible";
+  EXPECT_LT(std::abs(s.mean), 1e-3) << "no DC offset";
+  if (SoundBank::IsLoop(name)) {
+    EXPECT_GE(clip->length(), 4.0);
+    // The jump back to the start must look like any other step around it, not a click.
+    EXPECT_LE(s.seamStep, 1.5 * s.nearSeamStep + 2 * kOneLsb);
+  } else {
+    EXPECT_LE(clip->length(), 1.5);
+    EXPECT_LE(std::abs(s.first), kOneLsb) << "starts on silence";
+    EXPECT_LE(std::abs(s.last), kOneLsb) << "ends on silence";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClip, SoundBankClipTest, ::testing::ValuesIn(SoundBank::Names()),
+                         [](const auto& info) { return info.param; });
+
+TEST(SoundBankTest, EffectsSitAboveTheMusic) {
+  double loudestMusic = 0.0;
+  for (const std::string& name : SoundBank::Names())
+    if (SoundBank::IsLoop(name)) loudestMusic = std::max(loudestMusic, audiotest::Measure(*SoundBank::Get(name)).rms);
+  ASSERT_GT(loudestMusic, 0.0);
+  for (const std::string& name : SoundBank::Names()) {
+    if (SoundBank::IsLoop(name)) continue;
+    const double effect = audiotest::Measure(*SoundBank::Get(name)).loudestWindowRms;
+    EXPECT_GE(audiotest::ToDecibels(effect) - audiotest::ToDecibels(loudestMusic), 3.0) << name;
+  }
+}
+
+TEST(SoundBankTest, KnowsItsClipsByName) {
+  EXPECT_EQ(SoundBank::Names().size(), 9u);
+  EXPECT_TRUE(SoundBank::IsLoop(SoundBank::kRaceMusic));
+  EXPECT_FALSE(SoundBank::IsLoop(SoundBank::kButtonClick));
+  EXPECT_EQ(SoundBank::Get("no_such_sound"), nullptr);
+  EXPECT_FALSE(SoundBank::IsLoop("no_such_sound"));
+}
+
+}  // namespace
