@@ -1,5 +1,8 @@
 #include "platform/core/GameObject.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -25,16 +28,26 @@ void GameObject::SetActive(bool active) {
 void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::RefreshActiveInHierarchy() {
-  const Transform* p = m_Transform.parent();
-  const bool now = m_ActiveSelf && (!p || p->gameObject().m_ActiveInHierarchy);
-  if (now == m_ActiveInHierarchy) return;
-  m_ActiveInHierarchy = now;
-  if (now) {
-    m_Scene->OnObjectActivated(this);
-  } else {
-    m_Scene->OnObjectDeactivated(this);
+  // Settle the flags of the whole subtree first, then call back parent first: a parent's
+  // Awake or OnEnable must already see its children as active.
+  std::vector<std::pair<GameObject*, bool>> changed;
+  auto settle = [&changed](auto& self, GameObject* go) -> void {
+    const Transform* p = go->m_Transform.parent();
+    const bool now = go->m_ActiveSelf && (!p || p->gameObject().m_ActiveInHierarchy);
+    if (now == go->m_ActiveInHierarchy) return;
+    go->m_ActiveInHierarchy = now;
+    changed.emplace_back(go, now);
+    for (Transform* c : go->m_Transform.children()) self(self, &c->gameObject());
+  };
+  settle(settle, this);
+  for (auto [go, active] : changed) {
+    if (go->m_ActiveInHierarchy != active) continue;  // an earlier callback changed it again
+    if (active) {
+      m_Scene->OnObjectActivated(go);
+    } else {
+      m_Scene->OnObjectDeactivated(go);
+    }
   }
-  for (Transform* c : m_Transform.children()) c->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::DontDestroyOnLoad() { m_Transform.root()->gameObject().m_Persistent = true; }
