@@ -8,7 +8,16 @@ namespace platform {
 
 namespace {
 Engine* g_Current = nullptr;
+
+// Calls one hook of every service over a copy of the list: a hook may create a service on
+// first use (or replace one), which edits the list; a replaced service is skipped.
+template <class Call>
+void EachHook(const std::vector<Subsystem*>& hooks, Call call) {
+  const std::vector<Subsystem*> snapshot = hooks;
+  for (Subsystem* s : snapshot)
+    if (std::find(hooks.begin(), hooks.end(), s) != hooks.end()) call(*s);
 }
+}  // namespace
 
 Engine::Engine() : m_Scene(std::make_unique<Scene>(*this)), m_Previous(g_Current) {
   g_Current = this;
@@ -60,7 +69,7 @@ void Engine::Frame(float dt) {
   Time::s_UnscaledTime += dt;
   Time::s_Time += Time::s_DeltaTime;
 
-  for (Subsystem* s : m_Hooks) s->PreFrame();
+  EachHook(m_Hooks, [](Subsystem& s) { s.PreFrame(); });
 
   // Fixed steps on scaled time; the small tolerance keeps a fixed-dt run at exactly one
   // step per frame despite rounding.
@@ -70,7 +79,7 @@ void Engine::Frame(float dt) {
   while (m_FixedAccumulator >= fixed - 1e-7 && steps < m_MaxFixedSteps) {
     Time::s_InFixedStep = true;
     m_Scene->DispatchFixedUpdate();
-    for (Subsystem* s : m_Hooks) s->FixedStep(Time::s_FixedDeltaTime);
+    EachHook(m_Hooks, [](Subsystem& s) { s.FixedStep(Time::s_FixedDeltaTime); });
     Time::s_InFixedStep = false;
     m_FixedAccumulator -= fixed;
     ++steps;
@@ -83,10 +92,10 @@ void Engine::Frame(float dt) {
   m_Scene->DispatchUpdate();
   m_Scene->ResumeRoutines();
   m_Scene->RunInvokes();
-  for (Subsystem* s : m_Hooks) s->AfterUpdate();
+  EachHook(m_Hooks, [](Subsystem& s) { s.AfterUpdate(); });
   m_Scene->DispatchLateUpdate();
-  for (Subsystem* s : m_Hooks) s->BeforeRender();
-  for (Subsystem* s : m_Hooks) s->Render();
+  EachHook(m_Hooks, [](Subsystem& s) { s.BeforeRender(); });
+  EachHook(m_Hooks, [](Subsystem& s) { s.Render(); });
 
   const std::function<void(Scene&)>* rebuild = nullptr;
   if (m_PendingScene >= 0) {
@@ -96,7 +105,7 @@ void Engine::Frame(float dt) {
     m_PendingScene = -1;
   }
   m_Scene->EndOfFrame(rebuild);
-  for (Subsystem* s : m_Hooks) s->EndFrame();
+  EachHook(m_Hooks, [](Subsystem& s) { s.EndFrame(); });
 }
 
 }  // namespace platform
