@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "characters/Joystick.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+using game::Joystick;
+using platform::PointerEventData;
+using platform::Vec2;
+
+struct JoystickFixture : ::testing::Test {
+  platform::Engine engine;
+  Joystick* stick = nullptr;
+  platform::RectTransform* root = nullptr;
+  platform::RectTransform* knob = nullptr;
+  int clicks = 0, downs = 0, endDrags = 0;
+
+  void SetUp() override {
+    platform::Scene& scene = engine.scene();
+    root = platform::CreateUIObject(scene, "Canvas", nullptr);
+    root->SetLocalScale(platform::Vec3(0.5f, 0.5f, 1.0f));  // 1 canvas unit = 0.5 screen pixel
+    knob = platform::CreateUIObject(scene, "Knob", root);
+    stick = platform::CreateUIObject(scene, "Joystick", root)->gameObject().AddComponent<Joystick>();
+    stick->canvasScaler = root;
+    stick->tapStickRect = knob;
+    stick->maxRange = 100.0f;
+    stick->onPointerClick.AddListener([this] { ++clicks; });
+    stick->onPointerDown.AddListener([this] { ++downs; });
+    stick->onEndDrag.AddListener([this] { ++endDrags; });
+    engine.Frame(1.0f / 60.0f);
+  }
+  static PointerEventData At(float x, float y) {
+    PointerEventData e;
+    e.position = Vec2(x, y);
+    return e;
+  }
+  void Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) engine.Frame(dt);
+  }
+};
+
+TEST_F(JoystickFixture, ShortTapIsAClickOnUnscaledTime) {
+  platform::Time::SetTimeScale(0.0f);  // a paused game still counts taps in real time
+  stick->OnPointerDown(At(10, 10));
+  Frames(5, 1.0f / 60.0f);
+  stick->OnPointerUp(At(10, 10));
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 1);
+
+  stick->OnPointerDown(At(10, 10));
+  Frames(7, 1.0f / 60.0f);  // 0.1166 s: no longer a click
+  stick->OnPointerUp(At(10, 10));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(JoystickFixture, ADragNeverClicksAndIsClampedToMaxRange) {
+  stick->OnPointerDown(At(100, 100));
+  stick->OnBeginDrag(At(100, 100));
+  stick->OnDrag(At(100 + 1000, 100));  // 2000 canvas units to the right
+  EXPECT_FLOAT_EQ(stick->value.x, 1.0f);
+  EXPECT_FLOAT_EQ(stick->valueMagnitude, 1.0f);
+  EXPECT_EQ(stick->beginDragPosition, Vec2(200, 200));
+  EXPECT_EQ(knob->anchoredPosition(), Vec2(300, 200));
+  stick->OnDrag(At(100, 125));  // 50 canvas units up
+  EXPECT_NEAR(stick->value.y, 0.5f, 1e-6f);
+  stick->OnEndDrag(At(100, 125));
+  EXPECT_EQ(stick->value, Vec2(0.0f));
+  stick->OnPointerUp(At(100, 125));
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(JoystickFixture, DisablingDuringAPressOrDragFinishesIt) {
+  stick->OnPointerDown(At(10, 10));
+  stick->SetEnabled(false);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(stick->isPointerDown);
+
+  stick->SetEnabled(true);
+  stick->OnPointerDown(At(10, 10));
+  stick->OnBeginDrag(At(10, 10));
+  stick->OnDrag(At(30, 10));
+  stick->gameObject().SetActive(false);
+  EXPECT_EQ(clicks, 1);  // it dragged: no click
+  EXPECT_EQ(endDrags, 1);
+  EXPECT_EQ(stick->value, Vec2(0.0f));
+}
+
+}  // namespace
