@@ -78,18 +78,22 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   int m_Child = -1;
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(uint32_t mask, bool triggers) : m_Mask(mask), m_Triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, m_Mask, m_Triggers, nullptr); }
+// Any touching point between two objects.
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper* other, int, int index) override {
-    if (cp.getDistance() <= 0.0f)
-      if (Collider* c = ColliderOf(other->getCollisionObject(), index)) m_Found.push_back(c);
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0.0f) m_Touch = true;
     return 0.0f;
   }
-  uint32_t m_Mask;
-  bool m_Triggers;
-  std::vector<Collider*> m_Found;
+  bool m_Touch = false;
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    m_Objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<btCollisionObject*> m_Objects;
 };
 
 }  // namespace
@@ -179,9 +183,31 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCallback cb(layerMask, hitTriggers);
-  m_Impl->world->contactTest(&probe, cb);
-  out = std::move(cb.m_Found);
+  AabbCollector candidates;
+  m_Impl->broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), candidates);
+  btDiscreteDynamicsWorld& world = *m_Impl->world;
+  // Compound bodies are tested child by child (Bullet's contact test misses their children).
+  for (btCollisionObject* o : candidates.m_Objects) {
+    if (!Accepts(o->getBroadphaseHandle(), layerMask, hitTriggers, nullptr)) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        btCollisionObject child;
+        child.setCollisionShape(const_cast<btCollisionShape*>(compound->getChildShape(i)));
+        child.setWorldTransform(o->getWorldTransform() * compound->getChildTransform(i));
+        TouchCallback touch;
+        world.contactPairTest(&probe, &child, touch);
+        if (touch.m_Touch)
+          if (Collider* c = ColliderOf(o, i)) out.push_back(c);
+      }
+    } else {
+      TouchCallback touch;
+      world.contactPairTest(&probe, o, touch);
+      if (touch.m_Touch)
+        if (Collider* c = ColliderOf(o)) out.push_back(c);
+    }
+  }
   std::sort(out.begin(), out.end(),
             [](Collider* a, Collider* b) { return a->binding().sequence < b->binding().sequence; });
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -207,6 +233,7 @@ void PhysicsWorldImpl::Sync() {
       b.body->setInterpolationWorldTransform(pose);
       b.body->activate(true);
     }
+    if (b.body->getBroadphaseHandle()) world->updateSingleAabb(b.body.get());  // queries see it before the step
     b.syncedVersion = t.worldVersion();
   }
   // A shape rebuild can reorder nothing here: Detach/Attach keep the registry order.

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/Collision.h"
+
+using namespace platform;
+
+namespace tmtest {
+namespace {
+
+class BodyTest : public PhysicsFixture {};
+
+// Records the collisions it receives.
+class CollisionSpy : public Component {
+ public:
+  std::vector<Collision> hits;
+  void OnCollisionEnter(const Collision& c) override { hits.push_back(c); }
+};
+
+TEST_F(BodyTest, FallingBallLandsOnceWithNormalsTowardsEachReceiver) {
+  GameObject* ground = Ground();
+  auto* groundSpy = ground->AddComponent<CollisionSpy>();
+  Rigidbody* ball = Ball({0, 2, 0});
+  auto* ballSpy = ball->gameObject().AddComponent<CollisionSpy>();
+  Step(120);
+  EXPECT_NEAR(ball->position().y, 0.25f, 0.03f);
+  ASSERT_EQ(ballSpy->hits.size(), 1u);
+  ASSERT_EQ(groundSpy->hits.size(), 1u);
+  const Collision& b = ballSpy->hits[0];
+  EXPECT_EQ(b.gameObject, ground);
+  EXPECT_EQ(b.rigidbody, nullptr);
+  ASSERT_FALSE(b.contacts.empty());
+  EXPECT_GT(b.contacts[0].normal.y, 0.99f);  // ground pushes the ball up
+  EXPECT_NEAR(b.contacts[0].point.y, 0.0f, 0.05f);
+  EXPECT_GT(b.relativeVelocity.y, 4.0f);  // the ground comes at the ball at impact speed
+  EXPECT_GT(b.impulse, 0.0f);
+  const Collision& g = groundSpy->hits[0];
+  EXPECT_EQ(g.rigidbody, ball);
+  ASSERT_FALSE(g.contacts.empty());
+  EXPECT_LT(g.contacts[0].normal.y, -0.99f);
+  EXPECT_LT(g.relativeVelocity.y, -4.0f);
+}
+
+// Switching kinematic <-> dynamic keeps the pose, and the body goes on from there.
+TEST_F(BodyTest, KinematicSwitchKeepsPose) {
+  Rigidbody* ball = Ball({0, 5, 0});
+  Step(20);  // falling
+  const Vec3 before = ball->position();
+  ball->SetIsKinematic(true);
+  EXPECT_EQ(ball->position(), before);
+  Step(30);
+  EXPECT_EQ(ball->position(), before);
+  EXPECT_EQ(ball->transform().position(), before);
+
+  ball->Teleport({3, 4, 0}, IdentityQuat());
+  Step(1);
+  EXPECT_EQ(ball->position(), Vec3(3, 4, 0));
+  ball->SetIsKinematic(false);
+  EXPECT_EQ(ball->position(), Vec3(3, 4, 0));
+  EXPECT_EQ(ball->transform().position(), Vec3(3, 4, 0));
+  Step(1);
+  EXPECT_NEAR(ball->position().x, 3.0f, 1e-4f);
+  EXPECT_LT(ball->position().y, 4.0f);  // dynamic again: gravity takes it
+}
+
+TEST_F(BodyTest, TeleportKeepsVelocityAndKinematicMovesGiveVelocity) {
+  Rigidbody* ball = Ball({0, 0, 0});
+  ball->SetUseGravity(false);
+  ball->SetAngularDrag(0.0f);
+  ball->SetVelocity({1, 0, 0});
+  ball->SetAngularVelocity({0, 2, 0});
+  Step(1);
+  ball->Teleport({0, 10, 0}, Euler(0, 90, 0));
+  EXPECT_EQ(ball->transform().position(), Vec3(0, 10, 0));
+  EXPECT_NEAR(ball->velocity().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(ball->angularVelocity().y, 2.0f, 1e-4f);
+  Step(1);
+  EXPECT_NEAR(ball->position().y, 10.0f, 1e-4f);
+  EXPECT_NEAR(ball->position().x, 1.0f / 60.0f, 1e-4f);
+
+  Rigidbody* platformBody = Ball({0, 0, 5}, "platform");
+  platformBody->SetIsKinematic(true);
+  Step(1);
+  platformBody->MovePosition({0.1f, 0, 5});
+  Step(1);
+  EXPECT_NEAR(platformBody->velocity().x, 6.0f, 1e-3f);  // 0.1 m in one 1/60 s step
+  platformBody->Teleport({5, 0, 5}, IdentityQuat());
+  Step(1);
+  EXPECT_NEAR(glm::length(platformBody->velocity()), 0.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, CodeMovingADynamicTransformTeleportsIt) {
+  Rigidbody* ball = Ball({0, 0, 0});
+  ball->SetUseGravity(false);
+  Step(1);
+  ball->transform().SetPosition({2, 3, 4});
+  Step(1);
+  EXPECT_NEAR(glm::length(ball->position() - Vec3(2, 3, 4)), 0.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, FrozenRotationIsNotSpunByTorque) {
+  Rigidbody* ball = Ball({0, 0, 0});
+  ball->SetUseGravity(false);
+  ball->SetConstraints(kFreezeRotation);
+  ball->AddTorque({5, 5, 5}, ForceMode::Impulse);
+  Step(10);
+  EXPECT_EQ(ball->angularVelocity(), Vec3(0.0f));
+  EXPECT_LT(Angle(ball->rotation(), IdentityQuat()), 1e-3f);
+}
+
+TEST_F(BodyTest, ChildCollidersFormOneBodyThatMovesThem) {
+  Ground();
+  GameObject* root = scene().CreateObject("dumbbell");
+  root->transform().SetPosition({0, 3, 0});
+  auto* body = root->AddComponent<Rigidbody>();
+  for (float x : {-0.5f, 0.5f}) {
+    GameObject* end = scene().CreateObject("end", &root->transform());
+    end->transform().SetLocalPosition({x, 0, 0});
+    end->AddComponent<SphereCollider>(Vec3(0.0f), 0.2f);
+  }
+  Step(120);
+  EXPECT_NEAR(root->transform().position().y, 0.2f, 0.03f);  // rests on both spheres
+  for (Transform* child : root->transform().children()) {
+    EXPECT_EQ(child->gameObject().GetComponent<SphereCollider>()->attachedRigidbody(), body);
+    EXPECT_NEAR(child->position().y, 0.2f, 0.03f);
+  }
+  // Removing the body leaves its colliders behind as static geometry.
+  body->SetEnabled(false);
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject().GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
+  Rigidbody* ball = Ball({0.5f, 2, 0});
+  Step(90);
+  EXPECT_NEAR(ball->position().y, 0.2f + 0.2f + 0.25f, 0.15f);  // lands on the left-behind sphere
+}
+
+// Layer matrix: the ball passes the ground when their layers do not collide.
+struct LayerCase {
+  int ballLayer;
+  int groundLayer;
+  bool collide;
+};
+
+class LayerTest : public BodyTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerTest, MatrixDecidesWhetherTheBallLands) {
+  const LayerCase c = GetParam();
+  world().SetLayerCollision(8, 9, false);
+  Ground(c.groundLayer);
+  Rigidbody* ball = Ball({0, 1, 0}, "ball", c.ballLayer);
+  Step(60);
+  if (c.collide)
+    EXPECT_NEAR(ball->position().y, 0.25f, 0.03f);
+  else
+    EXPECT_LT(ball->position().y, -2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LayerTest,
+                         ::testing::Values(LayerCase{0, 0, true}, LayerCase{8, 8, true}, LayerCase{8, 9, false},
+                                           LayerCase{9, 8, false}, LayerCase{8, 10, true}));
+
+TEST_F(BodyTest, MatrixChangeAppliesToBodiesAlreadyTouching) {
+  Ground(9);
+  Rigidbody* ball = Ball({0, 0.5f, 0}, "ball", 8);
+  Step(60);
+  ASSERT_NEAR(ball->position().y, 0.25f, 0.03f);
+  EXPECT_TRUE(world().GetLayerCollision(8, 9));
+  world().SetLayerCollision(9, 8, false);
+  EXPECT_FALSE(world().GetLayerCollision(8, 9));
+  EXPECT_EQ(world().LayerCollisionMask(8) & (1u << 9), 0u);
+  ball->WakeUp();
+  Step(60);
+  EXPECT_LT(ball->position().y, -2.0f);
+}
+
+}  // namespace
+}  // namespace tmtest

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+using namespace platform;
+
+namespace tmtest {
+namespace {
+
+class TriggerTest : public PhysicsFixture {};
+
+TEST_F(TriggerTest, FallingBodyEntersAndLeavesOnceOnBothSides) {
+  BoxCollider* zone = TriggerBox({0, 5, 0}, {4, 1, 4});
+  Log(&zone->gameObject());
+  Rigidbody* ball = Ball({0, 8, 0});
+  Log(&ball->gameObject());
+  Step(150);  // falls through the zone (no ground)
+  EXPECT_LT(ball->position().y, 3.0f);
+  EXPECT_EQ(Count("zone.OnTriggerEnter"), 1);
+  EXPECT_EQ(Count("zone.OnTriggerExit"), 1);
+  EXPECT_EQ(Count("ball.OnTriggerEnter"), 1);
+  EXPECT_EQ(Count("ball.OnTriggerExit"), 1);
+  // Enter strictly before exit.
+  const auto enter = std::find(lines.begin(), lines.end(), "zone.OnTriggerEnter");
+  const auto exit = std::find(lines.begin(), lines.end(), "zone.OnTriggerExit");
+  EXPECT_LT(enter, exit);
+  EXPECT_EQ(Count("ball.OnCollisionEnter"), 0);
+}
+
+TEST_F(TriggerTest, BodyRestingInsideStaysInsideWhileAsleep) {
+  Ground();
+  TriggerBox({0, 0.5f, 0}, {2, 1, 2});
+  Rigidbody* ball = Ball({0, 1, 0});
+  Log(&ball->gameObject());
+  Step(600);  // long enough for the ball to fall asleep
+  EXPECT_TRUE(ball->IsSleeping());
+  EXPECT_EQ(Count("ball.OnTriggerEnter"), 1);
+  EXPECT_EQ(Count("ball.OnTriggerExit"), 0);
+}
+
+// Removing the entered collider while inside: each way gives one exit; coming back one enter.
+enum class Removal { DisableCollider, DeactivateObject, DisableTrigger };
+
+class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(TriggerRemovalTest, ExitOnceAndEnterAgain) {
+  BoxCollider* zone = TriggerBox({0, 1, 0}, {4, 2, 4});
+  Log(&zone->gameObject());
+  GameObject* mover = scene().CreateObject("mover");
+  mover->transform().SetPosition({0, 1, 0});
+  auto* body = mover->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+  auto* sphere = mover->AddComponent<SphereCollider>(Vec3(0.0f), 0.3f);
+  Step(2);
+  ASSERT_EQ(Count("zone.OnTriggerEnter"), 1);
+
+  auto set = [&](bool on) {
+    switch (GetParam()) {
+      case Removal::DisableCollider:
+        sphere->SetEnabled(on);
+        break;
+      case Removal::DeactivateObject:
+        mover->SetActive(on);
+        break;
+      case Removal::DisableTrigger:
+        zone->SetEnabled(on);
+        break;
+    }
+  };
+  set(false);
+  EXPECT_EQ(Count("zone.OnTriggerExit"), 1);  // at once, not at the next step
+  Step(3);
+  EXPECT_EQ(Count("zone.OnTriggerExit"), 1);
+  EXPECT_EQ(Count("zone.OnTriggerEnter"), 1);
+  set(true);
+  Step(2);
+  EXPECT_EQ(Count("zone.OnTriggerEnter"), 2);
+  EXPECT_EQ(Count("zone.OnTriggerExit"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerRemovalTest,
+                         ::testing::Values(Removal::DisableCollider, Removal::DeactivateObject,
+                                           Removal::DisableTrigger));
+
+TEST_F(TriggerTest, DestroyedObjectInsideGivesExit) {
+  BoxCollider* zone = TriggerBox({0, 0, 0}, {4, 4, 4});
+  Log(&zone->gameObject());
+  Rigidbody* ball = Ball({0, 0, 0});
+  ball->SetUseGravity(false);
+  Step(2);
+  ASSERT_EQ(Count("zone.OnTriggerEnter"), 1);
+  scene().Destroy(&ball->gameObject());
+  Step(2);
+  EXPECT_EQ(Count("zone.OnTriggerExit"), 1);
+}
+
+TEST_F(TriggerTest, KinematicMovedInCodeTouchesBeforeTheNextStep) {
+  BoxCollider* zone = TriggerBox({10, 0, 0}, {2, 2, 2});
+  Log(&zone->gameObject());
+  Rigidbody* ball = Ball({0, 0, 0});
+  ball->SetIsKinematic(true);
+  Step(2);
+  EXPECT_EQ(Count("zone.OnTriggerEnter"), 0);
+  ball->transform().SetPosition({10, 0, 0});
+  Step(1);
+  EXPECT_EQ(Count("zone.OnTriggerEnter"), 1);
+  ball->transform().SetPosition({-10, 0, 0});
+  Step(1);
+  EXPECT_EQ(Count("zone.OnTriggerExit"), 1);
+}
+
+TEST_F(TriggerTest, StaticGeometryDoesNotFireTriggers) {
+  BoxCollider* zone = TriggerBox({0, 0, 0}, {4, 4, 4});
+  Log(&zone->gameObject());
+  Ground();  // static, overlapping the zone
+  Step(3);
+  EXPECT_EQ(Count("zone.OnTriggerEnter"), 0);
+}
+
+TEST_F(TriggerTest, ReceiverOnTheBodyObjectHearsChildColliders) {
+  BoxCollider* zone = TriggerBox({0, 0, 0}, {4, 4, 4});
+  GameObject* root = scene().CreateObject("root");
+  root->transform().SetPosition({0, 0, 0});
+  auto* body = root->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  Log(root);
+  GameObject* part = scene().CreateObject("part", &root->transform());
+  part->transform().SetLocalPosition({0, 0.5f, 0});
+  auto* sphere = part->AddComponent<SphereCollider>(Vec3(0.0f), 0.2f);
+  Log(part);
+  EXPECT_EQ(sphere->attachedRigidbody(), body);
+  Step(2);
+  EXPECT_EQ(Count("root.OnTriggerEnter"), 1);
+  EXPECT_EQ(Count("part.OnTriggerEnter"), 1);
+  (void)zone;
+}
+
+}  // namespace
+}  // namespace tmtest
