@@ -1,0 +1,98 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRenderer.h"
+
+namespace platform {
+
+namespace {
+
+void RefreshTree(Transform& t) {
+  GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  if (auto* rt = go.GetComponent<RectTransform>()) rt->Refresh();
+  for (LayoutGroup* group : go.GetComponents<LayoutGroup>())
+    if (group->enabled()) group->Apply();
+  for (Transform* child : t.children()) RefreshTree(*child);
+}
+
+struct GroupState {
+  float alpha = 1.0f;
+  bool raycastable = true;
+};
+
+void Collect(const Transform& t, const Canvas& self, GroupState state, std::vector<Canvas::Element>& out) {
+  const GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy() || go.IsDestroying()) return;
+  if (&go != &self.gameObject())
+    if (const auto* nested = go.GetComponent<Canvas>(); nested && nested->enabled()) return;  // draws itself
+  for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    if (g->ignoreParentGroups) state = {};
+    state.alpha *= g->alpha;
+    state.raycastable = state.raycastable && g->blocksRaycasts;
+  }
+  for (const auto& c : go.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    if (graphic && graphic->enabled() && !graphic->IsDestroying())
+      out.push_back({graphic, state.alpha, state.raycastable});
+  }
+  for (const Transform* child : t.children()) Collect(*child, self, state, out);
+}
+
+}  // namespace
+
+RectTransform& Canvas::rectTransform() const { return *RectTransform::Of(gameObject()); }
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* p = transform().parent(); p; p = p->parent())
+    if (p->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+void Canvas::OnEnable() {
+  scene().engine().Service<EventSystem>().AddCanvas(this);
+  scene().engine().Service<UIRenderer>();  // canvases bring their drawing along
+}
+
+void Canvas::OnDisable() {
+  if (auto* events = scene().engine().TryService<EventSystem>()) events->RemoveCanvas(this);
+}
+
+void Canvas::UpdateLayout() {
+  if (isRootCanvas()) {
+    const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
+    m_ScaleFactor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
+    RectTransform& root = rectTransform();
+    root.SetLocalScale(Vec3(m_ScaleFactor, m_ScaleFactor, 1.0f));
+    root.SetLocalRotation(IdentityQuat());
+    root.Set(Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), screen * 0.5f, screen / m_ScaleFactor);
+  } else {
+    m_ScaleFactor = 1.0f;
+    return;  // the root canvas above lays this one out with the rest of its tree
+  }
+  RefreshTree(transform());
+}
+
+void Canvas::CollectElements(std::vector<Element>& out) const {
+  GroupState state;
+  if (const Transform* parent = transform().parent()) {  // a nested canvas still fades with its branch
+    state.alpha = CanvasGroup::EffectiveAlpha(*parent);
+    state.raycastable = CanvasGroup::AllowsRaycasts(*parent);
+  }
+  Collect(transform(), *this, state, out);
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ui/PointerEventData.h"
+
+namespace platform {
+
+/// Implemented by components that want to know when the dragged pointer moved.
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(const PointerEventData& eventData) = 0;
+};
+
+}  // namespace platform

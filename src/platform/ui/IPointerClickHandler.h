@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ui/PointerEventData.h"
+
+namespace platform {
+
+/// Implemented by components that want to know when a press and release on this element that did not turn into a drag.
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& eventData) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ui/PointerEventData.h"
+
+namespace platform {
+
+/// Implemented by components that want to know when the pointer went down on this element.
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& eventData) = 0;
+};
+
+}  // namespace platform

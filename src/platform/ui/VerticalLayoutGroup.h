@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace platform {
+
+/// Children in a column, top to bottom in sibling order.
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+}  // namespace platform
