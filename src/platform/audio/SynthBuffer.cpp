@@ -63,13 +63,20 @@ void SynthBuffer::AddTone(double start, double length, const Tone& tone) {
   const int64_t glideSamples = std::max<int64_t>(1, std::llround(length * kSampleRate));
   const double glideStep =
       tone.endFrequency > 0.0 ? std::pow(tone.endFrequency / tone.frequency, 1.0 / glideSamples) : 1.0;
+  const Wavetable& lfo = Wavetable::Sine();
+  const double lfoStep = tone.vibratoRate / kSampleRate;
   double f = tone.frequency;
-  double phase = 0.0;
+  double phase = 0.0, lfoPhase = 0.0;
+  Cursor out(*this, first);
   for (int64_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     double step = f / kSampleRate;
-    if (tone.vibratoDepth > 0.0) step *= 1.0 + tone.vibratoDepth * std::sin(2.0 * kPi * tone.vibratoRate * t);
-    Mix(first + i, tone.gain * EnvelopeAt(tone.envelope, t, length) * wave.At(phase));
+    if (tone.vibratoDepth > 0.0) {
+      step *= 1.0 + tone.vibratoDepth * lfo.At(lfoPhase);
+      lfoPhase += lfoStep;
+      lfoPhase -= std::floor(lfoPhase);
+    }
+    out.Add(tone.gain * EnvelopeAt(tone.envelope, t, length) * wave.At(phase));
     phase += step;
     phase -= std::floor(phase);
     if (i < glideSamples) f *= glideStep;
@@ -84,6 +91,7 @@ void SynthBuffer::AddNoise(double start, double length, const Noise& noise, uint
   // Trapezoidal state-variable filter: stable at any cutoff, so sweeps are safe.
   const double k = 1.0 / noise.resonance;
   double ic1 = 0.0, ic2 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+  Cursor cursor(*this, first);
   for (int64_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     if (i % 16 == 0) {
@@ -102,7 +110,7 @@ void SynthBuffer::AddNoise(double start, double length, const Noise& noise, uint
     double out = v2;
     if (noise.mode == FilterMode::Bandpass) out = v1;
     if (noise.mode == FilterMode::Highpass) out = v0 - k * v1 - v2;
-    Mix(first + i, static_cast<float>(noise.gain * EnvelopeAt(noise.envelope, t, length) * out));
+    cursor.Add(static_cast<float>(noise.gain * EnvelopeAt(noise.envelope, t, length) * out));
   }
 }
 

@@ -74,16 +74,26 @@ class SynthBuffer {
   std::shared_ptr<const AudioClip> ToClip(const std::string& name) const;
 
  private:
-  /// Adds `value` at sample `index` (wrapped in a loop, dropped past the end otherwise).
-  void Mix(int64_t index, float value) {
-    if (m_Loop) {
-      index %= size();
-      if (index < 0) index += size();
-    } else if (index < 0 || index >= size()) {
-      return;
+  /// Walks the buffer from one sample on, wrapping round a loop and dropping writes past the
+  /// end of a one-shot.
+  class Cursor {
+   public:
+    Cursor(SynthBuffer& buffer, int64_t index) : m_Buffer(buffer), m_Index(index) {
+      if (buffer.m_Loop && buffer.size() > 0) {
+        m_Index %= buffer.size();
+        if (m_Index < 0) m_Index += buffer.size();
+      }
     }
-    m_Samples[static_cast<size_t>(index)] += value;
-  }
+    /// Adds `value` here and moves on one sample.
+    void Add(float value) {
+      if (m_Index >= 0 && m_Index < m_Buffer.size()) m_Buffer.m_Samples[static_cast<size_t>(m_Index)] += value;
+      if (++m_Index == m_Buffer.size() && m_Buffer.m_Loop) m_Index = 0;
+    }
+
+   private:
+    SynthBuffer& m_Buffer;
+    int64_t m_Index;
+  };
 
   std::vector<float> m_Samples;
   bool m_Loop;
