@@ -21,6 +21,8 @@ struct NavMeshBuildSettings {
   int minRegionArea = 8;
   float maxEdgeLength = 12.0f;
   float maxSimplificationError = 1.3f;
+
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 }  // namespace platform

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-/// Input of a navigation build in world space: triangles (three indices each, counter-
-/// clockwise seen from outside, so that (b - a) x (c - a) points away from the solid) and the
-/// off-mesh links.
+/// Input of a navigation build in world space: triangles (three indices each) and the
+/// off-mesh links. Triangles count from both sides, so content winding does not matter: a
+/// surface is walkable where it is flat enough and has room above it.
 struct NavMeshGeometry {
   std::vector<Vec3> vertices;
   std::vector<uint32_t> indices;

@@ -78,9 +78,21 @@ unsigned char* NavMeshTileBuilder::Build(const NavMeshTileInput& in, int& dataSi
   HeightfieldPtr solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return nullptr;
-  m_Areas.assign(static_cast<size_t>(in.triangleCount), 0);
-  rcMarkWalkableTriangles(ctx, cfg.walkableSlopeAngle, in.vertices, in.vertexCount, in.triangles, in.triangleCount,
-                          m_Areas.data());
+  // Walkable by slope from either side: content meshes are not all wound the same way, and
+  // on a closed solid only the top of each voxel column counts anyway.
+  m_Areas.assign(static_cast<size_t>(in.triangleCount), RC_NULL_AREA);
+  const float minUp = std::cos(cfg.walkableSlopeAngle / 180.0f * 3.14159265f);
+  for (int t = 0; t < in.triangleCount; ++t) {
+    const float* a = &in.vertices[in.triangles[t * 3] * 3];
+    const float* b = &in.vertices[in.triangles[t * 3 + 1] * 3];
+    const float* c = &in.vertices[in.triangles[t * 3 + 2] * 3];
+    float e0[3], e1[3], n[3];
+    rcVsub(e0, b, a);
+    rcVsub(e1, c, a);
+    rcVcross(n, e0, e1);
+    const float len = std::sqrt(rcVdot(n, n));
+    if (len > 0.0f && std::abs(n[1]) >= minUp * len) m_Areas[t] = RC_WALKABLE_AREA;
+  }
   if (!rcRasterizeTriangles(ctx, in.vertices, in.vertexCount, in.triangles, m_Areas.data(), in.triangleCount, *solid,
                             cfg.walkableClimb))
     return nullptr;

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/navigation/NavMeshHit.h"
+#include "platform/navigation/NavMeshPath.h"
+
+namespace platform {
+
+/// Queries on the navigation surfaces of the running engine (Engine::Current()); without an
+/// engine or a built surface nothing is found.
+class NavMesh {
+ public:
+  static NavMeshHit SamplePosition(const Vec3& position, float maxDistance);
+  /// Fills `path` (reuse it: no allocation); false with no corners when there is no path.
+  static bool CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath& path);
+  /// Convenience form: the corners, start first; empty when there is no path.
+  static std::vector<Vec3> CalculatePath(const Vec3& start, const Vec3& end);
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/navigation/NavMeshBuildSettings.h"
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshGeometry.h"
+#include "platform/physics/Bounds.h"
+
+namespace platform {
+
+class NavMeshDebugDraw;
+class Transform;
+class Rigidbody;
+
+/// A navigation mesh built, synchronously, from the static geometry below this object:
+/// solid colliders that are active and enabled, on a layer of `layerMask`, and either without
+/// a rigid body or on a kinematic one (held-in-place floor tiles, hard doors); objects under
+/// a NavMeshModifier with ignoreFromBuild are left out. NavMeshLink components below it add
+/// off-mesh links. Queries go through NavMesh or the NavMeshService while it is enabled.
+class NavMeshSurface : public Component {
+ public:
+  NavMeshBuildSettings settings;
+  uint32_t layerMask = 0xffffffffu;
+  /// Build in Start when nothing has been built by then.
+  bool buildOnStart = true;
+
+  NavMeshSurface();
+  ~NavMeshSurface() override;
+
+  /// Builds every tile from the current scene. False when nothing walkable was found.
+  bool BuildNavMesh();
+  /// Compares the sources with those of the last build and rebuilds only the tiles touched
+  /// by what changed (moved, reshaped, added, removed, excluded or included again). Builds
+  /// everything when nothing is built yet or the settings changed. Returns tiles rebuilt.
+  int RebuildChanged();
+  /// Rebuilds the tiles touched by `bounds` from the current scene. Returns tiles rebuilt.
+  int UpdateTiles(const Bounds& bounds);
+  void RemoveData();
+
+  const NavMeshData& navMeshData() const { return m_Data; }
+  /// The build input as it stands now.
+  void CollectGeometry(NavMeshGeometry& out);
+  void DrawNavMesh(NavMeshDebugDraw& draw) const { m_Data.DebugDraw(draw); }
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  /// One build input (a collider or a link) as it was collected.
+  struct Source {
+    uint64_t key;
+    uint64_t hash;
+    Bounds bounds;
+    bool operator<(const Source& o) const { return key < o.key; }
+  };
+
+  void Collect(NavMeshGeometry& out, std::vector<Source>& sources);
+  void CollectObject(const Transform& t, const Rigidbody* body, NavMeshGeometry& out, std::vector<Source>& sources);
+
+  NavMeshData m_Data;
+  NavMeshGeometry m_Geometry;
+  std::vector<Source> m_Sources, m_Scratch;
+  std::vector<Bounds> m_Changed;
+};
+
+}  // namespace platform

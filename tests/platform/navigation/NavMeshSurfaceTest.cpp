@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshLink.h"
+#include "platform/navigation/NavMeshModifier.h"
+#include "platform/navigation/NavMeshService.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class NavMeshSurfaceTest : public tmtest::EngineFixture {
+ protected:
+  /// A level root with a surface in 4 m tiles (0.2 m voxels).
+  NavMeshSurface* MakeSurface(const Vec3& position = Vec3(0.0f)) {
+    GameObject* root = scene().CreateObject("Level");
+    root->transform().SetPosition(position);
+    auto* surface = root->AddComponent<NavMeshSurface>();
+    surface->settings.voxelSize = 0.2f;
+    surface->settings.voxelHeight = 0.1f;
+    surface->settings.tileSize = 20;
+    surface->buildOnStart = false;
+    return surface;
+  }
+
+  GameObject* AddBox(NavMeshSurface* surface, const char* name, const Vec3& center, const Vec3& size) {
+    GameObject* go = scene().CreateObject(name, &surface->transform());
+    go->transform().SetPosition(center);
+    go->AddComponent<BoxCollider>(Vec3(0.0f), size);
+    return go;
+  }
+
+  /// 20 x 40 m of ground with its top at y = 0, in x [-10, 10] and z [-20, 20].
+  GameObject* AddGround(NavMeshSurface* surface) {
+    return AddBox(surface, "Ground", surface->transform().position() + Vec3(0, -0.5f, 0), Vec3(20, 1, 40));
+  }
+};
+
+bool Blocked(const Vec3& groundPoint) { return !NavMesh::SamplePosition(groundPoint, 0.2f).hit; }
+
+}  // namespace
+
+TEST_F(NavMeshSurfaceTest, BuildsFromStaticSolidCollidersOnly) {
+  NavMeshSurface* surface = MakeSurface();
+  AddGround(surface);
+  struct Case {
+    const char* kind;
+    std::function<void(GameObject&)> setUp;
+    bool blocks;
+  } cases[] = {
+      {"static", [](GameObject&) {}, true},
+      {"kinematic body", [](GameObject& go) { go.AddComponent<Rigidbody>()->SetIsKinematic(true); }, true},
+      {"dynamic body", [](GameObject& go) { go.AddComponent<Rigidbody>(); }, false},
+      {"trigger", [](GameObject& go) { go.GetComponent<Collider>()->SetIsTrigger(true); }, false},
+      {"disabled collider", [](GameObject& go) { go.GetComponent<Collider>()->SetEnabled(false); }, false},
+      {"ignored by a modifier", [](GameObject& go) { go.AddComponent<NavMeshModifier>()->ignoreFromBuild = true; },
+       false},
+      {"modifier that keeps it", [](GameObject& go) { go.AddComponent<NavMeshModifier>(); }, true},
+      {"inactive object", [](GameObject& go) { go.SetActive(false); }, false},
+      {"layer outside the mask", [](GameObject& go) { go.SetLayer(5); }, false},
+  };
+  surface->layerMask = ~(1u << 5);
+  const int count = static_cast<int>(std::size(cases));
+  for (int i = 0; i < count; ++i) {
+    // Pillars 3 m apart along z; a child of an ignored object is left out with it.
+    GameObject* pillar = AddBox(surface, cases[i].kind, Vec3(0, 1, -15 + 3.0f * i), Vec3(1, 2, 1));
+    cases[i].setUp(*pillar);
+  }
+  ASSERT_TRUE(surface->BuildNavMesh());
+  for (int i = 0; i < count; ++i) EXPECT_EQ(Blocked(Vec3(0, 0, -15 + 3.0f * i)), cases[i].blocks) << cases[i].kind;
+  EXPECT_FALSE(Blocked(Vec3(5, 0, 0)));  // open ground
+}
+
+TEST_F(NavMeshSurfaceTest, IgnoredParentLeavesItsChildrenOut) {
+  NavMeshSurface* surface = MakeSurface();
+  AddGround(surface);
+  GameObject* group = scene().CreateObject("Group", &surface->transform());
+  group->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
+  GameObject* child = AddBox(surface, "Child", Vec3(2, 1, 2), Vec3(1, 2, 1));
+  child->transform().SetParent(&group->transform());
+  ASSERT_TRUE(surface->BuildNavMesh());
+  EXPECT_FALSE(Blocked(Vec3(2, 0, 2)));
+}
+
+TEST_F(NavMeshSurfaceTest, LinkComponentBridgesAGapUntilItIsDisabled) {
+  NavMeshSurface* surface = MakeSurface();
+  AddBox(surface, "Near", Vec3(0, -0.5f, -5.5f), Vec3(6, 1, 9));  // z in [-10, -1]
+  AddBox(surface, "Far", Vec3(0, -0.5f, 5.5f), Vec3(6, 1, 9));    // z in [1, 10]
+  GameObject* jump = scene().CreateObject("Jump", &surface->transform());
+  jump->transform().SetPosition(Vec3(1, 0, 0));
+  auto* link = jump->AddComponent<NavMeshLink>();
+  link->startPoint = Vec3(0, 0, -1.2f);
+  link->endPoint = Vec3(0, 0, 1.2f);
+  ASSERT_TRUE(surface->BuildNavMesh());
+
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0, 0, -6), Vec3(0, 0, 6), path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+  bool throughLink = false;  // the link sits at x = 1, in the object's frame
+  for (const Vec3& c : path.corners()) throughLink |= std::abs(c.x - 1.0f) < 0.1f && std::abs(c.z) < 1.5f;
+  EXPECT_TRUE(throughLink);
+
+  link->SetEnabled(false);
+  EXPECT_GT(surface->RebuildChanged(), 0);
+  ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0, 0, -6), Vec3(0, 0, 6), path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Partial);
+  EXPECT_LT(path.corners().back().z, -1.0f);
+}
+
+TEST_F(NavMeshSurfaceTest, RebuildChangedRedoesOnlyTheTilesTheChangeTouched) {
+  // Ground grid: 5 x 10 tiles of 4 m from (-10, -20); a tile reads 1 m of border.
+  NavMeshSurface* surface = MakeSurface();
+  AddGround(surface);
+  GameObject* pad = AddBox(surface, "Pad", Vec3(-8, 0.5f, -14), Vec3(1, 1, 1));  // inside tile (0, 1)
+  auto* modifier = pad->AddComponent<NavMeshModifier>();
+  ASSERT_TRUE(surface->BuildNavMesh());
+  const int allTiles = surface->navMeshData().TileCount();
+  ASSERT_EQ(allTiles, 50);
+  EXPECT_TRUE(Blocked(Vec3(-8, 0, -14)));
+  EXPECT_EQ(surface->RebuildChanged(), 0);  // nothing changed
+
+  modifier->ignoreFromBuild = true;
+  EXPECT_EQ(surface->RebuildChanged(), 1);
+  EXPECT_FALSE(Blocked(Vec3(-8, 0, -14)));
+
+  modifier->ignoreFromBuild = false;
+  pad->transform().SetPosition(Vec3(-6, 0.5f, -14));  // now across the edge between tiles (0, 1) and (1, 1)
+  EXPECT_EQ(surface->RebuildChanged(), 2);
+  EXPECT_TRUE(Blocked(Vec3(-6, 0, -14)));
+  EXPECT_FALSE(Blocked(Vec3(-8, 0, -14)));
+  EXPECT_EQ(surface->navMeshData().TileCount(), allTiles);
+
+  // Far tiles were kept: a path the length of the level still runs.
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath(Vec3(5, 0, -18), Vec3(-5, 0, 18), path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+}
+
+TEST_F(NavMeshSurfaceTest, QueriesUseTheSurfaceWithTheNearestPoint) {
+  NavMeshSurface* near = MakeSurface();
+  AddGround(near);
+  NavMeshSurface* far = MakeSurface(Vec3(100, 5, 0));
+  AddGround(far);
+  Step();  // Start: buildOnStart is off, so nothing is built yet
+  EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0, 1, 0), 5.0f).hit);
+  ASSERT_TRUE(near->BuildNavMesh());
+  ASSERT_TRUE(far->BuildNavMesh());
+
+  EXPECT_NEAR(NavMesh::SamplePosition(Vec3(100, 6, 0), 5.0f).position.y, 5.0f, 0.15f);
+  EXPECT_NEAR(NavMesh::SamplePosition(Vec3(0, 1, 0), 5.0f).position.y, 0.0f, 0.15f);
+  // The gap between them is nearer the far surface's edge.
+  EXPECT_NEAR(NavMesh::SamplePosition(Vec3(70, 5, 0), 100.0f).position.x, 90.4f, 0.3f);
+  const std::vector<Vec3> corners = NavMesh::CalculatePath(Vec3(95, 5, -9), Vec3(105, 5, 10));
+  ASSERT_GE(corners.size(), 2u);
+  EXPECT_NEAR(glm::distance(corners.front(), Vec3(95, 5, -9)), 0.0f, 0.15f);
+  EXPECT_NEAR(glm::distance(corners.back(), Vec3(105, 5, 10)), 0.0f, 0.15f);
+  EXPECT_TRUE(NavMesh::CalculatePath(Vec3(0, 0, 0), Vec3(100, 5, 0)).empty());  // no way between them
+
+  far->gameObject().SetActive(false);  // a disabled surface is not asked
+  EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 6, 0), 5.0f).hit);
+}
