@@ -5,7 +5,8 @@
 namespace game {
 
 BotControlPoint* RespawnPoint::GetRandomControlPoint() {
-  return BotControlPoint::ChooseRandom(m_BotControlPoints, m_ReturnOnlyEnabledControlPoints, m_BotControlPointsFiltered);
+  return BotControlPoint::ChooseRandom(m_BotControlPoints, m_ReturnOnlyEnabledControlPoints,
+                                       m_BotControlPointsFiltered);
 }
 
 }  // namespace game

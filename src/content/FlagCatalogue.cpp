@@ -96,8 +96,8 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
     const std::string entry = "flag " + std::to_string(i);
     const std::string name = JsonFile::String(file, f, "name", entry);
     const std::string design = JsonFile::String(file, f, "design", entry + " '" + name + "'");
-    static const char* kDesigns[] = {"horizontal", "vertical", "nordic", "cross", "plus", "triangle", "diamond",
-                                     "canton", "disc"};
+    static const char* kDesigns[] = {"horizontal", "vertical", "nordic", "cross", "plus",
+                                     "triangle",   "diamond",  "canton", "disc"};
     if (std::none_of(std::begin(kDesigns), std::end(kDesigns), [&](const char* d) { return design == d; }))
       throw ContentError(file, entry + " '" + name + "'", "unknown design '" + design + "'");
     const auto colours = Colours(file, entry + " '" + name + "'", JsonFile::Field(file, f, "colors", entry),
@@ -140,8 +140,9 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
 
   const auto& weights = JsonFile::Array(file, j, "weights", "file");
   if (weights.size() != flags.size())
-    throw ContentError(file, "weights", "needs one weight per flag: " + std::to_string(flags.size()) + " expected, " +
-                                            std::to_string(weights.size()) + " given");
+    throw ContentError(file, "weights",
+                       "needs one weight per flag: " + std::to_string(flags.size()) + " expected, " +
+                           std::to_string(weights.size()) + " given");
   for (const auto& w : weights) {
     if (!w.is_number()) throw ContentError(file, "weights", "every weight must be a number");
     cat.weights.push_back(w.get<float>());
@@ -149,9 +150,9 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
 
   const auto& languages = JsonFile::Array(file, j, "languageFlags", "file");
   if (static_cast<int>(languages.size()) != platform::kSystemLanguageCount)
-    throw ContentError(file, "languageFlags", "needs one flag per language code: " +
-                                                  std::to_string(platform::kSystemLanguageCount) + " expected, " +
-                                                  std::to_string(languages.size()) + " given");
+    throw ContentError(file, "languageFlags",
+                       "needs one flag per language code: " + std::to_string(platform::kSystemLanguageCount) +
+                           " expected, " + std::to_string(languages.size()) + " given");
   for (size_t i = 0; i < languages.size(); ++i) {
     const std::string language = platform::SystemLanguageName(static_cast<platform::SystemLanguage>(i));
     if (!languages[i].is_string()) throw ContentError(file, "languageFlags " + language, "must be a flag name");

@@ -13,7 +13,8 @@ class JsonFile {
 
   static const nlohmann::json& Field(const std::string& file, const nlohmann::json& object, const std::string& key,
                                      const std::string& entry);
-  static int Int(const std::string& file, const nlohmann::json& object, const std::string& key, const std::string& entry);
+  static int Int(const std::string& file, const nlohmann::json& object, const std::string& key,
+                 const std::string& entry);
   static float Float(const std::string& file, const nlohmann::json& object, const std::string& key,
                      const std::string& entry);
   static bool Bool(const std::string& file, const nlohmann::json& object, const std::string& key,

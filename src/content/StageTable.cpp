@@ -43,8 +43,9 @@ StageTable StageTable::Load(const std::filesystem::path& path, const std::vector
     if (g.m_SpawnLimit < 0) throw ContentError(file, entry, "'spawnLimit' must not be negative");
     const bool last = i + 1 == stages.size();
     if (g.m_IsLastStage != last)
-      throw ContentError(file, entry, last ? "the last stage must have 'isLastStage' true"
-                                           : "only the last stage may have 'isLastStage' true");
+      throw ContentError(
+          file, entry,
+          last ? "the last stage must have 'isLastStage' true" : "only the last stage may have 'isLastStage' true");
     competitors = g.m_LeftPlayers;
     t.stages.push_back(std::move(g));
   }

@@ -35,7 +35,7 @@ TEST(FlagCatalogue, ShippedFlagsAreDrawnAndEveryLanguageHasOne) {
   EXPECT_GT(corner.g, 0.95f);
 
   const auto& france = *c.sprites[static_cast<size_t>(IndexOf(c, "France"))]->texture();
-  EXPECT_GT(france.GetPixel(2, 10).b, 0.5f);                  // blue at the hoist
+  EXPECT_GT(france.GetPixel(2, 10).b, 0.5f);                   // blue at the hoist
   EXPECT_GT(france.GetPixel(france.width() - 2, 10).r, 0.8f);  // red at the fly
 }
 
@@ -51,8 +51,8 @@ TEST(FlagCatalogue, BadFilesNameTheEntry) {
       {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":[1,2],"languageFlags":[)" +
            languages + "]}",
        "weights: needs one weight per flag: 1 expected, 2 given"},
-      {R"({"flags":[{"name":"A","design":"stars","colors":["#FFFFFF"]}],"weights":[1],"languageFlags":[)" +
-           languages + "]}",
+      {R"({"flags":[{"name":"A","design":"stars","colors":["#FFFFFF"]}],"weights":[1],"languageFlags":[)" + languages +
+           "]}",
        "flag 0 'A': unknown design 'stars'"},
       {R"({"flags":[{"name":"A","design":"vertical","colors":["red"]}],"weights":[1],"languageFlags":[)" + languages +
            "]}",
