@@ -22,6 +22,8 @@ AudioBackend& AudioBackend::Of(Engine& engine) {
 
 AudioBackend& AudioBackend::Install(Engine& engine, bool wantSound) {
   if (wantSound) {
+    // The device can be open only once: keep a mixer that is already there.
+    if (auto* mixer = dynamic_cast<MixerAudioBackend*>(engine.TryService<AudioBackend>())) return *mixer;
     std::string why;
     if (auto mixer = MixerAudioBackend::Open(&why)) return engine.SetService<AudioBackend>(std::move(mixer));
     Log::Warning("no audio device (" + why + "); playing without sound");

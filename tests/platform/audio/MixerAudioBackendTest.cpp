@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,12 +88,75 @@ TEST_F(MixerAudioBackendTest, TheDeviceIsOpenedOnceAtATime) {
   std::string why;
   EXPECT_EQ(MixerAudioBackend::Open(&why), nullptr);
   EXPECT_FALSE(why.empty());
+  mixer.reset();
+  platform::Engine engine;
+  AudioBackend& installed = AudioBackend::Install(engine, true);
+  EXPECT_STREQ(installed.Name(), "mixer");
+  EXPECT_EQ(&AudioBackend::Install(engine, true), &installed) << "a second install keeps the open device";
+}
+
+/// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_Name(name) {
+    if (const char* old = std::getenv(name)) m_Old = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (m_Old) {
+      setenv(m_Name, m_Old->c_str(), 1);
+    } else {
+      unsetenv(m_Name);
+    }
+  }
+
+ private:
+  const char* m_Name;
+  std::optional<std::string> m_Old;
+};
+
+// SDL's disk driver writes what the mixer produces to a file: the sound a player would hear.
+TEST(MixerAudioOutputTest, WritesClipsAtTheirVolumeInTheDeviceFormat) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tm-mixer-out-" + std::to_string(getpid()) + ".raw");
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");  // faster than real time
+    std::string why;
+    auto mixer = MixerAudioBackend::Open(&why);
+    if (!mixer) GTEST_SKIP() << "no disk audio driver: " << why;
+    AudioBackend::Voice voice = mixer->CreateVoice();
+    auto waitForEnd = [&] {
+      for (int i = 0; i < 1000 && mixer->IsPlaying(voice); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_FALSE(mixer->IsPlaying(voice));
+    };
+    std::vector<int16_t> level(8820, 10000);  // 0.2 s, mono
+    mixer->Play(voice, std::make_shared<AudioClip>("mono", level, 44100, 1), false, 0.5f);
+    waitForEnd();
+    std::vector<int16_t> stereo(2 * 4410, -8000);  // 0.2 s at half the device rate
+    mixer->Play(voice, std::make_shared<AudioClip>("stereo", stereo, 22050, 2), false, 1.0f);
+    waitForEnd();
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> frames(bytes.size() / 2);  // interleaved left, right
+  std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
+  std::filesystem::remove(file);
+  int halfVolume = 0, resampled = 0, unequal = 0;
+  for (size_t i = 0; i + 1 < frames.size(); i += 2) {
+    if (frames[i] != frames[i + 1]) ++unequal;
+    if (frames[i] == 5000) ++halfVolume;
+    if (std::abs(frames[i] + 8000) <= 40) ++resampled;  // the resampler is within 0.5%
+  }
+  EXPECT_EQ(halfVolume, 8820) << "every mono frame, on both channels, at half volume";
+  EXPECT_NEAR(resampled, 8820, 50) << "0.2 s of the 22050 Hz clip";
+  EXPECT_LE(unequal, 8) << "mono and equal stereo play the same on both sides";
 }
 
 TEST(AudioBackendInstallTest, FallsBackToSilenceWithOneLogLine) {
-  const char* previous = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = previous ? previous : "";
-  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
   std::vector<std::string> lines;
   platform::Log::SetSink([&](platform::LogLevel, const std::string& line) { lines.push_back(line); });
   {
@@ -96,11 +166,6 @@ TEST(AudioBackendInstallTest, FallsBackToSilenceWithOneLogLine) {
     EXPECT_EQ(&AudioBackend::Of(engine), &backend);
   }
   platform::Log::SetSink({});
-  if (previous) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
   EXPECT_EQ(lines.size(), 1u);
 }
 
