@@ -146,6 +146,19 @@ TEST_F(AudioSourceTest, DestroyedSourcesGiveTheirVoicesBack) {
   EXPECT_TRUE(sources[2]->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, APersistentSourcePlaysOnThroughASceneReload) {
+  engine.SetSceneBuilder(0, [](platform::Scene&) {});
+  AudioSource* victory = MakeSource(3.0, true);
+  victory->gameObject().DontDestroyOnLoad();
+  AudioSource* menu = MakeSource(3.0, true);
+  victory->Play();
+  menu->Play();
+  engine.LoadScene(0);
+  Step(2);
+  EXPECT_TRUE(victory->IsPlaying());
+  EXPECT_EQ(backend().VoicesInUse(), 1) << "the reloaded scene's sources are gone with their voices";
+}
+
 TEST_F(AudioSourceTest, ANewBackendStartsSilentAndStillTakesPlays) {
   AudioSource* source = MakeSource(1.0, true);
   source->Play();
