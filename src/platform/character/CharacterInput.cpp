@@ -1,0 +1,7 @@
+#include "platform/character/CharacterInput.h"
+
+namespace platform {
+
+CharacterInput::~CharacterInput() = default;
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "platform/character/CharacterMovementController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/character/CharacterInput.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+namespace {
+constexpr float kProbeLift = 0.05f;        // the ground probe starts this far above the feet sphere
+constexpr float kProbeShrink = 0.9f;       // probe radius relative to the capsule's
+constexpr float kGroundTolerance = 0.08f;  // gap under the feet still counted as standing
+constexpr float kMaxSnapSpeed = 3.0f;      // m/s pulled down to close that gap
+
+Vec3 Planar(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
+
+bool Finite(float v) { return std::isfinite(v); }
+}  // namespace
+
+void CharacterMovementController::Awake() {
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  if (!rb) rb = gameObject().AddComponent<Rigidbody>();
+  m_Body = rb;
+  CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
+  if (!capsule) {
+    capsule = gameObject().AddComponent<CapsuleCollider>(Vec3(0.0f, m_CapsuleHeight * 0.5f, 0.0f), m_CapsuleRadius,
+                                                         m_CapsuleHeight, 1);
+  } else {
+    m_CapsuleRadius = capsule->radius();
+    m_CapsuleHeight = capsule->height();
+  }
+  m_Capsule = capsule;
+  // Friction would fight the velocity we set; gravity is applied here so that standing on
+  // a slope does not creep.
+  capsule->SetFriction(0.0f);
+  rb->SetIsKinematic(false);
+  rb->SetConstraints(kFreezeRotation);
+  rb->SetUseGravity(false);
+  rb->SetSleepingAllowed(false);
+  rb->SetDrag(0.0f);
+  rb->SetAngularDrag(0.0f);
+}
+
+void CharacterMovementController::SetDrivingEnabled(bool enabled) {
+  m_DrivingEnabled = enabled;
+  if (!enabled) m_JumpBuffer = 0.0f;
+}
+
+void CharacterMovementController::Teleport(const Vec3& position, const Quat& rotation) {
+  if (Rigidbody* rb = m_Body.Get())
+    rb->Teleport(position, rotation);
+  else
+    transform().SetPositionAndRotation(position, rotation);
+  m_Grounded = false;
+  m_GroundBody = nullptr;
+}
+
+void CharacterMovementController::AddExternalVelocity(const Vec3& velocity) {
+  if (!Finite(velocity.x) || !Finite(velocity.y) || !Finite(velocity.z)) return;
+  m_External += Planar(velocity);
+  if (velocity.y != 0.0f)
+    if (Rigidbody* rb = m_Body.Get()) rb->SetVelocity(rb->velocity() + Vec3(0.0f, velocity.y, 0.0f));
+  if (velocity.y > 0.0f) {
+    m_NoGroundTime = 0.2f;
+    m_Grounded = false;
+  }
+}
+
+void CharacterMovementController::Update() {
+  CharacterInput* input = GetComponent<CharacterInput>();
+  if (!input) {
+    m_Move = Vec2(0.0f);
+    return;
+  }
+  Vec2 move(input->Horizontal(), input->Vertical());
+  if (!Finite(move.x) || !Finite(move.y)) move = Vec2(0.0f);
+  const float len = glm::length(move);
+  m_Move = len > 1.0f ? move / len : move;
+  if (input->ConsumeJump() && m_DrivingEnabled) m_JumpBuffer = m_JumpBufferSeconds;
+}
+
+float CharacterMovementController::Gravity() const {
+  return glm::length(scene().engine().Service<PhysicsWorld>().gravity());
+}
+
+Vec3 CharacterMovementController::DesiredVelocity() const {
+  Vec3 forward = kForward, right = kRight;
+  if (const Transform* cam = m_Camera.Get()) {
+    Vec3 f = Planar(cam->forward());
+    // Looking straight down: the camera's up is the direction "ahead" on screen.
+    if (glm::dot(f, f) < 1e-6f) f = Planar(cam->up());
+    if (glm::dot(f, f) > 1e-6f) {
+      forward = glm::normalize(f);
+      right = glm::cross(kUp, forward);
+    }
+  }
+  return (right * m_Move.x + forward * m_Move.y) * m_Speed;
+}
+
+void CharacterMovementController::ProbeGround() {
+  m_Grounded = false;
+  m_GroundBody = nullptr;
+  m_GroundNormal = kUp;
+  if (m_NoGroundTime > 0.0f) return;
+  Rigidbody* rb = m_Body.Get();
+  const float r = m_CapsuleRadius;
+  const Vec3 origin = rb->position() + kUp * (r + kProbeLift);
+  const float rest = kProbeLift + r * (1.0f - kProbeShrink);
+  RaycastHit hit;
+  PhysicsWorld& world = scene().engine().Service<PhysicsWorld>();
+  if (!world.SphereCast(origin, r * kProbeShrink, -kUp, rest + kGroundTolerance + 0.1f, m_GroundLayerMask, hit, false,
+                        rb))
+    return;
+  if (hit.distance > rest + kGroundTolerance) return;
+  if (hit.normal.y < std::cos(glm::radians(m_SlopeLimit))) return;
+  m_Grounded = true;
+  m_GroundNormal = hit.normal;
+  m_GroundPoint = hit.point;
+  m_GroundDistance = hit.distance - rest;
+  m_GroundBody = hit.rigidbody;
+}
+
+bool CharacterMovementController::StepAhead(const Vec3& direction) const {
+  PhysicsWorld& world = scene().engine().Service<PhysicsWorld>();
+  Rigidbody* rb = m_Body.Get();
+  const Vec3 feet = rb->position();
+  const float reach = m_CapsuleRadius + 0.15f;
+  RaycastHit hit;
+  // Something low ahead that is too steep to walk on…
+  if (!world.Raycast(feet + kUp * 0.05f, direction, reach, m_GroundLayerMask, hit, false, rb)) return false;
+  if (hit.normal.y >= std::cos(glm::radians(m_SlopeLimit))) return false;
+  // …free above the step height…
+  const Vec3 high = feet + kUp * (m_StepHeight + 0.05f);
+  if (world.Raycast(high, direction, reach + 0.1f, m_GroundLayerMask, hit, false, rb)) return false;
+  // …and a walkable top to land on.
+  if (!world.Raycast(high + direction * reach, -kUp, m_StepHeight + 0.05f, m_GroundLayerMask, hit, false, rb))
+    return false;
+  return hit.normal.y >= std::cos(glm::radians(m_SlopeLimit));
+}
+
+void CharacterMovementController::FixedUpdate() {
+  Rigidbody* rb = m_Body.Get();
+  if (!rb || rb->isKinematic() || !rb->isActiveAndEnabled()) return;
+  const float dt = Time::fixedDeltaTime();
+  m_NoGroundTime = std::max(0.0f, m_NoGroundTime - dt);
+  ProbeGround();
+  m_SinceGrounded = m_Grounded ? 0.0f : m_SinceGrounded + dt;
+
+  const Vec3 v = rb->velocity();
+  Vec3 platform(0.0f), platformSpin(0.0f);
+  if (Rigidbody* ground = m_GroundBody.Get()) {
+    platform = ground->GetPointVelocity(m_GroundPoint);
+    platformSpin = ground->angularVelocity();
+  }
+  const Vec3 platformPlanar = Planar(platform);
+  m_PlanarVelocity = Planar(v) - platformPlanar;
+
+  // Horizontal: the driven part accelerates towards the wish, pushes fade on their own.
+  const Vec3 desired = m_DrivingEnabled ? DesiredVelocity() : Vec3(0.0f);
+  // The push part is taken out as it was last applied (a new push is not in the velocity yet).
+  Vec3 own = m_PlanarVelocity - m_ExternalApplied;
+  own = MoveTowards(own, desired, (m_Grounded ? m_GroundAcceleration : m_AirAcceleration) * dt);
+  m_External *= std::exp(-(m_Grounded ? m_ExternalDamping : m_ExternalDamping / 3.0f) * dt);
+  if (glm::dot(m_External, m_External) < 1e-4f) m_External = Vec3(0.0f);
+  m_ExternalApplied = m_External;
+  const Vec3 planar = own + m_External + platformPlanar;
+
+  // Vertical.
+  const float g = Gravity();
+  float vy = v.y;
+  bool jumped = false;
+  if (m_JumpBuffer > 0.0f) {
+    m_JumpBuffer -= dt;
+    const bool onGround = m_Grounded || m_SinceGrounded <= m_CoyoteSeconds;
+    if (m_DrivingEnabled && onGround) {
+      vy = std::sqrt(2.0f * g * m_JumpHeight) + std::max(platform.y, 0.0f);
+      jumped = true;
+      m_JumpBuffer = 0.0f;
+      m_NoGroundTime = 0.2f;
+      m_Grounded = false;
+      m_SinceGrounded = 1e9f;  // no second jump from the coyote window
+    }
+  }
+  if (!jumped) {
+    if (m_Grounded) {
+      // Along the ground plane, with the platform, closing any small gap below.
+      const Vec3& n = m_GroundNormal;
+      vy = -(n.x * (planar.x - platformPlanar.x) + n.z * (planar.z - platformPlanar.z)) / n.y + platform.y;
+      if (m_GroundDistance > 0.005f) vy -= std::min(m_GroundDistance / dt, kMaxSnapSpeed);
+    } else {
+      vy -= g * dt;
+    }
+    if (m_DrivingEnabled && m_SinceGrounded < 0.2f && glm::dot(desired, desired) > 0.01f &&
+        StepAhead(glm::normalize(desired))) {
+      vy = std::max(vy, std::sqrt(2.0f * g * (m_StepHeight + 0.1f)));
+      m_NoGroundTime = 0.1f;
+    }
+  }
+  rb->SetVelocity(planar + kUp * vy);
+
+  // Facing: turn towards the wish; a spinning platform turns the character with it.
+  Quat rotation = rb->rotation();
+  const Quat start = rotation;
+  if (m_DrivingEnabled && glm::dot(desired, desired) > 0.0025f)
+    rotation = RotateTowards(rotation, LookRotation(glm::normalize(desired), kUp), m_TurnSpeed * dt);
+  if (platformSpin.y != 0.0f) rotation = glm::angleAxis(platformSpin.y * dt, kUp) * rotation;
+  if (rotation != start) rb->MoveRotation(rotation);
+}
+
+}  // namespace platform

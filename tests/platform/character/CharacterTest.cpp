@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "platform/character/CharacterInput.h"
+#include "platform/character/CharacterMovementController.h"
+#include "platform/character/FollowCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace tmtest {
+namespace {
+
+// Scripted input: fixed stick values and a count of pending jump presses.
+class TestInput : public Component, public CharacterInput {
+ public:
+  float h = 0.0f, v = 0.0f;
+  int pendingJumps = 0;
+  int consumed = 0;
+  float Horizontal() override { return h; }
+  float Vertical() override { return v; }
+  bool ConsumeJump() override {
+    if (pendingJumps == 0) return false;
+    --pendingJumps;
+    ++consumed;
+    return true;
+  }
+};
+
+class CharacterTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    engine.Service<PhysicsWorld>();
+    Box({0, -0.5f, 0}, {100, 1, 100});
+    GameObject* go = scene().CreateObject("character");
+    go->transform().SetPosition({0, 0.01f, 0});
+    input = go->AddComponent<TestInput>();
+    controller = go->AddComponent<CharacterMovementController>();
+    Step(20);  // settle
+  }
+
+  GameObject* Box(const Vec3& at, const Vec3& size, const Quat& rotation = IdentityQuat()) {
+    GameObject* go = scene().CreateObject("box");
+    go->transform().SetPositionAndRotation(at, rotation);
+    go->AddComponent<BoxCollider>(Vec3(0.0f), size);
+    return go;
+  }
+
+  Vec3 Position() const { return controller->transform().position(); }
+
+  // Highest feet height over `frames`.
+  float Apex(int frames) {
+    float top = Position().y;
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      top = std::max(top, Position().y);
+    }
+    return top;
+  }
+
+  TestInput* input = nullptr;
+  CharacterMovementController* controller = nullptr;
+};
+
+TEST_F(CharacterTest, StandsOnTheGroundAndReachesItsSpeedFacingTheMotion) {
+  EXPECT_TRUE(controller->IsGrounded());
+  EXPECT_NEAR(Position().y, 0.0f, 0.03f);
+  controller->SetSpeed(6.0f);
+  input->v = 1.0f;
+  Step(60);
+  EXPECT_NEAR(controller->planarVelocity().z, 6.0f, 0.05f);
+  EXPECT_NEAR(controller->planarVelocity().x, 0.0f, 0.05f);
+  EXPECT_NEAR(Position().y, 0.0f, 0.03f);
+  EXPECT_TRUE(controller->IsGrounded());
+  EXPECT_GT(glm::dot(controller->transform().forward(), kForward), 0.99f);
+  input->v = 0.0f;
+  Step(30);
+  EXPECT_NEAR(glm::length(controller->planarVelocity()), 0.0f, 0.05f);
+}
+
+struct CameraCase {
+  bool camera;
+  float yaw;  // degrees
+  float h, v;
+  Vec3 direction;
+};
+
+class CameraRelativeTest : public CharacterTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraRelativeTest, InputFollowsTheCameraView) {
+  const CameraCase c = GetParam();
+  GameObject* cam = scene().CreateObject("camera");
+  // Tilted down like a follow camera: only the flattened view counts.
+  cam->transform().SetRotation(Euler(40.0f, c.yaw, 0.0f));
+  if (c.camera) controller->SetCameraTransform(&cam->transform());
+  input->h = c.h;
+  input->v = c.v;
+  const Vec3 start = Position();
+  Step(60);
+  const Vec3 moved = Position() - start;
+  EXPECT_GT(glm::dot(glm::normalize(Vec3(moved.x, 0, moved.z)), c.direction), 0.99f) << moved.x << " " << moved.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CameraRelativeTest,
+                         ::testing::Values(CameraCase{false, 90.0f, 0, 1, {0, 0, 1}},  // camera not set
+                                           CameraCase{false, 0.0f, 1, 0, {1, 0, 0}},
+                                           CameraCase{true, 0.0f, 0, 1, {0, 0, 1}},
+                                           CameraCase{true, 90.0f, 0, 1, {1, 0, 0}},
+                                           CameraCase{true, 90.0f, 1, 0, {0, 0, -1}},
+                                           CameraCase{true, 180.0f, 0, -1, {0, 0, 1}}));
+
+TEST_F(CharacterTest, OneJumpRequestGivesOneJumpAboutAMetreHigh) {
+  input->pendingJumps = 1;
+  const float apex = Apex(90);
+  EXPECT_NEAR(apex, 1.0f, 0.08f);
+  EXPECT_EQ(input->consumed, 1);
+  EXPECT_TRUE(controller->IsGrounded());
+  EXPECT_LT(Apex(60), 0.02f);  // no further jumps after landing
+}
+
+TEST_F(CharacterTest, NoJumpInTheAir) {
+  input->pendingJumps = 1;
+  Step(20);  // rising, well off the ground
+  ASSERT_FALSE(controller->IsGrounded());
+  input->pendingJumps = 1;  // a second press in the air is consumed and dropped
+  const float apex = Apex(120);
+  EXPECT_EQ(input->consumed, 2);
+  EXPECT_LT(apex, 1.1f);
+  EXPECT_LT(Apex(60), 0.02f);
+}
+
+TEST_F(CharacterTest, WalksUpARampAndOverALowStep) {
+  // A 20° ramp up to a ledge 1.5 m high, then a 0.2 m step on the ledge.
+  const float angle = 20.0f, length = 1.5f / std::sin(glm::radians(angle));
+  Box({0, 0.75f - 0.1f, 5 + length * 0.5f * std::cos(glm::radians(angle))}, {4, 0.2f, length}, Euler(-angle, 0, 0));
+  const float top = 5 + length * std::cos(glm::radians(angle));
+  Box({0, 0.75f, top + 5}, {4, 1.5f, 10});
+  Box({0, 1.6f, top + 7}, {4, 0.2f, 6});
+  controller->SetSpeed(4.0f);
+  input->v = 1.0f;
+  ASSERT_GT(StepUntil([&] { return Position().z > top + 7.0f; }, 60 * 6), 0);
+  EXPECT_NEAR(Position().y, 1.7f, 0.05f);
+  EXPECT_TRUE(controller->IsGrounded());
+}
+
+TEST_F(CharacterTest, RidesAMovingPlatform) {
+  GameObject* deck = Box({0, 0.25f, 10}, {3, 0.5f, 3});
+  deck->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  controller->Teleport({0, 0.6f, 10}, IdentityQuat());
+  Step(30);
+  ASSERT_TRUE(controller->IsGrounded());
+  const float startX = Position().x;
+  for (int i = 0; i < 60; ++i) {
+    deck->transform().Translate({2.0f / 60.0f, 0, 0});
+    Step();
+  }
+  EXPECT_NEAR(Position().x - startX, 2.0f, 0.1f);
+  EXPECT_NEAR(Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(glm::length(controller->planarVelocity()), 0.0f, 0.1f);  // idle relative to the deck
+}
+
+TEST_F(CharacterTest, DrivingOffIgnoresInputAndPushesFade) {
+  controller->SetDrivingEnabled(false);
+  input->v = 1.0f;
+  input->pendingJumps = 1;
+  Step(30);
+  EXPECT_NEAR(Position().z, 0.0f, 0.01f);
+  EXPECT_LT(Apex(30), 0.02f);
+  controller->SetDrivingEnabled(true);
+  input->v = 0.0f;
+  Step(2);
+  EXPECT_NEAR(Apex(30), 0.0f, 0.02f);  // the press made while off was dropped
+
+  controller->AddExternalVelocity({8, 0, 0});
+  Step(5);
+  EXPECT_GT(controller->planarVelocity().x, 4.0f);
+  Step(90);
+  EXPECT_NEAR(controller->planarVelocity().x, 0.0f, 0.05f);
+  EXPECT_GT(Position().x, 0.5f);
+}
+
+TEST_F(CharacterTest, FollowCameraTrailsAndStaysOutOfWalls) {
+  GameObject* camObject = scene().CreateObject("camera");
+  auto* cam = camObject->AddComponent<FollowCamera>();
+  cam->SetTarget(&controller->transform());
+  Step(1);  // a new target: jumps into place
+  const Vec3 behind = Position() + cam->m_Offset;
+  EXPECT_NEAR(glm::length(camObject->transform().position() - behind), 0.0f, 1e-3f);
+  const Vec3 view = camObject->transform().forward();
+  EXPECT_GT(view.z, 0.3f);   // looking down the course
+  EXPECT_LT(view.y, -0.3f);  // and down at the character
+
+  input->v = 1.0f;
+  Step(120);
+  input->v = 0.0f;
+  Step(120);
+  EXPECT_NEAR(glm::length(camObject->transform().position() - (Position() + cam->m_Offset)), 0.0f, 0.05f);
+
+  // A wall between the character and the camera pulls the camera in front of it.
+  const float wallZ = Position().z - 3.0f;
+  Box({0, 3, wallZ}, {20, 10, 0.5f});
+  Step(10);
+  EXPECT_GT(camObject->transform().position().z, wallZ + 0.25f);
+
+  cam->SetTarget(nullptr);
+  const Vec3 stay = camObject->transform().position();
+  Step(5);
+  EXPECT_EQ(camObject->transform().position(), stay);
+}
+
+}  // namespace
+}  // namespace tmtest
