@@ -16,7 +16,7 @@ struct NavMeshBuildSettings {
   float voxelHeight = 0.1f;
   /// Tile edge in voxels. Smaller tiles make local rebuilds cheaper, larger ones make
   /// full builds and long paths cheaper.
-  int tileSize = 32;
+  int tileSize = 40;
   /// Regions smaller than this (in voxels) are dropped, unless they touch a tile edge.
   int minRegionArea = 8;
   float maxEdgeLength = 12.0f;

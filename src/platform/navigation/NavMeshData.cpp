@@ -81,6 +81,38 @@ struct NavMeshDataImpl {
   // Query scratch (mutable: the queries are logically const).
   mutable dtPolyRef pathPolys[kMaxPathPolys];
   mutable float corners[kMaxCorners * 3];
+  // Recent sample results: a bot samples its two ends, then asks the path between exactly
+  // those points, so the path need not search their polygons again.
+  struct Sampled {
+    Vec3 position;
+    dtPolyRef ref = 0;
+  };
+  static constexpr int kSampleCache = 32;
+  mutable Sampled sampled[kSampleCache];
+  mutable int nextSampled = 0;
+
+  void ForgetSamples() const {
+    for (Sampled& s : sampled) s.ref = 0;
+  }
+  void RememberSample(const Vec3& p, dtPolyRef ref) const {
+    sampled[nextSampled] = Sampled{p, ref};
+    nextSampled = (nextSampled + 1) % kSampleCache;
+  }
+  dtPolyRef SampledRef(const Vec3& p) const {
+    for (const Sampled& s : sampled)
+      if (s.ref != 0 && s.position == p) return s.ref;
+    return 0;
+  }
+  dtPolyRef FindPoly(const Vec3& p, Vec3& onMesh) const {
+    if (dtPolyRef ref = SampledRef(p)) {
+      onMesh = p;
+      return ref;
+    }
+    const Vec3 ext = SearchExtents();
+    dtPolyRef ref = 0;
+    query->findNearestPoly(&p.x, &ext.x, &filter, &ref, &onMesh.x);
+    return ref;
+  }
 
   bool built() const { return mesh && query; }
 
@@ -104,6 +136,7 @@ struct NavMeshDataImpl {
 };
 
 bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s) {
+  ForgetSamples();
   mesh.reset();
   query.reset();
   settings = s;
@@ -164,6 +197,7 @@ void NavMeshDataImpl::MarkTiles(const Bounds& changed, std::vector<int>& cells) 
 }
 
 int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells) {
+  ForgetSamples();  // polygon refs of rebuilt tiles change
   tileSlot.assign(static_cast<size_t>(gridWidth) * gridHeight, -1);
   slotTiles.clear();
   for (int cell : cells)
@@ -358,6 +392,7 @@ NavMeshHit NavMeshData::SamplePosition(const Vec3& position, float maxDistance) 
       const float dist = glm::distance(position, nearest);
       if (dist <= r || r >= limit) {
         if (dist <= maxDistance) {
+          d.RememberSample(nearest, ref);
           hit.position = nearest;
           hit.distance = dist;
           hit.hit = true;
@@ -376,11 +411,9 @@ bool NavMeshData::CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath&
   const NavMeshDataImpl& d = *m_Impl;
   path.ClearCorners();
   if (!d.built() || !IsFinite(start) || !IsFinite(end)) return false;
-  const Vec3 ext = d.SearchExtents();
-  dtPolyRef startRef = 0, endRef = 0;
   Vec3 startPos, endPos;
-  d.query->findNearestPoly(&start.x, &ext.x, &d.filter, &startRef, &startPos.x);
-  d.query->findNearestPoly(&end.x, &ext.x, &d.filter, &endRef, &endPos.x);
+  const dtPolyRef startRef = d.FindPoly(start, startPos);
+  const dtPolyRef endRef = startRef ? d.FindPoly(end, endPos) : 0;
   if (startRef == 0 || endRef == 0) return false;
   int polyCount = 0;
   const dtStatus status =

@@ -161,7 +161,9 @@ TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
     ASSERT_EQ(mesh.TileCount(), 100);
     EXPECT_EQ(mesh.lastRebuiltTileCount(), 100);
     const Vec3 inside = (c.min + c.max) * 0.5f * Vec3(1, 0, 1);
-    EXPECT_FALSE(mesh.SamplePosition(inside, 0.2f).hit);  // the box stands there
+    EXPECT_FALSE(mesh.SamplePosition(inside, 0.2f).hit);                             // the box stands there
+    const NavMeshHit beside = mesh.SamplePosition(inside + Vec3(0, 0, 1.2f), 0.3f);  // same tile
+    ASSERT_TRUE(beside.hit);
 
     const Bounds removed{c.min, c.max};
     EXPECT_EQ(mesh.UpdateTiles(Ground(), std::span(&removed, 1)), c.tiles);
@@ -170,6 +172,10 @@ TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
     NavMeshPath path;
     ASSERT_TRUE(mesh.CalculatePath(Vec3(-15, 0, -15), Vec3(15, 0, 15), path));
     EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+    // A point sampled before the rebuild still starts a path (its old polygon is gone).
+    ASSERT_TRUE(mesh.CalculatePath(beside.position, Vec3(15, 0, 15), path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+    EXPECT_NEAR(glm::distance(path.corners().front(), beside.position), 0.0f, 0.05f);
   }
 }
 
