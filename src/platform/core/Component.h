@@ -89,6 +89,7 @@ class Component : public Object {
 
   GameObject* m_GameObject = nullptr;
   int m_Order = 0;
+  uint32_t m_TypeRank = 0;  // groups a type's calls within one order (see Scene::MergePending)
   uint64_t m_Sequence = 0;
   uint8_t m_Callbacks = 0;
   bool m_Enabled = true;

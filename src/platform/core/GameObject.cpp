@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,10 +57,19 @@ bool GameObject::IsPersistent() const {
   return const_cast<Transform&>(m_Transform).root()->gameObject().m_Persistent;
 }
 
+namespace {
+// Types numbered in the order they are first attached: a stable key for grouping calls.
+uint32_t TypeRank(std::type_index type) {
+  static std::unordered_map<std::type_index, uint32_t> ranks;
+  return ranks.try_emplace(type, static_cast<uint32_t>(ranks.size())).first->second;
+}
+}  // namespace
+
 void GameObject::Attach(std::unique_ptr<Component> c, std::type_index type, uint8_t callbacks) {
   Component* raw = c.get();
   raw->m_GameObject = this;
   raw->m_Order = ExecutionOrder::Of(type);
+  raw->m_TypeRank = TypeRank(type);
   raw->m_Callbacks = callbacks;
   m_Components.push_back(std::move(c));
   m_Scene->OnComponentAttached(raw);

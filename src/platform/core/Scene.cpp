@@ -277,7 +277,14 @@ void Scene::MergePending() {
   if (m_PendingDispatch.empty()) return;
   std::vector<Component*> pending;
   pending.swap(m_PendingDispatch);
-  std::sort(pending.begin(), pending.end(), ComponentOrder{});
+  // Per-frame calls of one type run back to back (execution order first, creation order
+  // within a type): alternating call targets cost a mispredicted indirect call each.
+  auto dispatchOrder = [](const Component* a, const Component* b) {
+    if (a->m_Order != b->m_Order) return a->m_Order < b->m_Order;
+    if (a->m_TypeRank != b->m_TypeRank) return a->m_TypeRank < b->m_TypeRank;
+    return a->m_Sequence < b->m_Sequence;
+  };
+  std::sort(pending.begin(), pending.end(), dispatchOrder);
   auto mergeInto = [&](std::vector<Component*>& list, uint8_t flag) {
     std::vector<Component*> add;
     for (Component* c : pending)
@@ -285,7 +292,7 @@ void Scene::MergePending() {
     if (add.empty()) return;
     std::vector<Component*> merged;
     merged.reserve(list.size() + add.size());
-    std::merge(list.begin(), list.end(), add.begin(), add.end(), std::back_inserter(merged), ComponentOrder{});
+    std::merge(list.begin(), list.end(), add.begin(), add.end(), std::back_inserter(merged), dispatchOrder);
     list.swap(merged);
   };
   mergeInto(m_UpdateList, Component::kUpdate);

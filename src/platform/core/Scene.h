@@ -117,7 +117,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> m_Objects;
   std::vector<Transform*> m_Roots;
 
-  // Dispatch lists stay sorted by (execution order, creation sequence).
+  // Dispatch lists stay sorted by (execution order, type, creation sequence).
   std::vector<Component*> m_UpdateList, m_LateUpdateList, m_FixedUpdateList, m_PendingDispatch;
   std::vector<Component*> m_PendingStart;
   bool m_ListsNeedCompaction = false;
