@@ -72,6 +72,20 @@ TEST_F(Lifecycle, ExecutionOrderDecidesWhoGoesFirstInEveryStep) {
   EXPECT_EQ(order("FixedUpdate"), expected);
 }
 
+TEST_F(Lifecycle, PerFrameCallsOfOneTypeRunTogetherInCreationOrder) {
+  // Awake and Start follow creation; the per-frame calls of equal order are grouped by type.
+  for (const char* name : {"A", "B"}) {
+    GameObject* go = scene().CreateObject(name);
+    go->AddComponent<Ordered<3>>(&lines, std::string(name) + "3");
+    go->AddComponent<Ordered<4>>(&lines, std::string(name) + "4");
+  }
+  Step();
+  EXPECT_EQ(lines, (Lines{"A3.Awake",    "A3.OnEnable",   "A4.Awake",      "A4.OnEnable",   "B3.Awake",
+                          "B3.OnEnable", "B4.Awake",      "B4.OnEnable",   "A3.Start",      "A4.Start",
+                          "B3.Start",    "B4.Start",      "A3.Update",     "B3.Update",     "A4.Update",
+                          "B4.Update",   "A3.LateUpdate", "B3.LateUpdate", "A4.LateUpdate", "B4.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, ComponentAddedDuringUpdateAwakensAtOnceAndStartsNextFrame) {
   GameObject* a = scene().CreateObject("A");
   auto* log = a->AddComponent<CallbackLog>(&lines, "A");
