@@ -13,7 +13,7 @@ constexpr int kBots = 16;
 
 navbench::BenchCourse& Course() {
   static navbench::BenchCourse course;
-  static const bool built = course.surface->BuildNavMesh();
+  static const bool built = course.surface->BuildAllTiles();
   (void)built;
   return course;
 }
@@ -71,7 +71,7 @@ BENCHMARK(BM_NavRebuildTiles)->Unit(benchmark::kMillisecond);
 
 void BM_NavFullBuild(benchmark::State& state) {
   navbench::BenchCourse& course = Course();
-  for (auto _ : state) benchmark::DoNotOptimize(course.surface->BuildNavMesh());
+  for (auto _ : state) benchmark::DoNotOptimize(course.surface->BuildAllTiles());
   state.counters["ms_per_build"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   ReportMesh(state, course);

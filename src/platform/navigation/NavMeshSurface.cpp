@@ -18,11 +18,10 @@ namespace {
 
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 
+uint64_t HashValue(uint64_t h, uint64_t value) { return (h ^ value) * 1099511628211ull; }
+
 uint64_t HashFloats(uint64_t h, const float* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    h ^= std::bit_cast<uint32_t>(values[i]);
-    h *= 1099511628211ull;
-  }
+  for (size_t i = 0; i < count; ++i) h = HashValue(h, std::bit_cast<uint32_t>(values[i]));
   return h;
 }
 
@@ -50,7 +49,7 @@ void NavMeshSurface::CollectObject(const Transform& t, const Rigidbody* body, Na
     if (c->IsDestroying()) continue;
     if (auto* col = dynamic_cast<const Collider*>(c.get())) {
       if (!onLayer || !IsStaticFor(*col, body)) continue;
-      const size_t firstVertex = out.vertices.size();
+      const size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
       col->AppendWorldTriangles(out.vertices, out.indices);
       Source s{KeyOf(*col), kFnvOffset, Bounds{Vec3(0.0f), Vec3(0.0f)}};
       if (out.vertices.size() == firstVertex) continue;
@@ -60,6 +59,7 @@ void NavMeshSurface::CollectObject(const Transform& t, const Rigidbody* body, Na
         s.bounds.max = glm::max(s.bounds.max, out.vertices[i]);
       }
       s.hash = HashFloats(s.hash, &out.vertices[firstVertex].x, (out.vertices.size() - firstVertex) * 3);
+      for (size_t i = firstIndex; i < out.indices.size(); ++i) s.hash = HashValue(s.hash, out.indices[i] - firstVertex);
       sources.push_back(s);
     } else if (auto* link = dynamic_cast<const NavMeshLink*>(c.get()); link && link->enabled()) {
       const NavMeshLinkData d = link->WorldData();
@@ -85,14 +85,19 @@ void NavMeshSurface::Collect(NavMeshGeometry& out, std::vector<Source>& sources)
 
 void NavMeshSurface::CollectGeometry(NavMeshGeometry& out) { Collect(out, m_Scratch); }
 
-bool NavMeshSurface::BuildNavMesh() {
+bool NavMeshSurface::BuildAllTiles() {
   Collect(m_Geometry, m_Sources);
   return m_Data.Build(m_Geometry, settings);
 }
 
+bool NavMeshSurface::BuildNavMesh() {
+  RebuildChanged();
+  return m_Data.IsBuilt();
+}
+
 int NavMeshSurface::RebuildChanged() {
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
-    BuildNavMesh();
+    BuildAllTiles();
     return m_Data.lastRebuiltTileCount();
   }
   Collect(m_Geometry, m_Scratch);
@@ -120,7 +125,7 @@ int NavMeshSurface::RebuildChanged() {
 
 int NavMeshSurface::UpdateTiles(const Bounds& bounds) {
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
-    BuildNavMesh();
+    BuildAllTiles();
     return m_Data.lastRebuiltTileCount();
   }
   // The sources of the last build stay as they were, so RebuildChanged still sees every

@@ -30,8 +30,13 @@ class NavMeshSurface : public Component {
   NavMeshSurface();
   ~NavMeshSurface() override;
 
-  /// Builds every tile from the current scene. False when nothing walkable was found.
+  /// Brings the mesh up to date with the scene, synchronously: the first time (or after the
+  /// settings changed) every tile is built; after that only the tiles touched by what
+  /// changed, which gives the same mesh in a fraction of the time (see RebuildChanged).
+  /// False when nothing walkable was found.
   bool BuildNavMesh();
+  /// Builds every tile from scratch, on a tile grid fitted to the current geometry.
+  bool BuildAllTiles();
   /// Compares the sources with those of the last build and rebuilds only the tiles touched
   /// by what changed (moved, reshaped, added, removed, excluded or included again). Builds
   /// everything when nothing is built yet or the settings changed. Returns tiles rebuilt.

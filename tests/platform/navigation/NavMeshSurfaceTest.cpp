@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshDebugDraw.h"
 #include "platform/navigation/NavMeshLink.h"
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/navigation/NavMeshService.h"
@@ -43,6 +44,18 @@ class NavMeshSurfaceTest : public tmtest::EngineFixture {
 };
 
 bool Blocked(const Vec3& groundPoint) { return !NavMesh::SamplePosition(groundPoint, 0.2f).hit; }
+
+float DrawnArea(const NavMeshSurface& surface) {
+  struct Area : NavMeshDebugDraw {
+    float total = 0.0f;
+    void Line(const Vec3&, const Vec3&, const Vec4&) override {}
+    void Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4&) override {
+      total += 0.5f * glm::length(glm::cross(b - a, c - a));
+    }
+  } area;
+  surface.DrawNavMesh(area);
+  return area.total;
+}
 
 }  // namespace
 
@@ -140,6 +153,13 @@ TEST_F(NavMeshSurfaceTest, RebuildChangedRedoesOnlyTheTilesTheChangeTouched) {
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::CalculatePath(Vec3(5, 0, -18), Vec3(-5, 0, 18), path));
   EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+
+  // The patched mesh is the one a build from scratch gives.
+  const int polygons = surface->navMeshData().PolygonCount();
+  const float area = DrawnArea(*surface);
+  ASSERT_TRUE(surface->BuildAllTiles());
+  EXPECT_EQ(surface->navMeshData().PolygonCount(), polygons);
+  EXPECT_NEAR(DrawnArea(*surface), area, 1e-3f * area);
 }
 
 TEST_F(NavMeshSurfaceTest, QueriesUseTheSurfaceWithTheNearestPoint) {
