@@ -1,0 +1,446 @@
+#include "platform/ragdoll/internal/PuppetImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/ragdoll/Muscle.h"
+#include "platform/ragdoll/PuppetBehaviour.h"
+#include "platform/ragdoll/internal/BulletConvert.h"
+#include "platform/ragdoll/internal/GetUpMotion.h"
+#include "platform/ragdoll/internal/PuppetSystem.h"
+
+namespace platform {
+
+namespace {
+const HumanoidPose& BindPose() {
+  static const HumanoidPose pose;
+  return pose;
+}
+size_t Idx(int i) { return static_cast<size_t>(i); }
+}  // namespace
+
+// ---- set-up ----
+
+void PuppetImpl::Build() {
+  if (built) return;
+  if (!target) target = &owner.transform();
+  Transform& root = *target.Get();
+  const HumanoidBones found = FindHumanoidBones(root);
+  for (int i = 0; i < kHumanoidBoneCount; ++i) bones[Idx(i)] = found[Idx(i)];
+
+  Vec3 rootPosition;
+  Quat rootRotation;
+  RootPose(rootPosition, rootRotation);
+  HumanoidWorldPose world;
+  SolveHumanoidPose(rootPosition, rootRotation, AnimatedPose(), world);
+  PartPosesFromBones(world, targets.position, targets.rotation);
+
+  Scene& scene = owner.scene();
+  // One build, so every part has its collider before its body joins the world.
+  scene.Build([&] {
+    GameObject* holder = scene.CreateObject(owner.gameObject().name + " Ragdoll");
+    rigRoot = holder;
+    for (int i = 0; i < kRagdollPartCount; ++i) {
+      const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+      GameObject* go = scene.CreateObject(spec.name, &holder->transform());
+      go->SetLayer(owner.partLayer());
+      go->transform().SetPositionAndRotation(targets.position[Idx(i)], targets.rotation[Idx(i)]);
+      auto* body = go->AddComponent<Rigidbody>();
+      body->SetMass(spec.mass);
+      body->SetSleepingAllowed(false);
+      body->SetContinuousCollision(true);
+      go->AddComponent<CapsuleCollider>(Vec3(0.0f), spec.radius, spec.height, 1);
+      muscles[Idx(i)] = go->AddComponent<Muscle>(&owner, static_cast<RagdollPart>(i));
+      bodies[Idx(i)] = body;
+      bt[Idx(i)] = BulletBody(*body);
+      if (owner.normalMode() == NormalMode::Kinematic) body->SetIsKinematic(true);
+    }
+  });
+  partsKinematic = owner.normalMode() == NormalMode::Kinematic;
+
+  // Linked or not, parts of one body never collide with each other.
+  for (int i = 0; i < kRagdollPartCount; ++i)
+    for (int k = i + 1; k < kRagdollPartCount; ++k) bt[Idx(i)]->setIgnoreCollisionCheck(bt[Idx(k)], true);
+
+  // Joint frames come from the bind pose, where every limit is centred.
+  HumanoidWorldPose bindWorld;
+  SolveHumanoidPose(rootPosition, rootRotation, BindPose(), bindWorld);
+  std::array<Vec3, kRagdollPartCount> bindPosition;
+  std::array<Quat, kRagdollPartCount> bindRotation;
+  PartPosesFromBones(bindWorld, bindPosition, bindRotation);
+  std::array<btTransform, kRagdollPartCount> bind;
+  for (int i = 0; i < kRagdollPartCount; ++i) bind[Idx(i)] = ToBullet(bindPosition[Idx(i)], bindRotation[Idx(i)]);
+  PhysicsWorld& physics = owner.scene().engine().Service<PhysicsWorld>();
+  rig.Build(bt, bind, [&](std::unique_ptr<btTypedConstraint> c) {
+    constraints.push_back(AddConstraint(physics, std::move(c), true));
+  });
+  rig.SetJointsEnabled(!partsKinematic);
+  built = true;
+}
+
+void PuppetImpl::Connect() {
+  Build();
+  if (GameObject* holder = rigRoot.Get()) holder->SetActive(true);
+  if (!Alive()) return;
+  system = &owner.scene().engine().Service<PuppetSystem>();
+  system->Add(&owner);
+  for (int i = 0; i < kRagdollPartCount; ++i) system->AddPart(bt[Idx(i)], &owner, i);
+  if (Rigidbody* carrier = ControllerBody()) {
+    btRigidBody* c = BulletBody(*carrier);
+    for (btRigidBody* b : bt) b->setIgnoreCollisionCheck(c, true);
+  }
+  joined = true;
+}
+
+void PuppetImpl::Disconnect() {
+  if (joined && system) {
+    system->Remove(&owner);
+    system->RemoveParts(&owner);
+  }
+  joined = false;
+  if (GameObject* holder = rigRoot.Get())
+    if (!holder->IsDestroying()) holder->SetActive(false);
+}
+
+void PuppetImpl::DestroyRig() {
+  if (GameObject* holder = rigRoot.Get()) owner.scene().Destroy(holder);
+}
+
+bool PuppetImpl::Alive() const {
+  if (!built) return false;
+  const GameObject* holder = rigRoot.Get();
+  if (!holder || !holder->activeInHierarchy()) return false;
+  for (const auto& b : bodies)
+    if (!b) return false;
+  return true;
+}
+
+// ---- targets ----
+
+const HumanoidPose& PuppetImpl::AnimatedPose() const {
+  if (auto* source = dynamic_cast<PoseSource*>(poseSource.Get())) return source->CurrentPose();
+  return BindPose();
+}
+
+void PuppetImpl::RootPose(Vec3& position, Quat& rotation) const {
+  const Transform* t = target.Get();
+  if (!t) t = &owner.transform();
+  position = t->position();
+  rotation = t->rotation();
+}
+
+void PuppetImpl::ComputeTargets(float dt) {
+  Vec3 rootPosition;
+  Quat rootRotation;
+  RootPose(rootPosition, rootRotation);
+  HumanoidWorldPose world;
+  if (owner.state() == PuppetState::GetUp) {
+    const float t = stateTime / std::max(owner.settings().getUpDuration, 1e-3f);
+    SolveHumanoidPose(rootPosition, rootRotation, GetUpPose(fromBelly, t), world);
+  } else {
+    SolveHumanoidPose(rootPosition, rootRotation, AnimatedPose(), world);
+  }
+  PartPosesFromBones(world, targets.position, targets.rotation);
+
+  // Target velocities feed the drives forward; a jump (teleport, respawn) gives none.
+  const float maxSpeed = owner.settings().maxSpeed;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    Vec3 v(0.0f);
+    if (haveLastTarget) v = (targets.position[Idx(i)] - lastTargetPosition[Idx(i)]) / dt;
+    if (glm::dot(v, v) > maxSpeed * maxSpeed) v = Vec3(0.0f);
+    targets.velocity[Idx(i)] = v;
+    lastTargetPosition[Idx(i)] = targets.position[Idx(i)];
+  }
+  Vec3 w(0.0f);
+  if (haveLastTarget) {
+    Quat d = targets.rotation[0] * glm::inverse(lastPelvisTarget);
+    if (d.w < 0.0f) d = -d;
+    const float angle = 2.0f * std::acos(std::min(1.0f, d.w));
+    const float s = std::sqrt(std::max(0.0f, 1.0f - d.w * d.w));
+    if (angle > 1e-5f && s > 1e-6f) w = Vec3(d.x, d.y, d.z) / s * (angle / dt);
+    if (glm::length(w) > owner.settings().maxAngularSpeed) w = Vec3(0.0f);
+  }
+  targets.pelvisAngularVelocity = w;
+  lastPelvisTarget = targets.rotation[0];
+  haveLastTarget = true;
+}
+
+float PuppetImpl::Offset(int part) const {
+  return glm::length(FromBullet(bt[Idx(part)]->getWorldTransform().getOrigin()) - targets.position[Idx(part)]);
+}
+
+// ---- the fixed step ----
+
+void PuppetImpl::BeforeStep(float dt) {
+  if (!Alive()) return;
+  clock += dt;
+  ComputeTargets(dt);
+  const PuppetSettings& s = owner.settings();
+  // Mode changes happen here, outside the physics callbacks, where bodies may change flags.
+  if (partsKinematic) {
+    if (wakeRequested || owner.normalMode() != NormalMode::Kinematic) {
+      SetPartsKinematic(false);
+      lastCountedContact = clock;
+    }
+  } else if (owner.normalMode() == NormalMode::Kinematic && owner.state() == PuppetState::Puppet &&
+             clock - lastCountedContact >= s.kinematicReturnDelay) {
+    bool settled = true;
+    for (int i = 0; i < kRagdollPartCount; ++i) settled = settled && MuscleOf(i)->pinWeight() >= 0.999f;
+    if (settled) SetPartsKinematic(true);
+  }
+  wakeRequested = false;
+  if (partsKinematic) {
+    // Kinematic parts follow their transforms; the physics gives them the move's velocity.
+    for (int i = 0; i < kRagdollPartCount; ++i)
+      bodies[Idx(i)]->transform().SetPositionAndRotation(targets.position[Idx(i)], targets.rotation[Idx(i)]);
+  }
+}
+
+void PuppetImpl::Drive(float dt) {
+  if (!Alive() || partsKinematic) return;
+  for (const PendingImpulse& p : impulses) {
+    btRigidBody* b = bt[Idx(p.part)];
+    b->applyImpulse(ToBullet(p.impulse), ToBullet(p.position) - b->getWorldTransform().getOrigin());
+  }
+  impulses.clear();
+  const PuppetSettings& s = owner.settings();
+  rig.CapSpeeds(s.maxSpeed, s.maxAngularSpeed);
+  std::array<float, kRagdollPartCount> pins;
+  std::array<float, kRagdollPartCount> strength;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    pins[Idx(i)] = MuscleOf(i)->pinWeight();
+    strength[Idx(i)] = MuscleOf(i)->muscleWeight();
+  }
+  rig.Drive(targets, pins, strength, s, dt);
+}
+
+void PuppetImpl::BeginContacts() {
+  pendingUnpin.fill(0.0f);
+  touching.fill(false);
+  countedContact = false;
+}
+
+void PuppetImpl::OnContact(int part, const btCollisionObject* other, float impulse) {
+  touching[Idx(part)] = true;
+  const Collider* collider = ColliderOf(other);
+  if (!collider) return;
+  const int layer = collider->gameObject().layer() & 31;
+  if (((owner.collisionLayers() >> layer) & 1u) == 0) return;
+  const PuppetSettings& s = owner.settings();
+  if (!other->isStaticObject() || s.activateOnStaticCollisions) countedContact = true;
+  if (impulse > s.collisionThreshold)
+    pendingUnpin[Idx(part)] += (impulse - s.collisionThreshold) / std::max(s.collisionResistance, 1e-3f);
+}
+
+void PuppetImpl::AfterStep(float dt) {
+  if (!Alive()) return;
+  if (countedContact) lastCountedContact = clock;
+  if (partsKinematic) {
+    if (countedContact) wakeRequested = true;
+    return;
+  }
+  const PuppetSettings& s = owner.settings();
+  rig.CapSpeeds(s.maxSpeed, s.maxAngularSpeed);
+  if (owner.state() == PuppetState::Puppet)
+    for (int i = 0; i < kRagdollPartCount; ++i) Unpin(i, pendingUnpin[Idx(i)]);
+  stateTime += dt;
+
+  switch (owner.state()) {
+    case PuppetState::Puppet: {
+      float pinMass = 0.0f, mass = 0.0f;
+      bool knockedOut = false;
+      for (int i = 0; i < kRagdollPartCount; ++i) {
+        const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+        Muscle* m = MuscleOf(i);
+        m->m_PinWeight = std::min(1.0f, m->m_PinWeight + s.regainPinSpeed * dt);
+        m->m_MuscleWeight = 1.0f;
+        pinMass += m->m_PinWeight * spec.mass;
+        mass += spec.mass;
+        if (Offset(i) > s.knockOutDistance * spec.knockOutScale) knockedOut = true;
+      }
+      if (knockedOut || pinMass < s.minMeanPinWeight * mass) LoseBalance();
+      break;
+    }
+    case PuppetState::Unpinned: {
+      for (int i = 0; i < kRagdollPartCount; ++i) {
+        MuscleOf(i)->m_PinWeight = 0.0f;
+        MuscleOf(i)->m_MuscleWeight = s.unpinnedMuscleWeight;
+      }
+      const float speed = bt[0]->getLinearVelocity().length();
+      const bool resting = std::any_of(touching.begin(), touching.end(), [](bool t) { return t; });
+      if (stateTime >= s.getUpDelay && speed < s.getUpMaxSpeed && resting) StartGetUp();
+      break;
+    }
+    case PuppetState::GetUp: {
+      const float u = stateTime / std::max(s.getUpDuration, 1e-3f);
+      // Pins come back over the first half, muscles over the first third: no snapping.
+      const float pin = std::min(1.0f, 2.0f * u);
+      const float muscle = Lerp(s.unpinnedMuscleWeight, 1.0f, u / 0.3f);
+      for (int i = 0; i < kRagdollPartCount; ++i) {
+        MuscleOf(i)->m_PinWeight = pin;
+        MuscleOf(i)->m_MuscleWeight = muscle;
+      }
+      if (u < 1.0f) break;
+      bool standing = true;
+      for (int i = 0; i < kRagdollPartCount; ++i)
+        standing = standing && Offset(i) <= s.knockOutDistance * RagdollPartSpecOf(i).knockOutScale;
+      if (standing) {
+        FinishGetUp(false);
+      } else if (++getUpTries >= s.maxGetUpTries) {
+        FinishGetUp(true);
+      } else {
+        // Down again: lie still a moment, then try from wherever the body is now.
+        owner.m_State = PuppetState::Unpinned;
+        stateTime = s.getUpDelay * 0.5f;
+        haveLastTarget = false;
+      }
+      break;
+    }
+  }
+}
+
+// ---- balance ----
+
+void PuppetImpl::Unpin(int part, float amount) {
+  if (!(amount > 0.0f)) return;
+  const PuppetSettings& s = owner.settings();
+  auto lower = [&](int p, float a) {
+    if (Muscle* m = MuscleOf(p)) m->m_PinWeight = std::max(0.0f, m->m_PinWeight - a);
+  };
+  const RagdollPartSpec& spec = RagdollPartSpecOf(part);
+  lower(part, amount);
+  if (spec.parent >= 0) lower(spec.parent, amount * s.unpinParents);
+  for (int k = 0; k < kRagdollPartCount; ++k) {
+    if (k == part || k == spec.parent) continue;
+    const RagdollPartSpec& other = RagdollPartSpecOf(k);
+    if (other.parent == part)
+      lower(k, amount * s.unpinChildren);
+    else if (other.group == spec.group)
+      lower(k, amount * s.unpinGroup);
+  }
+}
+
+void PuppetImpl::Hit(int part, float unpin, const Vec3& force, const Vec3& position) {
+  if (!Alive() || part < 0 || part >= kRagdollPartCount) return;
+  if (owner.state() == PuppetState::Puppet) Unpin(part, unpin);
+  lastCountedContact = clock;
+  if (partsKinematic) wakeRequested = true;
+  // Kept for the next step's drive, when the parts are sure to be dynamic.
+  if (glm::dot(force, force) > 0.0f) impulses.push_back({part, force, position});
+}
+
+void PuppetImpl::LoseBalance() {
+  owner.m_State = PuppetState::Unpinned;
+  stateTime = 0.0f;
+  getUpTries = 0;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    MuscleOf(i)->m_PinWeight = 0.0f;
+    MuscleOf(i)->m_MuscleWeight = owner.settings().unpinnedMuscleWeight;
+  }
+  DriveController(false);
+  owner.m_OnLoseBalance.Invoke();
+}
+
+void PuppetImpl::StartGetUp() {
+  const btTransform pelvis = bt[0]->getWorldTransform();
+  const Quat rotation = glm::normalize(FromBullet(pelvis.getRotation()));
+  const Vec3 position = FromBullet(pelvis.getOrigin());
+  const Vec3 front = rotation * kForward;
+  fromBelly = front.y < 0.0f;
+  // From the belly the body ends up facing where the head was; from the back, the feet.
+  Vec3 facing = rotation * kUp * (fromBelly ? 1.0f : -1.0f);
+  facing.y = 0.0f;
+  if (glm::dot(facing, facing) < 1e-4f) facing = Vec3(front.x, 0.0f, front.z);
+  if (glm::dot(facing, facing) < 1e-4f) facing = kForward;
+  float ground = position.y;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+    const btTransform& t = bt[Idx(i)]->getWorldTransform();
+    const float halfSpan = std::abs((t.getBasis() * btVector3(0, 1, 0)).y()) * (spec.height * 0.5f - spec.radius);
+    ground = std::min(ground, t.getOrigin().y() - halfSpan - spec.radius);
+  }
+  MoveRoot(Vec3(position.x, ground, position.z), LookRotation(glm::normalize(facing)));
+  owner.m_State = PuppetState::GetUp;
+  stateTime = 0.0f;
+  haveLastTarget = false;
+  owner.m_OnGetUp.Invoke();
+}
+
+void PuppetImpl::FinishGetUp(bool snap) {
+  if (snap) {
+    for (int i = 0; i < kRagdollPartCount; ++i) {
+      Rigidbody* b = bodies[Idx(i)].Get();
+      b->Teleport(targets.position[Idx(i)], targets.rotation[Idx(i)]);
+      b->SetVelocity(Vec3(0.0f));
+      b->SetAngularVelocity(Vec3(0.0f));
+    }
+  }
+  owner.m_State = PuppetState::Puppet;
+  stateTime = 0.0f;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    MuscleOf(i)->m_PinWeight = 1.0f;
+    MuscleOf(i)->m_MuscleWeight = 1.0f;
+  }
+  DriveController(true);
+  owner.m_OnRegainBalance.Invoke();
+}
+
+void PuppetImpl::SetPartsKinematic(bool kinematic) {
+  if (partsKinematic == kinematic) return;
+  partsKinematic = kinematic;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    Rigidbody* b = bodies[Idx(i)].Get();
+    b->SetIsKinematic(kinematic);
+    if (!kinematic) {
+      // Carry on with the animation's motion, not from rest.
+      b->SetVelocity(targets.velocity[Idx(i)]);
+      b->SetAngularVelocity(i == 0 ? targets.pelvisAngularVelocity : Vec3(0.0f));
+    }
+  }
+  rig.SetJointsEnabled(!kinematic);
+}
+
+bool PuppetImpl::Mapped() const {
+  if (!Alive() || partsKinematic) return false;
+  if (owner.normalMode() != NormalMode::Unmapped || owner.state() != PuppetState::Puppet) return true;
+  return clock - lastCountedContact < owner.settings().unmappedShowTime;
+}
+
+void PuppetImpl::MapToSkeleton() {
+  if (!Mapped()) return;
+  // Parts are listed parents first, so each bone's world rotation lands after its parent's.
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+    Transform* bone = bones[static_cast<size_t>(spec.bone)].Get();
+    if (!bone) continue;
+    const btTransform& t = bt[Idx(i)]->getWorldTransform();
+    const Quat q = glm::normalize(FromBullet(t.getRotation()));
+    if (i == 0)
+      bone->SetPositionAndRotation(FromBullet(t.getOrigin()) - q * spec.center, q);
+    else
+      bone->SetRotation(q);
+  }
+}
+
+// ---- the character ----
+
+Rigidbody* PuppetImpl::ControllerBody() const {
+  if (Component* c = controller.Get()) return c->gameObject().GetComponent<Rigidbody>();
+  if (const Transform* t = target.Get()) return t->gameObject().GetComponentInParent<Rigidbody>();
+  return nullptr;
+}
+
+void PuppetImpl::DriveController(bool on) { (void)on; }
+
+void PuppetImpl::MoveRoot(const Vec3& position, const Quat& rotation) {
+  Transform* t = target.Get();
+  if (!t) t = &owner.transform();
+  t->SetPositionAndRotation(position, rotation);
+}
+
+}  // namespace platform

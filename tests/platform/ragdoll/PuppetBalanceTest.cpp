@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/ragdoll/Muscle.h"
+#include "platform/ragdoll/PuppetTestScene.h"
+
+namespace platform::testing {
+namespace {
+
+class PuppetBalance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Random::InitState(7);
+    AddGround(engine.scene());
+    p = AddPuppet(engine.scene(), Vec3(0.0f));
+    p.puppet->onLoseBalance().AddListener([this] { Record("lose"); });
+    p.puppet->onGetUp().AddListener([this] { Record("getup"); });
+    p.puppet->onRegainBalance().AddListener([this] { Record("regain"); });
+    RunFrames(engine, 30);  // settle
+  }
+  void Record(const std::string& what) {
+    events.push_back(what + "@" + std::to_string(static_cast<int>(p.puppet->state())));
+  }
+  void HitPart(RagdollPart part, float unpin, const Vec3& force) {
+    Muscle* m = p.puppet->muscle(part);
+    m->Hit(unpin, force, m->transform().position());
+  }
+  Vec3 PartPosition(RagdollPart part) { return p.puppet->muscle(part)->transform().position(); }
+
+  Engine engine;
+  TestPuppet p;
+  std::vector<std::string> events;
+};
+
+TEST_F(PuppetBalance, HardHitFlopsGetsUpAndRegainsWithEachEventOnceInOrder) {
+  HitPart(RagdollPart::Spine, 1.0f, Vec3(0.0f, 0.0f, 60.0f));
+  std::vector<PuppetState> seen{p.puppet->state()};
+  for (int f = 0; f < 600; ++f) {
+    engine.Frame(kStep);
+    if (p.puppet->state() != seen.back()) seen.push_back(p.puppet->state());
+  }
+  EXPECT_EQ(seen, (std::vector<PuppetState>{PuppetState::Puppet, PuppetState::Unpinned, PuppetState::GetUp,
+                                            PuppetState::Puppet}));
+  // Each event sees the state it announces.
+  EXPECT_EQ(events, (std::vector<std::string>{"lose@1", "getup@2", "regain@0"}));
+  // Standing again where it fell, and the character root was moved there.
+  const Vec3 pelvis = PartPosition(RagdollPart::Pelvis);
+  EXPECT_GT(pelvis.z, 0.5f);
+  EXPECT_NEAR(pelvis.y, 0.54f, 0.05f);
+  EXPECT_GT(PartPosition(RagdollPart::Head).y, 1.0f);
+  EXPECT_NEAR(p.root->transform().position().z, pelvis.z, 0.1f);
+}
+
+TEST_F(PuppetBalance, SmallHitStumblesButKeepsBalance) {
+  HitPart(RagdollPart::Spine, 0.3f, Vec3(0.0f, 0.0f, 20.0f));
+  float largest = 0.0f;
+  for (int f = 0; f < 180; ++f) {
+    engine.Frame(kStep);
+    largest = std::max(largest, p.puppet->PartOffset(RagdollPart::Spine));
+  }
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
+  EXPECT_GT(largest, 0.05f);  // it did stagger
+  EXPECT_LT(p.puppet->PartOffset(RagdollPart::Spine), 0.05f);
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::Spine)->pinWeight(), 1.0f);  // pins came back
+}
+
+TEST_F(PuppetBalance, HitSpreadsTheUnpinToNeighboursAndLimb) {
+  HitPart(RagdollPart::LeftLowerLeg, 0.4f, Vec3(0.0f));
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::LeftLowerLeg)->pinWeight(), 0.6f);
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::LeftUpperLeg)->pinWeight(), 0.8f);
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::Pelvis)->pinWeight(), 1.0f);
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::RightLowerLeg)->pinWeight(), 1.0f);
+
+  HitPart(RagdollPart::Spine, 0.4f, Vec3(0.0f));
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::Spine)->pinWeight(), 0.6f);
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::Pelvis)->pinWeight(), 0.8f);        // parent
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::Head)->pinWeight(), 0.8f);          // child
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::LeftUpperArm)->pinWeight(), 0.8f);  // child
+  EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::LeftLowerArm)->pinWeight(), 1.0f);  // other limb
+}
+
+struct Fall {
+  const char* name;
+  Vec3 push;
+};
+
+class PuppetGetUp : public PuppetBalance, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(PuppetGetUp, GetsUpInTimeFacingAlongTheBody) {
+  HitPart(RagdollPart::Spine, 1.5f, GetParam().push);
+  int frames = 0;
+  while (frames < 60 * 8 && (events.size() < 3)) {
+    engine.Frame(kStep);
+    ++frames;
+  }
+  ASSERT_EQ(events.size(), 3u) << GetParam().name;
+  EXPECT_LT(frames, 60 * 5) << GetParam().name;
+  EXPECT_NEAR(PartPosition(RagdollPart::Pelvis).y, 0.54f, 0.06f);
+  // From the belly it faces where the head lay, from the back where the feet lay: either way
+  // along the line of the push.
+  const Vec3 facing = p.root->transform().forward();
+  const Vec3 line = glm::normalize(Vec3(GetParam().push.x, 0.0f, GetParam().push.z));
+  EXPECT_GT(std::abs(glm::dot(facing, line)), 0.7f) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Falls, PuppetGetUp,
+                         ::testing::Values(Fall{"forward", Vec3(0, 0, 70)}, Fall{"backward", Vec3(0, 0, -70)},
+                                           Fall{"sideways", Vec3(70, 0, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PuppetPose, TracksIdleAndRunPosesInPlace) {
+  for (float run : {0.0f, 1.0f}) {
+    Random::InitState(3);
+    Engine engine;
+    AddGround(engine.scene());
+    TestPuppet p = AddPuppet(engine.scene(), Vec3(0.0f), run);
+    float sum = 0.0f, worst = 0.0f;
+    int samples = 0;
+    for (int f = 0; f < 240; ++f) {
+      engine.Frame(kStep);
+      if (f < 60) continue;
+      for (int i = 0; i < kRagdollPartCount; ++i) {
+        const float off = p.puppet->PartOffset(static_cast<RagdollPart>(i));
+        sum += off;
+        worst = std::max(worst, off);
+        ++samples;
+      }
+    }
+    EXPECT_EQ(p.puppet->state(), PuppetState::Puppet) << run;
+    EXPECT_LT(sum / samples, 0.04f) << run;
+    EXPECT_LT(worst, 0.15f) << run;
+  }
+}
+
+}  // namespace
+}  // namespace platform::testing
