@@ -115,13 +115,18 @@ void Scene::OnObjectDeactivated(GameObject* go) {
 }
 
 GameObject* Scene::Find(const std::string& name) const {
-  for (Transform* r : m_Roots) {
-    GameObject& go = r->gameObject();
-    if (!go.activeInHierarchy()) continue;
+  // Depth-first over active objects only: an inactive match must not hide an active one
+  // further on (and an inactive object's subtree is inactive too).
+  auto search = [&name](auto& self, Transform* t) -> GameObject* {
+    GameObject& go = t->gameObject();
+    if (!go.activeInHierarchy()) return nullptr;
     if (go.name == name) return &go;
-    if (Transform* t = r->FindDeep(name))
-      if (t->gameObject().activeInHierarchy()) return &t->gameObject();
-  }
+    for (Transform* c : t->children())
+      if (GameObject* found = self(self, c)) return found;
+    return nullptr;
+  };
+  for (Transform* r : m_Roots)
+    if (GameObject* found = search(search, r)) return found;
   return nullptr;
 }
 
