@@ -109,6 +109,10 @@ TEST_F(Transforms, ChildrenKeepTheirOrderAndPathsFindThem) {
   EXPECT_EQ(scene().Find("B"), &b->gameObject());
   b->gameObject().SetActive(false);
   EXPECT_EQ(scene().Find("B"), nullptr) << "scene search skips inactive objects";
+
+  // An inactive match does not hide an active one with the same name.
+  GameObject* later = scene().CreateObject("B", child);
+  EXPECT_EQ(scene().Find("B"), later);
 }
 
 TEST_F(Transforms, ParentDeactivationReachesTheWholeSubtree) {
