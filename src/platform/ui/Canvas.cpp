@@ -76,8 +76,10 @@ void Canvas::UpdateLayout() {
     const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
     m_ScaleFactor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
     RectTransform& root = rectTransform();
-    root.SetLocalScale(Vec3(m_ScaleFactor, m_ScaleFactor, 1.0f));
-    root.SetLocalRotation(IdentityQuat());
+    // Written only on change: every write marks the whole UI tree's world poses dirty.
+    const Vec3 scale(m_ScaleFactor, m_ScaleFactor, 1.0f);
+    if (root.localScale() != scale) root.SetLocalScale(scale);
+    if (root.localRotation() != IdentityQuat()) root.SetLocalRotation(IdentityQuat());
     root.Set(Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), screen * 0.5f, screen / m_ScaleFactor);
   } else {
     m_ScaleFactor = 1.0f;
