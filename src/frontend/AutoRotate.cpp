@@ -1,0 +1,17 @@
+#include "frontend/AutoRotate.h"
+
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+void AutoRotate::Start() { y = transform().localEulerAngles().y; }
+
+void AutoRotate::Update() {
+  y += platform::Time::deltaTime() * speed;
+  const platform::Vec3 e = transform().localEulerAngles();
+  transform().SetLocalRotation(platform::Euler(e.x, y, e.z));
+}
+
+}  // namespace game
