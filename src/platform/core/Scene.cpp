@@ -183,9 +183,11 @@ void Scene::DestroyNow(GameObject* go) {
   // Children first, so a parent's OnDestroy still sees a consistent (empty) subtree.
   std::vector<Transform*> kids = go->m_Transform.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) DestroyNow(&(*it)->gameObject());
-  for (auto& c : go->m_Components) {
+  // By index: an OnDisable/OnDestroy may add a component, which must go with the object too.
+  for (size_t i = 0; i < go->m_Components.size(); ++i) {
+    Component* c = go->m_Components[i].get();
     c->m_DestroyRequested = true;
-    RetireComponent(c.get());
+    RetireComponent(c);
   }
   auto& siblings = go->m_Transform.SiblingList();
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->m_Transform), siblings.end());
