@@ -108,6 +108,22 @@ TEST_F(Destruction, OnDestroyMayDestroyMoreInTheSameFrame) {
   EXPECT_EQ(scene().ObjectCount(), 0u);
 }
 
+TEST_F(Destruction, ComponentsAddedWhileAnObjectIsTornDownGoWithIt) {
+  GameObject* go = Logged("Go");
+  for (int i = 0; i < 4; ++i) go->AddComponent<CallbackLog>(&lines, "Extra")->recordEveryFrame = false;
+  go->GetComponent<CallbackLog>()->onCall = [&](CallbackLog& self, const std::string& cb) {
+    if (cb == "OnDestroy") self.gameObject().AddComponent<CallbackLog>(&lines, "Late");
+  };
+  scene().Destroy(go);
+  lines.clear();
+  Step(2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Extra.OnDestroy"), 4);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Late.Awake"),
+            std::count(lines.begin(), lines.end(), "Late.OnDestroy"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Late.Start"), 0);
+  EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
 class SceneReload : public Destruction {
  protected:
   // Scene 0: a level object and a name tag beside it that the level removes when it goes.
