@@ -295,7 +295,8 @@ void PhysicsWorldImpl::WritePoses() {
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [depth, r] : order) {
     BodyBinding& b = r->binding();
-    if (b.body->getActivationState() == ISLAND_SLEEPING) continue;
+    // A sleeping root keeps its pose; a sleeping child is rewritten in case its parent moved.
+    if (b.body->getActivationState() == ISLAND_SLEEPING && !r->transform().parent()) continue;
     const btTransform& w = b.body->getWorldTransform();
     Transform& t = r->transform();
     t.SetPositionAndRotation(FromBt(w.getOrigin()), glm::normalize(FromBt(w.getRotation())));

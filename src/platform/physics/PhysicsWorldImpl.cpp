@@ -248,6 +248,13 @@ void PhysicsWorldImpl::Register(Rigidbody& r) {
   const btTransform pose = ToBt(t.position(), t.rotation());
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
+  // A body coming back (object reactivated) starts at rest, not with its old velocity; a
+  // velocity set before the first enable (in a template) is kept.
+  if (b.wasRegistered) {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  b.wasRegistered = true;
   b.syncedVersion = t.worldVersion();
   // Colliders below that now belong to this body move over to it.
   for (Collider* c : r.gameObject().GetComponentsInChildren<Collider>()) {

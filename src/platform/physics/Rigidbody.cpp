@@ -127,13 +127,15 @@ void Rigidbody::Sleep() {
   m_Binding->body->setActivationState(ISLAND_SLEEPING);
 }
 
+// The transform wins when code moved it since the last sync (the body follows before the
+// next step).
 Vec3 Rigidbody::position() const {
-  if (!m_Binding->world) return transform().position();
+  if (!m_Binding->world || transform().worldVersion() != m_Binding->syncedVersion) return transform().position();
   return FromBt(m_Binding->body->getWorldTransform().getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
-  if (!m_Binding->world) return transform().rotation();
+  if (!m_Binding->world || transform().worldVersion() != m_Binding->syncedVersion) return transform().rotation();
   return FromBt(m_Binding->body->getWorldTransform().getRotation());
 }
 

@@ -98,6 +98,24 @@ TEST_F(BodyTest, CodeMovingADynamicTransformTeleportsIt) {
   EXPECT_NEAR(glm::length(ball->position() - Vec3(2, 3, 4)), 0.0f, 1e-4f);
 }
 
+TEST_F(BodyTest, VelocityFromATemplateIsKeptAndAReactivatedBodyStartsAtRest) {
+  Template shot{"shot", [](GameObject& go) {
+                  auto* body = go.AddComponent<Rigidbody>();
+                  body->SetUseGravity(false);
+                  body->SetVelocity({0, 0, 3});
+                  go.AddComponent<SphereCollider>(Vec3(0.0f), 0.1f);
+                }};
+  Rigidbody* body = scene().Instantiate<Rigidbody>(shot, Vec3(0.0f), IdentityQuat());
+  ASSERT_NE(body, nullptr);
+  Step(60);
+  EXPECT_NEAR(body->position().z, 3.0f, 1e-3f);
+  body->gameObject().SetActive(false);
+  body->gameObject().SetActive(true);
+  Step(10);
+  EXPECT_EQ(body->velocity(), Vec3(0.0f));
+  EXPECT_NEAR(body->position().z, 3.0f, 1e-3f);
+}
+
 TEST_F(BodyTest, FrozenRotationIsNotSpunByTorque) {
   Rigidbody* ball = Ball({0, 0, 0});
   ball->SetUseGravity(false);

@@ -57,6 +57,19 @@ TEST_F(QueryTest, QueriesSeeObjectsMovedInCodeAndTheRightChildOfABody) {
   EXPECT_TRUE(world().OverlapSphere({0, 0, 10}, 1.4f, PhysicsWorld::kAllLayers).empty());
 }
 
+TEST_F(QueryTest, StaticColliderMovedInCodeIsHitWhereItNowIs) {
+  GameObject* wall = scene().CreateObject("wall");
+  wall->AddComponent<BoxCollider>();
+  Step(1);
+  wall->transform().SetPosition({0, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, PhysicsWorld::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  wall->transform().SetLocalScale({1, 1, 4});  // a new size rebuilds the shape
+  ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, PhysicsWorld::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
 TEST_F(QueryTest, TriangleMeshIsSolidGround) {
   GameObject* go = scene().CreateObject("ramp");
   go->AddComponent<MeshCollider>(std::vector<Vec3>{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},

@@ -50,6 +50,7 @@ struct BodyBinding {
   Rigidbody* owner;
   PhysicsWorld* world = nullptr;  // set while registered
   uint64_t sequence = 0;
+  bool wasRegistered = false;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
@@ -151,7 +152,6 @@ struct PhysicsWorldImpl {
     bool trigger;
   };
   std::map<std::pair<uint64_t, uint64_t>, Pair> pairs;
-  bool delivering = false;
 };
 
 }  // namespace platform
