@@ -83,8 +83,7 @@ BenchCourse::BenchCourse() {
   Transform* parent = &root->transform();
 
   // Track: 4 m slabs along the centre line; two 4 m lanes through the fork.
-  for (float z = 0.0f; z < 200.0f; z += 4.0f) {
-    if (z >= kHexStart && z < kHexEnd) continue;
+  for (float z = 0.0f; z < kHexStart; z += 4.0f) {
     const Vec3 a = Centre(z), b = Centre(z + 4.0f);
     if (z >= kForkStart && z < kForkEnd) {
       Slab(scene, parent, a, b, 4.0f, -5.5f);
@@ -93,6 +92,11 @@ BenchCourse::BenchCourse() {
       Slab(scene, parent, a, b, 10.0f, 0.0f);
     }
   }
+  Slab(scene, parent, Centre(kHexEnd - 0.5f), Centre(200.0f), 10.0f, 0.0f);
+  // Where the lanes meet again.
+  GameObject* join = scene.CreateObject("Join", parent);
+  join->transform().SetPosition(Vec3(0.0f, -0.5f, kForkEnd));
+  join->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(18.0f, 1.0f, 6.0f));
   // Obstacles on the flat stretches.
   while (obstacleCount < 200) {
     const float z = Random::Range(8.0f, 158.0f);

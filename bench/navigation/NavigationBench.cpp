@@ -29,7 +29,7 @@ void BM_NavQueries(benchmark::State& state) {
   NavMeshPath paths[kBots];
   const size_t pairs = course.botPositions.size();
   size_t next = 0;
-  int64_t corners = 0, found = 0;
+  int64_t corners = 0, found = 0, complete = 0;
   for (auto _ : state) {
     for (int b = 0; b < kBots; ++b) {
       const size_t i = next++ % pairs;
@@ -37,6 +37,7 @@ void BM_NavQueries(benchmark::State& state) {
       const NavMeshHit aim = NavMesh::SamplePosition(course.aimPoints[i], 100.0f);
       if (self.hit && NavMesh::CalculatePath(self.position, aim.position, paths[b])) {
         ++found;
+        complete += paths[b].status() == NavMeshPathStatus::Complete ? 1 : 0;
         corners += static_cast<int64_t>(paths[b].corners().size());
       }
       benchmark::DoNotOptimize(paths[b].corners().data());
@@ -45,6 +46,7 @@ void BM_NavQueries(benchmark::State& state) {
   state.counters["us_per_bot_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBots * 1e-6,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["paths_found_pct"] = 100.0 * found / (static_cast<double>(state.iterations()) * kBots);
+  state.counters["complete_pct"] = 100.0 * complete / (static_cast<double>(state.iterations()) * kBots);
   state.counters["corners_per_path"] = found ? static_cast<double>(corners) / found : 0.0;
   ReportMesh(state, course);
 }
