@@ -43,9 +43,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   m_Controller = std::move(controller);
   m_Values.clear();
   m_State = m_Next = -1;
+  m_AnimatesBones = false;
   ++m_Generation;
   if (!m_Controller) return;
   for (const AnimatorParameter& p : m_Controller->parameters()) m_Values.push_back(p.defaultValue);
+  for (const AnimatorState& s : m_Controller->states())
+    if (s.clip && s.clip->HasHumanoidTracks()) m_AnimatesBones = true;
 }
 
 int Animator::ParameterFor(const std::string& name, bool wantBool) const {
@@ -109,7 +112,7 @@ float Animator::CurrentNormalizedTime() const {
 void Animator::Rebind() {
   const HumanoidBones bones = FindHumanoidBones(transform());
   for (size_t i = 0; i < bones.size(); ++i) m_Bones[i] = bones[i];
-  m_Humanoid = bones[static_cast<size_t>(HumanoidBone::Hips)] != nullptr;
+  m_HasBones = bones[static_cast<size_t>(HumanoidBone::Hips)] != nullptr;
 }
 
 void Animator::Awake() { Rebind(); }
@@ -201,7 +204,8 @@ void Animator::SampleAndWrite() {
   const AnimatorState* next = m_Next >= 0 ? &states[static_cast<size_t>(m_Next)] : nullptr;
   const float w = next && m_FadeDuration > 0.0f ? std::min(m_FadeElapsed / m_FadeDuration, 1.0f) : 0.0f;
 
-  if (m_Humanoid) {
+  const bool humanoid = IsHumanoid();
+  if (humanoid) {
     HumanoidPose a;
     if (cur.clip) cur.clip->SampleHumanoid(m_Cursor.ClipTime(*cur.clip), a);
     if (next) {
@@ -219,10 +223,10 @@ void Animator::SampleAndWrite() {
   }
 
   m_Sample.Clear();
-  if (cur.clip) cur.clip->Sample(transform(), m_Cursor.ClipTime(*cur.clip), m_Humanoid, m_Sample);
+  if (cur.clip) cur.clip->Sample(transform(), m_Cursor.ClipTime(*cur.clip), humanoid, m_Sample);
   if (next && next->clip) {
     m_NextSample.Clear();
-    next->clip->Sample(transform(), m_NextCursor.ClipTime(*next->clip), m_Humanoid, m_NextSample);
+    next->clip->Sample(transform(), m_NextCursor.ClipTime(*next->clip), humanoid, m_NextSample);
     m_Sample.BlendWith(m_NextSample, w);
   }
   m_Sample.Write();

@@ -46,7 +46,9 @@ class Animator : public AnimationPlayer, public PoseSource {
   /// Played time of the current state in clip lengths.
   float CurrentNormalizedTime() const;
 
-  bool IsHumanoid() const { return m_Humanoid; }
+  /// A skeleton below the object and a controller whose clips animate bones. (A container
+  /// above a character, animated by plain clips, leaves the character's bones alone.)
+  bool IsHumanoid() const { return m_HasBones && m_AnimatesBones; }
   /// Looks the bones up again (after the skeleton below the object was rebuilt).
   void Rebind();
   /// Whether the pose is written onto the bones (a consumer may take CurrentPose instead).
@@ -76,7 +78,8 @@ class Animator : public AnimationPlayer, public PoseSource {
   float m_Speed = 1.0f;
   unsigned m_Generation = 0;
 
-  bool m_Humanoid = false;
+  bool m_HasBones = false;
+  bool m_AnimatesBones = false;
   bool m_WriteBones = true;
   std::array<Ref<Transform>, kHumanoidBoneCount> m_Bones{};
   HumanoidPose m_Pose;

@@ -202,3 +202,19 @@ TEST(HumanoidClips, LoopsAreSeamlessAndEveryClipIsItsOwn) {
   }
   EXPECT_GT(hi - lo, 0.04f);
 }
+
+TEST_F(CharacterAnimatorTest, AContainerAnimatorAboveLeavesTheCharactersBonesAlone) {
+  GameObject* container = scene.CreateObject("PlayerContainer");
+  character->transform().SetParent(&container->transform(), false);
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Bob", HoldX("Bob", 0.3f, 1.0f, true));
+  auto* outer = container->AddComponent<Animator>();
+  outer->SetController(c);
+  EXPECT_FALSE(outer->IsHumanoid());
+  animator->SetBool("IsRunning", true);
+  Step(40);
+  EXPECT_FLOAT_EQ(container->transform().localPosition().x, 0.3f);
+  const int leg = int(HumanoidBone::LeftUpperLeg);
+  EXPECT_LT(Angle(bones[leg]->localRotation(), animator->CurrentPose().localRotation[leg]), 1e-3f);
+  EXPECT_GT(Angle(bones[leg]->localRotation(), IdentityQuat()), 1.0f);
+}
