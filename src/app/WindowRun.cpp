@@ -1,11 +1,88 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "app/RunModes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/render/AppPause.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
 
 namespace app {
 
-int RunWindow(const Options&) {
-  std::puts("tumblemates: the game window is not built yet; run with --headless --frames N");
+namespace {
+constexpr float kMaxFrameSeconds = 0.1f;  // a hitch never becomes a giant step
+}
+
+int RunWindow(const Options& options) {
+  const bool screenshot = !options.screenshot.empty();
+  if (!platform::Window::HasDisplay()) {
+    if (!screenshot) {
+      std::fputs(
+          "tumblemates: no display found; run --headless --autoplay to play a match without one, or "
+          "--screenshot FILE --frames N to render a picture\n",
+          stderr);
+      return 1;
+    }
+    platform::Window::UseOffscreenDriver();
+  }
+
+  platform::Window window;
+  platform::Window::Settings settings;
+  settings.fullscreen = options.fullscreen && !screenshot;
+  settings.hidden = screenshot;
+  std::string error;
+  if (!window.Open(settings, error)) {
+    std::fprintf(stderr, "tumblemates: %s\n", error.c_str());
+    return 1;
+  }
+
+  platform::Engine engine;
+  auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine));
+  if (!static_cast<platform::GLRenderer&>(renderer).ok()) {
+    std::fputs("tumblemates: the OpenGL renderer could not start (see the message above)\n", stderr);
+    return 1;
+  }
+  auto& input = engine.Service<platform::Input>();
+  auto& pause = engine.Service<platform::AppPause>();
+  window.focusChanged.AddListener([&pause](bool focused) { pause.Set(!focused); });
+
+  engine.SetSceneBuilder(0, [&](platform::Scene& scene) {
+    // Until the game scene exists, the window shows the render demo.
+    BuildDemoScene(options.demo.empty() ? "render" : options.demo, scene);
+  });
+  engine.BuildSceneNow(0);
+
+  const int frames = options.frames.value_or(screenshot ? 60 : -1);
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (!window.PumpEvents(input)) break;
+    float dt = 1.0f / 60.0f;  // screenshots step like headless runs, so N frames are always the same picture
+    if (!screenshot) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameSeconds);
+      last = now;
+    }
+    engine.Frame(dt);
+    window.Swap();
+  }
+
+  if (screenshot) {
+    platform::Texture image(1, 1);
+    if (!renderer.ReadScreen(image)) {
+      std::fputs("tumblemates: nothing was rendered, no screenshot written\n", stderr);
+      return 1;
+    }
+    if (!image.WritePNG(options.screenshot)) {
+      std::fprintf(stderr, "tumblemates: cannot write %s\n", options.screenshot.c_str());
+      return 1;
+    }
+    std::printf("tumblemates: wrote %s (%dx%d)\n", options.screenshot.c_str(), image.width(), image.height());
+  }
   return 0;
 }
 

@@ -17,7 +17,7 @@ uint32_t GpuHandle::NewContextGeneration() { return ++g_NextGeneration; }
 
 void GpuHandle::Release(Kind kind, GpuHandle& handle) {
   if (handle.context != 0 && handle.context == g_Context) {
-    Pending p{kind, {handle.ids[0], handle.ids[1], handle.ids[2], handle.ids[3]}};
+    Pending p{kind, {handle.ids[0], handle.ids[1], handle.ids[2], handle.ids[3], handle.ids[4], handle.ids[5]}};
     g_Pending.push_back(p);
   }
   handle = GpuHandle{};

@@ -8,7 +8,7 @@ namespace platform {
 /// the GL renderer, valid only for the GL context that made them. Plain integers keep GL
 /// types out of public headers.
 struct GpuHandle {
-  uint32_t ids[4] = {0, 0, 0, 0};
+  uint32_t ids[6] = {0, 0, 0, 0, 0, 0};
   uint32_t context = 0;  // the context generation the ids belong to (0: none)
   uint64_t version = 0;  // resource version last uploaded
 
@@ -25,7 +25,7 @@ struct GpuHandle {
   static void Release(Kind kind, GpuHandle& handle);
   struct Pending {
     Kind kind;
-    uint32_t ids[4];
+    uint32_t ids[6];
   };
   /// Releases waiting for the renderer (it deletes them and clears the list).
   static std::vector<Pending>& PendingReleases();

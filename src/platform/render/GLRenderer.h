@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+class Engine;
+
+/// The OpenGL 3.3 core renderer. Needs a current GL context (Window::Open makes one) when
+/// it is created and whenever it draws. Opaque meshes are drawn instanced, batched by
+/// material and mesh; skinned meshes are skinned on the GPU from one bone palette per
+/// camera; a directional shadow map covers the course in front of the camera; sprites,
+/// text and particles are batched quads drawn back to front; the UI comes last.
+class GLRenderer : public Renderer {
+ public:
+  struct Options {
+    int msaaSamples = 4;  // of the screen and render-texture targets (falls back to 1)
+    int shadowMapSize = 2048;
+  };
+  GLRenderer(Engine& engine, const Options& options);
+  explicit GLRenderer(Engine& engine) : GLRenderer(engine, Options{}) {}
+  ~GLRenderer() override;
+
+  void PreFrame() override;
+  void Render() override;
+  void EndFrame() override;
+
+  void SubmitUI(const UIDrawList& list) override;
+  void RenderCamera(Camera& camera) override;
+  bool ReadPixels(const RenderTexture& source, Texture& out) override;
+  bool ReadScreen(Texture& out) override;
+  const RenderStats& stats() const override;
+  void SetDebugOverlay(bool shown) override;
+  bool debugOverlay() const override;
+
+  /// False when the GL context could not give what the renderer needs (then it draws nothing).
+  bool ok() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace platform

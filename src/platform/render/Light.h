@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+/// The scene's directional light (the sun), shining along its transform's +Z, with a
+/// shadow map over the part of the course the camera sees, and the hemisphere ambient
+/// light (sky colour from above, ground colour from below). The first enabled one is used.
+class Light : public Component {
+ public:
+  Vec3 color{1.0f, 0.97f, 0.92f};
+  float intensity = 1.0f;
+  bool shadows = true;
+  float shadowStrength = 0.45f;  // 0 no darkening, 1 black shadows
+  float shadowDistance = 45.0f;  // metres in front of the camera covered by the map
+  Vec3 ambientSkyColor{0.62f, 0.70f, 0.82f};
+  Vec3 ambientGroundColor{0.46f, 0.42f, 0.44f};
+
+  Vec3 direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Input;
+
+/// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy): portrait by
+/// default, resizable, optional fullscreen, vsync, high-DPI aware. Feeds the core Input
+/// and keeps Screen's size equal to the drawable size.
+class Window {
+ public:
+  struct Settings {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool hidden = false;  // off-screen rendering (screenshots, tests)
+    std::string title = "Tumblemates";
+  };
+
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Whether a display server is reachable ($DISPLAY or $WAYLAND_DISPLAY is set).
+  static bool HasDisplay();
+  /// Makes SDL use its offscreen (EGL) video driver; call before Open.
+  static void UseOffscreenDriver();
+
+  /// Opens the window and makes its GL context current. False with `error` set to one
+  /// line when there is no display or no OpenGL 3.3.
+  bool Open(const Settings& settings, std::string& error);
+  bool isOpen() const;
+
+  /// Handles pending events, feeding `input`; false once the window was asked to close.
+  /// Starts or stops SDL text input to match Input::TextInputWanted.
+  bool PumpEvents(Input& input);
+  /// Shows the frame.
+  void Swap();
+
+  int drawableWidth() const;
+  int drawableHeight() const;
+  bool focused() const;
+  /// Swap interval in use: -1 adaptive, 1 vsync, 0 none.
+  int swapInterval() const;
+
+  /// Raised with false when the window loses focus (or is minimised) and with true when it
+  /// gets it back: the run pauses the game and the audio on it.
+  Event<bool> focusChanged;
+  /// Raised when the drawable size changed (pixels).
+  Event<int, int> resized;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#pragma once
+// GLSL 3.30 core sources of the renderer's programs.
+
+namespace platform::shaders {
+
+// Shared vertex stage of meshes: instanced model matrices, optional GPU skinning from a
+// palette texture (4 RGBA32F texels per matrix).
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_BoneIndex;
+layout(location = 4) in vec4 a_BoneWeight;
+layout(location = 5) in vec4 i_Model0;
+layout(location = 6) in vec4 i_Model1;
+layout(location = 7) in vec4 i_Model2;
+layout(location = 8) in vec4 i_Model3;
+layout(location = 9) in vec4 i_Extra;  // x: palette base, y: receives shadows
+uniform mat4 u_ViewProj;
+uniform mat4 u_LightViewProj;
+uniform int u_Skinned;
+uniform sampler2D u_Palette;
+uniform vec2 u_TexScale;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_Uv;
+out vec4 v_LightPos;
+out float v_ReceiveShadow;
+
+mat4 PaletteMatrix(int index) {
+  int w = textureSize(u_Palette, 0).x;
+  int t = index * 4;
+  return mat4(texelFetch(u_Palette, ivec2(t % w, t / w), 0), texelFetch(u_Palette, ivec2((t + 1) % w, (t + 1) / w), 0),
+              texelFetch(u_Palette, ivec2((t + 2) % w, (t + 2) / w), 0), texelFetch(u_Palette, ivec2((t + 3) % w, (t + 3) / w), 0));
+}
+
+void main() {
+  mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+  if (u_Skinned != 0) {
+    int base = int(i_Extra.x + 0.5);
+    mat4 skin = mat4(0.0);
+    for (int k = 0; k < 4; ++k) {
+      float w = a_BoneWeight[k];
+      if (w > 0.0) skin += w * PaletteMatrix(base + int(a_BoneIndex[k] + 0.5));
+    }
+    model = skin;
+  }
+  vec4 world = model * vec4(a_Position, 1.0);
+  v_WorldPos = world.xyz;
+  v_Normal = normalize(mat3(model) * a_Normal);
+  v_Uv = a_Uv * u_TexScale;
+  v_LightPos = u_LightViewProj * world;
+  v_ReceiveShadow = i_Extra.y;
+  gl_Position = u_ViewProj * world;
+}
+)";
+
+// Soft toon shading: banded sun light with shadows, hemisphere ambient, rim light, a small
+// highlight, and a little haze towards the horizon colour far away.
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_LightPos;
+in float v_ReceiveShadow;
+uniform vec4 u_Color;
+uniform sampler2D u_Texture;
+uniform int u_Lit;
+uniform float u_Rim;
+uniform float u_Emission;
+uniform vec3 u_LightDir;  // direction the light travels
+uniform vec3 u_LightColor;
+uniform vec3 u_AmbientSky;
+uniform vec3 u_AmbientGround;
+uniform vec3 u_CameraPos;
+uniform vec3 u_HazeColor;
+uniform float u_HazeStart;
+uniform float u_HazeEnd;
+uniform int u_UseShadow;
+uniform float u_ShadowStrength;
+uniform sampler2DShadow u_ShadowMap;
+out vec4 o_Color;
+
+float Shadow() {
+  if (u_UseShadow == 0 || v_ReceiveShadow < 0.5) return 1.0;
+  vec3 p = v_LightPos.xyz / v_LightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
+  float s = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) s += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.2, p.z - 0.0015));
+  return s / 9.0;
+}
+
+void main() {
+  vec4 albedo = u_Color * texture(u_Texture, v_Uv);
+  if (albedo.a < 0.01) discard;
+  vec3 color = albedo.rgb;
+  if (u_Lit != 0) {
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -normalize(u_LightDir);
+    vec3 v = normalize(u_CameraPos - v_WorldPos);
+    float ndl = dot(n, l);
+    float band = smoothstep(-0.02, 0.22, ndl) * 0.75 + smoothstep(0.45, 0.75, ndl) * 0.25;
+    float shadow = mix(1.0, Shadow(), u_ShadowStrength * 2.0);
+    float lightAmount = min(band, shadow);
+    vec3 ambient = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = albedo.rgb * (ambient + u_LightColor * lightAmount * 0.62);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_Rim * (0.5 + 0.5 * lightAmount);
+    float spec = smoothstep(0.93, 0.97, dot(n, normalize(l + v))) * 0.18 * lightAmount;
+    color = lit + vec3(rim + spec);
+    color = mix(color, albedo.rgb, u_Emission);
+  }
+  float d = length(u_CameraPos - v_WorldPos);
+  float haze = clamp((d - u_HazeStart) / max(u_HazeEnd - u_HazeStart, 0.001), 0.0, 1.0);
+  color = mix(color, u_HazeColor, haze * haze * 0.85);
+  o_Color = vec4(color, albedo.a);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 v_Ndc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  v_Ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 v_Ndc;
+uniform mat4 u_InverseViewProj;
+uniform vec3 u_Top;
+uniform vec3 u_Horizon;
+out vec4 o_Color;
+void main() {
+  vec4 a = u_InverseViewProj * vec4(v_Ndc, -1.0, 1.0);
+  vec4 b = u_InverseViewProj * vec4(v_Ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 sky = mix(u_Horizon, u_Top, pow(up, 0.55));
+  // Below the horizon: a soft, slightly deeper haze so the void does not look empty.
+  float down = clamp(-dir.y, 0.0, 1.0);
+  sky = mix(sky, u_Horizon * vec3(0.86, 0.9, 0.98), smoothstep(0.0, 0.6, down));
+  o_Color = vec4(sky, 1.0);
+}
+)";
+
+// World-space quads: sprites, text, particles.
+inline constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProj;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+  v_Uv = a_Uv;
+  v_Color = a_Color;
+  gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+uniform float u_FlipV;
+out vec4 o_Color;
+void main() {
+  vec2 uv = vec2(v_Uv.x, mix(v_Uv.y, 1.0 - v_Uv.y, u_FlipV));
+  vec4 c = v_Color * texture(u_Texture, uv);
+  if (c.a < 0.003) discard;
+  o_Color = c;
+}
+)";
+
+// Screen-space UI quads (pixels, origin top left).
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform vec2 u_ScreenSize;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+  v_Uv = a_Uv;
+  v_Color = a_Color;
+  gl_Position = vec4(a_Position.x / u_ScreenSize.x * 2.0 - 1.0, 1.0 - a_Position.y / u_ScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+}  // namespace platform::shaders
