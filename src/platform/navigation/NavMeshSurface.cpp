@@ -85,7 +85,14 @@ void NavMeshSurface::Collect(NavMeshGeometry& out, std::vector<Source>& sources)
 
 void NavMeshSurface::CollectGeometry(NavMeshGeometry& out) { Collect(out, m_Scratch); }
 
+bool NavMeshSurface::Deferred() {
+  if (gameObject().activeInHierarchy()) return false;
+  m_BuildPending = true;
+  return true;
+}
+
 bool NavMeshSurface::BuildAllTiles() {
+  if (Deferred()) return m_Data.IsBuilt();
   Collect(m_Geometry, m_Sources);
   return m_Data.Build(m_Geometry, settings);
 }
@@ -96,6 +103,7 @@ bool NavMeshSurface::BuildNavMesh() {
 }
 
 int NavMeshSurface::RebuildChanged() {
+  if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
     BuildAllTiles();
     return m_Data.lastRebuiltTileCount();
@@ -124,6 +132,7 @@ int NavMeshSurface::RebuildChanged() {
 }
 
 int NavMeshSurface::UpdateTiles(const Bounds& bounds) {
+  if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
     BuildAllTiles();
     return m_Data.lastRebuiltTileCount();
@@ -140,10 +149,16 @@ void NavMeshSurface::RemoveData() {
 }
 
 void NavMeshSurface::Start() {
-  if (buildOnStart && !m_Data.IsBuilt()) BuildNavMesh();
+  if (m_BuildPending || (buildOnStart && !m_Data.IsBuilt())) BuildNavMesh();
+  m_BuildPending = false;
 }
 
-void NavMeshSurface::OnEnable() { scene().engine().Service<NavMeshService>().Register(this); }
+void NavMeshSurface::OnEnable() {
+  scene().engine().Service<NavMeshService>().Register(this);
+  // Before the first Start, Start builds.
+  if (IsStarted() && (m_BuildPending || buildOnStart)) RebuildChanged();
+  m_BuildPending = false;
+}
 
 void NavMeshSurface::OnDisable() {
   if (NavMeshService* service = scene().engine().TryService<NavMeshService>()) service->Unregister(this);

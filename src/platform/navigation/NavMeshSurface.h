@@ -20,11 +20,14 @@ class Rigidbody;
 /// a rigid body or on a kinematic one (held-in-place floor tiles, hard doors); objects under
 /// a NavMeshModifier with ignoreFromBuild are left out. NavMeshLink components below it add
 /// off-mesh links. Queries go through NavMesh or the NavMeshService while it is enabled.
+/// A build asked for while the surface's object is inactive (it would see no geometry) keeps
+/// the current mesh and runs when the surface is enabled again.
 class NavMeshSurface : public Component {
  public:
   NavMeshBuildSettings settings;
   uint32_t layerMask = 0xffffffffu;
-  /// Build in Start when nothing has been built by then.
+  /// Build in Start when nothing has been built by then, and bring the mesh up to date each
+  /// time the surface is enabled again.
   bool buildOnStart = true;
 
   NavMeshSurface();
@@ -66,7 +69,10 @@ class NavMeshSurface : public Component {
   void Collect(NavMeshGeometry& out, std::vector<Source>& sources);
   void CollectObject(const Transform& t, const Rigidbody* body, NavMeshGeometry& out, std::vector<Source>& sources);
 
+  bool Deferred();
+
   NavMeshData m_Data;
+  bool m_BuildPending = false;
   NavMeshGeometry m_Geometry;
   std::vector<Source> m_Sources, m_Scratch;
   std::vector<Bounds> m_Changed;

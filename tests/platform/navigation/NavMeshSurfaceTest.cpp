@@ -185,3 +185,23 @@ TEST_F(NavMeshSurfaceTest, QueriesUseTheSurfaceWithTheNearestPoint) {
   far->gameObject().SetActive(false);  // a disabled surface is not asked
   EXPECT_FALSE(NavMesh::SamplePosition(Vec3(100, 6, 0), 5.0f).hit);
 }
+
+TEST_F(NavMeshSurfaceTest, BuildsOnStartAndCatchesUpWhenEnabledAgain) {
+  NavMeshSurface* surface = MakeSurface();
+  surface->buildOnStart = true;
+  AddGround(surface);
+  EXPECT_FALSE(surface->navMeshData().IsBuilt());
+  Step();
+  ASSERT_TRUE(surface->navMeshData().IsBuilt());
+
+  // Inactive, the surface sees no geometry: a build then keeps the old mesh and waits.
+  surface->gameObject().SetActive(false);
+  AddBox(surface, "Pillar", Vec3(3, 1, 3), Vec3(1, 2, 1));
+  EXPECT_TRUE(surface->BuildNavMesh());
+  EXPECT_TRUE(surface->navMeshData().SamplePosition(Vec3(3, 0, 3), 0.2f).hit);
+  EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0, 0, 0), 1.0f).hit);  // not queried while inactive
+
+  surface->gameObject().SetActive(true);
+  EXPECT_TRUE(Blocked(Vec3(3, 0, 3)));
+  EXPECT_FALSE(Blocked(Vec3(0, 0, 0)));
+}
