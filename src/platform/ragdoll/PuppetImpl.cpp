@@ -203,10 +203,7 @@ void PuppetImpl::BeforeStep(float dt) {
 
 void PuppetImpl::Drive(float dt) {
   if (!Alive() || partsKinematic) return;
-  for (const PendingImpulse& p : impulses) {
-    btRigidBody* b = bt[Idx(p.part)];
-    b->applyImpulse(ToBullet(p.impulse), ToBullet(p.position) - b->getWorldTransform().getOrigin());
-  }
+  for (const PendingImpulse& p : impulses) ApplyHitImpulse(p);
   impulses.clear();
   const PuppetSettings& s = owner.settings();
   rig.CapSpeeds(s.maxSpeed, s.maxAngularSpeed);
@@ -217,6 +214,36 @@ void PuppetImpl::Drive(float dt) {
     strength[Idx(i)] = MuscleOf(i)->muscleWeight();
   }
   rig.Drive(targets, pins, strength, s, dt);
+}
+
+void PuppetImpl::ApplyHitImpulse(const PendingImpulse& hit) {
+  // The struck part shares the blow with its neighbours by mass, as a stiff joint would
+  // within the step: the momentum is the same, but no joint is torn open by a light limb.
+  float total = RagdollPartSpecOf(hit.part).mass;
+  for (int k = 0; k < kRagdollPartCount; ++k)
+    if (k != hit.part && IsNeighbour(hit.part, k)) total += RagdollPartSpecOf(k).mass;
+  const btVector3 impulse = ToBullet(hit.impulse);
+  btRigidBody* struck = bt[Idx(hit.part)];
+  struck->applyImpulse(impulse * (RagdollPartSpecOf(hit.part).mass / total),
+                       ToBullet(hit.position) - struck->getWorldTransform().getOrigin());
+  for (int k = 0; k < kRagdollPartCount; ++k)
+    if (k != hit.part && IsNeighbour(hit.part, k))
+      bt[Idx(k)]->applyCentralImpulse(impulse * (RagdollPartSpecOf(k).mass / total));
+}
+
+bool PuppetImpl::IsNeighbour(int a, int b) {
+  return RagdollPartSpecOf(a).parent == b || RagdollPartSpecOf(b).parent == a;
+}
+
+void PuppetImpl::CloseJointGaps() {
+  // Parents first, so each child is set against its parent's final place.
+  constexpr float kTolerance = 0.01f;
+  for (int i = 1; i < kRagdollPartCount; ++i) {
+    const btVector3 gap = rig.JointGap(i);
+    if (gap.length2() <= kTolerance * kTolerance) continue;
+    const btTransform& t = bt[Idx(i)]->getWorldTransform();
+    bodies[Idx(i)]->Teleport(FromBullet(t.getOrigin() + gap), glm::normalize(FromBullet(t.getRotation())));
+  }
 }
 
 void PuppetImpl::BeginContacts() {
@@ -246,6 +273,7 @@ void PuppetImpl::AfterStep(float dt) {
   }
   const PuppetSettings& s = owner.settings();
   rig.CapSpeeds(s.maxSpeed, s.maxAngularSpeed);
+  CloseJointGaps();
   if (owner.state() == PuppetState::Puppet)
     for (int i = 0; i < kRagdollPartCount; ++i) Unpin(i, pendingUnpin[Idx(i)]);
   stateTime += dt;

@@ -167,13 +167,15 @@ void RagdollRig::CapSpeeds(float maxSpeed, float maxAngularSpeed) {
 
 float RagdollRig::MaxJointGap() const {
   float gap = 0.0f;
-  for (int i = 1; i < kRagdollPartCount; ++i) {
-    const Joint& j = m_Joints[static_cast<size_t>(i)];
-    const btVector3 a = m_Bodies[static_cast<size_t>(j.parent)]->getWorldTransform() * j.frameA.getOrigin();
-    const btVector3 b = m_Bodies[static_cast<size_t>(i)]->getWorldTransform() * j.frameB.getOrigin();
-    gap = std::max(gap, (a - b).length());
-  }
+  for (int i = 1; i < kRagdollPartCount; ++i) gap = std::max(gap, JointGap(i).length());
   return gap;
+}
+
+btVector3 RagdollRig::JointGap(int part) const {
+  const Joint& j = m_Joints[static_cast<size_t>(part)];
+  const btVector3 a = m_Bodies[static_cast<size_t>(j.parent)]->getWorldTransform() * j.frameA.getOrigin();
+  const btVector3 b = m_Bodies[static_cast<size_t>(part)]->getWorldTransform() * j.frameB.getOrigin();
+  return a - b;
 }
 
 }  // namespace platform

@@ -50,6 +50,11 @@ struct PuppetImpl {
   void StartGetUp();
   void FinishGetUp(bool snap);
   void SetPartsKinematic(bool kinematic);
+  struct PendingImpulse;
+  void ApplyHitImpulse(const PendingImpulse& hit);
+  static bool IsNeighbour(int a, int b);
+  /// After a violent step, puts any child part back on its joint (speed caps keep this rare).
+  void CloseJointGaps();
   bool Mapped() const;
 
   // Helpers.

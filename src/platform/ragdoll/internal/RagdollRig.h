@@ -39,6 +39,8 @@ class RagdollRig {
   void CapSpeeds(float maxSpeed, float maxAngularSpeed);
   /// Largest distance between the two ends of a joint, metres.
   float MaxJointGap() const;
+  /// From the child's end of the joint above `part` to the parent's end (zero when joined).
+  btVector3 JointGap(int part) const;
 
   btRigidBody* body(int part) const { return m_Bodies[static_cast<size_t>(part)]; }
 
