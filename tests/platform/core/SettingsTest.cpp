@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 
@@ -164,6 +165,17 @@ TEST_F(Settings, AFailedSaveIsReportedAndTheValuesWaitForTheNextOne) {
   SettingsStore again;
   again.Open(dir);
   EXPECT_EQ(again.GetInt("coins"), 50);
+}
+
+TEST_F(Settings, DataFolderPrefersTheCommandLineThenTheEnvironmentAndCreatesIt) {
+  const fs::path fromFlag = dir / "flag" / "nested";
+  const fs::path fromEnv = dir / "env";
+  ::setenv("TUMBLEMATES_DATA_DIR", fromEnv.c_str(), 1);
+  EXPECT_EQ(platform::DataFolder::Resolve(fromFlag.string()), fromFlag);
+  EXPECT_TRUE(fs::is_directory(fromFlag));
+  EXPECT_EQ(platform::DataFolder::Resolve(""), fromEnv);
+  EXPECT_TRUE(fs::is_directory(fromEnv));
+  ::unsetenv("TUMBLEMATES_DATA_DIR");
 }
 
 }  // namespace
