@@ -18,6 +18,8 @@ struct Worst {
   uint64_t hash = 0;
 };
 
+const char* const kNames[] = {"P0", "P1", "P2", "P3"};
+
 // Four puppets (two running) pelted with random hits, two per frame.
 Worst Pelt(int frames, uint64_t seed) {
   Random::InitState(seed);
@@ -27,7 +29,7 @@ Worst Pelt(int frames, uint64_t seed) {
   for (int i = 0; i < 4; ++i)
     puppets.push_back(AddPuppet(engine.scene(), Vec3(1.5f * static_cast<float>(i), 0.0f, 0.0f), (i % 2) ? 1.0f : 0.0f,
 
-                                i == 3 ? NormalMode::Kinematic : NormalMode::Active, "P" + std::to_string(i)));
+                                i == 3 ? NormalMode::Kinematic : NormalMode::Active, kNames[i]));
   Worst w;
   for (int f = 0; f < frames; ++f) {
     for (int h = 0; h < 2; ++h) {
