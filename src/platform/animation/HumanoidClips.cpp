@@ -105,6 +105,7 @@ std::shared_ptr<AnimationClip> HumanoidClips::Run() {
   ClipMaker m("Run", 0.6f, true);
   m.HipsWave(Y, kHipsY - 0.02f, 0.035f, 2, 0.0f)
       .Wave(B::Hips, Y, 0.0f, 9.0f, 1, 0.0f)  // the pelvis turns with the leading leg
+      .Wave(B::Hips, X, 8.0f, 2.0f, 2, 0.1f)
       .Wave(B::Hips, Z, 0.0f, 4.0f, 1, 0.25f)
       .Wave(B::Spine, X, 12.0f, 3.0f, 2, 0.1f)   // leaning into the run
       .Wave(B::Chest, Y, 0.0f, -13.0f, 1, 0.0f)  // shoulders counter the hips
@@ -191,9 +192,9 @@ std::shared_ptr<AnimationClip> HumanoidClips::GetUpFromBack() {
       .KeysPair(B::LeftUpperArm, B::RightUpperArm, Z, {{0.0f, -40.0f}, {0.4f, -20.0f}, {1.0f, -6.0f}})
       .KeysPair(B::LeftLowerArm, B::RightLowerArm, X, {{0.0f, -10.0f}, {0.5f, -30.0f}, {1.0f, -10.0f}})
       .KeysPair(B::LeftUpperLeg, B::RightUpperLeg, X,
-                {{0.0f, -70.0f}, {0.3f, -90.0f}, {0.6f, -80.0f}, {0.85f, -5.0f}, {1.0f, 0.0f}})
+                {{0.0f, -5.0f}, {0.3f, -90.0f}, {0.6f, -80.0f}, {0.85f, -5.0f}, {1.0f, 0.0f}})
       .KeysPair(B::LeftLowerLeg, B::RightLowerLeg, X,
-                {{0.0f, 20.0f}, {0.3f, 110.0f}, {0.6f, 95.0f}, {0.85f, 8.0f}, {1.0f, 0.0f}});
+                {{0.0f, 15.0f}, {0.3f, 110.0f}, {0.6f, 95.0f}, {0.85f, 8.0f}, {1.0f, 0.0f}});
   return m.Done();
 }
 
