@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -170,12 +171,18 @@ TEST_F(Settings, AFailedSaveIsReportedAndTheValuesWaitForTheNextOne) {
 TEST_F(Settings, DataFolderPrefersTheCommandLineThenTheEnvironmentAndCreatesIt) {
   const fs::path fromFlag = dir / "flag" / "nested";
   const fs::path fromEnv = dir / "env";
+  const char* before = std::getenv("TUMBLEMATES_DATA_DIR");
+  const std::string saved = before ? before : "";
   ::setenv("TUMBLEMATES_DATA_DIR", fromEnv.c_str(), 1);
   EXPECT_EQ(platform::DataFolder::Resolve(fromFlag.string()), fromFlag);
   EXPECT_TRUE(fs::is_directory(fromFlag));
   EXPECT_EQ(platform::DataFolder::Resolve(""), fromEnv);
   EXPECT_TRUE(fs::is_directory(fromEnv));
-  ::unsetenv("TUMBLEMATES_DATA_DIR");
+  if (before) {
+    ::setenv("TUMBLEMATES_DATA_DIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TUMBLEMATES_DATA_DIR");
+  }
 }
 
 }  // namespace
