@@ -43,14 +43,28 @@ float DistanceToBox(const Vec3& p, const Bounds& b) {
   return glm::length(d);
 }
 
+// The triangle's corners, unless an index is out of range or a corner is not finite (bad
+// content is left out rather than poisoning the grid).
+bool TriangleAt(const NavMeshGeometry& g, size_t t, const Vec3*& a, const Vec3*& b, const Vec3*& c) {
+  const uint32_t* idx = &g.indices[t * 3];
+  const size_t n = g.vertices.size();
+  if (idx[0] >= n || idx[1] >= n || idx[2] >= n) return false;
+  a = &g.vertices[idx[0]];
+  b = &g.vertices[idx[1]];
+  c = &g.vertices[idx[2]];
+  return IsFinite(*a) && IsFinite(*b) && IsFinite(*c);
+}
+
 Bounds GeometryBounds(const NavMeshGeometry& g) {
   Bounds b{Vec3(kInf), Vec3(-kInf)};
-  for (uint32_t i : g.indices) {
-    if (i >= g.vertices.size()) continue;
-    b.min = glm::min(b.min, g.vertices[i]);
-    b.max = glm::max(b.max, g.vertices[i]);
+  const Vec3 *p0, *p1, *p2;
+  for (size_t t = 0; t < g.indices.size() / 3; ++t) {
+    if (!TriangleAt(g, t, p0, p1, p2)) continue;
+    b.min = glm::min(glm::min(b.min, *p0), glm::min(*p1, *p2));
+    b.max = glm::max(glm::max(b.max, *p0), glm::max(*p1, *p2));
   }
   for (const NavMeshLinkData& l : g.links) {
+    if (!IsFinite(l.start) || !IsFinite(l.end)) continue;
     b.min = glm::min(b.min, glm::min(l.start, l.end));
     b.max = glm::max(b.max, glm::max(l.start, l.end));
   }
@@ -151,16 +165,18 @@ bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings&
   tileWorld = builder->tileWorldSize();
   border = builder->borderWorldSize();
   origin = bounds.min;
-  gridWidth = std::max(1, static_cast<int>(std::ceil((bounds.max.x - origin.x) / tileWorld)));
-  gridHeight = std::max(1, static_cast<int>(std::ceil((bounds.max.z - origin.z) / tileWorld)));
-  const unsigned tiles = static_cast<unsigned>(gridWidth) * static_cast<unsigned>(gridHeight);
-  const int tileBits = std::max(1, static_cast<int>(std::bit_width(std::bit_ceil(tiles))) - 1);
+  const double across = std::max(1.0, std::ceil(double(bounds.max.x - origin.x) / tileWorld));
+  const double along = std::max(1.0, std::ceil(double(bounds.max.z - origin.z) / tileWorld));
   // 32-bit polygon refs: salt needs at least 10 bits, so tiles and polygons share 22.
-  if (tileBits > 14) {
+  constexpr int kMaxTileBits = 14;
+  if (across * along > double(1 << kMaxTileBits)) {
     Log::Error("navigation build: the area needs too many tiles; use larger tiles");
-    gridWidth = gridHeight = 0;
     return false;
   }
+  gridWidth = static_cast<int>(across);
+  gridHeight = static_cast<int>(along);
+  const unsigned tiles = static_cast<unsigned>(gridWidth * gridHeight);
+  const int tileBits = std::max(1, static_cast<int>(std::bit_width(std::bit_ceil(tiles))) - 1);
   dtNavMeshParams params{};
   dtVcopy(params.orig, &origin.x);
   params.tileWidth = tileWorld;
@@ -215,13 +231,11 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
 
   // Hand each triangle to the tiles whose bordered area it overlaps.
   const size_t triCount = g.indices.size() / 3;
-  const uint32_t vertexCount = static_cast<uint32_t>(g.vertices.size());
   for (size_t t = 0; t < triCount; ++t) {
+    const Vec3 *pa, *pb, *pc;
+    if (!TriangleAt(g, t, pa, pb, pc)) continue;
     const uint32_t* idx = &g.indices[t * 3];
-    if (idx[0] >= vertexCount || idx[1] >= vertexCount || idx[2] >= vertexCount) continue;
-    const Vec3& a = g.vertices[idx[0]];
-    const Vec3& b = g.vertices[idx[1]];
-    const Vec3& c = g.vertices[idx[2]];
+    const Vec3 &a = *pa, &b = *pb, &c = *pc;
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
     const int x0 = std::max(0, TileOfX(minX - border)), x1 = std::min(gridWidth - 1, TileOfX(maxX + border));

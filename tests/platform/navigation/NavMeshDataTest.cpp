@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshDebugDraw.h"
 #include "platform/navigation/NavMeshTestGeometry.h"
@@ -204,4 +205,28 @@ TEST(NavMeshData, DebugDrawCoversTheWalkableArea) {
   mesh.DebugDraw(draw);
   EXPECT_NEAR(draw.area, 39.2f * 39.2f, 30.0f);  // the ground less two voxels of radius all round
   EXPECT_GT(draw.lines, 100);
+}
+
+TEST(NavMeshData, BadTrianglesAreLeftOutAndOversizedAreasRefused) {
+  NavMeshGeometry g = Ground();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  g.vertices.push_back(Vec3(nan, 0, 0));
+  const uint32_t bad = static_cast<uint32_t>(g.vertices.size() - 1);
+  g.indices.insert(g.indices.end(), {0, 1, bad, 0, 1, 9999, 0, 1});  // NaN corner, out of range, a stray pair
+  g.links.push_back({Vec3(0, 0, nan), Vec3(0, 0, 1), 0.5f, true});
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(g, TestSettings()));
+  EXPECT_EQ(mesh.TileCount(), 100);
+
+  int errors = 0;
+  Log::SetSink([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+  NavMeshGeometry huge;
+  navtest::AddBox(huge, Vec3(-1e5f, -1, -1e5f), Vec3(1e5f, 0, 1e5f));
+  EXPECT_FALSE(mesh.Build(huge, TestSettings()));
+  EXPECT_FALSE(mesh.IsBuilt());
+  NavMeshBuildSettings broken = TestSettings();
+  broken.voxelSize = 0.0f;
+  EXPECT_FALSE(mesh.Build(Ground(), broken));
+  Log::SetSink(nullptr);
+  EXPECT_EQ(errors, 2);  // each refusal says why
 }
