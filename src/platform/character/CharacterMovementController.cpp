@@ -22,6 +22,10 @@ constexpr float kMaxSnapSpeed = 3.0f;      // m/s pulled down to close that gap
 Vec3 Planar(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
 
 bool Finite(float v) { return std::isfinite(v); }
+
+// Probes run every step: the world as of the last step is good enough, and skipping the
+// transform sync keeps many characters cheap.
+PhysicsWorld::QueryOptions Probe(const Rigidbody* own) { return PhysicsWorld::QueryOptions{false, own, false}; }
 }  // namespace
 
 void CharacterMovementController::Awake() {
@@ -115,8 +119,8 @@ void CharacterMovementController::ProbeGround() {
   const float rest = kProbeLift + r * (1.0f - kProbeShrink);
   RaycastHit hit;
   PhysicsWorld& world = scene().engine().Service<PhysicsWorld>();
-  if (!world.SphereCast(origin, r * kProbeShrink, -kUp, rest + kGroundTolerance + 0.1f, m_GroundLayerMask, hit, false,
-                        rb))
+  if (!world.SphereCast(origin, r * kProbeShrink, -kUp, rest + kGroundTolerance + 0.1f, m_GroundLayerMask, hit,
+                        Probe(rb)))
     return;
   if (hit.distance > rest + kGroundTolerance) return;
   if (hit.normal.y < std::cos(glm::radians(m_SlopeLimit))) return;
@@ -134,13 +138,13 @@ bool CharacterMovementController::StepAhead(const Vec3& direction) const {
   const float reach = m_CapsuleRadius + 0.15f;
   RaycastHit hit;
   // Something low ahead that is too steep to walk on…
-  if (!world.Raycast(feet + kUp * 0.05f, direction, reach, m_GroundLayerMask, hit, false, rb)) return false;
+  if (!world.Raycast(feet + kUp * 0.05f, direction, reach, m_GroundLayerMask, hit, Probe(rb))) return false;
   if (hit.normal.y >= std::cos(glm::radians(m_SlopeLimit))) return false;
   // …free above the step height…
   const Vec3 high = feet + kUp * (m_StepHeight + 0.05f);
-  if (world.Raycast(high, direction, reach + 0.1f, m_GroundLayerMask, hit, false, rb)) return false;
+  if (world.Raycast(high, direction, reach + 0.1f, m_GroundLayerMask, hit, Probe(rb))) return false;
   // …and a walkable top to land on.
-  if (!world.Raycast(high + direction * reach, -kUp, m_StepHeight + 0.05f, m_GroundLayerMask, hit, false, rb))
+  if (!world.Raycast(high + direction * reach, -kUp, m_StepHeight + 0.05f, m_GroundLayerMask, hit, Probe(rb)))
     return false;
   return hit.normal.y >= std::cos(glm::radians(m_SlopeLimit));
 }

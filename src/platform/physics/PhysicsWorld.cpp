@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -136,11 +137,33 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return m_Impl->matr
 
 void PhysicsWorld::SyncTransforms() { m_Impl->Sync(); }
 
+namespace {
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                            RaycastHit& out, bool hitTriggers, const Rigidbody* ignore) {
+  return Raycast(origin, direction, maxDistance, layerMask, out, QueryOptions{hitTriggers, ignore, true});
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              uint32_t layerMask, RaycastHit& out, bool hitTriggers, const Rigidbody* ignore) {
+  return SphereCast(origin, radius, direction, maxDistance, layerMask, out, QueryOptions{hitTriggers, ignore, true});
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+  return OverlapSphere(center, radius, layerMask, QueryOptions{hitTriggers, nullptr, true});
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit& out, const QueryOptions& options) {
   const float len = glm::length(direction);
-  if (len <= 0.0f || !(maxDistance > 0.0f)) return false;
-  m_Impl->Sync();
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !Finite(origin) || !Finite(direction) || !std::isfinite(maxDistance))
+    return false;
+  const bool hitTriggers = options.hitTriggers;
+  const Rigidbody* ignore = options.ignore;
+  if (options.syncTransforms) m_Impl->Sync();
   const Vec3 dir = direction / len;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   RayCallback cb(from, to, layerMask, hitTriggers, ignore);
@@ -155,10 +178,14 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 }
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                              uint32_t layerMask, RaycastHit& out, bool hitTriggers, const Rigidbody* ignore) {
+                              uint32_t layerMask, RaycastHit& out, const QueryOptions& options) {
   const float len = glm::length(direction);
-  if (len <= 0.0f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
-  m_Impl->Sync();
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f) || !Finite(origin) || !Finite(direction) ||
+      !std::isfinite(maxDistance) || !std::isfinite(radius))
+    return false;
+  const bool hitTriggers = options.hitTriggers;
+  const Rigidbody* ignore = options.ignore;
+  if (options.syncTransforms) m_Impl->Sync();
   const Vec3 dir = direction / len;
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -175,10 +202,11 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
-                                                   bool hitTriggers) {
+                                                   const QueryOptions& options) {
   std::vector<Collider*> out;
-  if (!(radius > 0.0f)) return out;
-  m_Impl->Sync();
+  if (!(radius > 0.0f) || !std::isfinite(radius) || !Finite(center)) return out;
+  const bool hitTriggers = options.hitTriggers;
+  if (options.syncTransforms) m_Impl->Sync();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -37,15 +37,31 @@ class PhysicsWorld : public Subsystem {
   /// Bit i set when `layer` collides with layer i.
   uint32_t LayerCollisionMask(int layer) const;
 
-  /// Closest hit along the ray within maxDistance on the layers of layerMask. `ignore`
-  /// leaves out one body (and its colliders), e.g. the caster's own.
+  /// How a query runs.
+  struct QueryOptions {
+    bool hitTriggers = false;
+    /// Leaves out one body and its colliders (e.g. the caster's own).
+    const Rigidbody* ignore = nullptr;
+    /// Push transforms moved in code into the world first. Probes that run every fixed
+    /// step may skip it and see the world as of the last step (one step old at most).
+    bool syncTransforms = true;
+  };
+
+  /// Closest hit along the ray within maxDistance on the layers of layerMask.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& out,
                bool hitTriggers = false, const Rigidbody* ignore = nullptr);
-  /// Sweeps a sphere; shapes already overlapping the start are not reported.
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& out,
+               const QueryOptions& options);
+  /// Sweeps a sphere; a shape the sphere already overlaps at the start may be reported at
+  /// distance 0 or not at all.
   bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, uint32_t layerMask,
                   RaycastHit& out, bool hitTriggers = false, const Rigidbody* ignore = nullptr);
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                  RaycastHit& out, const QueryOptions& options);
   /// Colliders overlapping the sphere, in the world's fixed order.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, bool hitTriggers = false);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                       const QueryOptions& options);
 
   /// Pushes transforms moved in code into the bodies now (the step and queries do this).
   void SyncTransforms();
