@@ -124,13 +124,15 @@ void Animator::EnterState(int state) {
   ++m_Generation;
 }
 
-bool Animator::Check(const AnimatorTransition& t, float normalizedTime, bool looping) const {
+bool Animator::Check(const AnimatorTransition& t, float normalizedTime, float previousTime, bool looping) const {
   if (t.to < 0 || t.to >= static_cast<int>(m_Controller->states().size())) return false;
   if (t.from == AnimatorTransition::kAnyState && t.to == m_State && !t.canTransitionToSelf) return false;
   if (t.hasExitTime) {
-    const bool reached = looping && t.exitTime < 1.0f
-                             ? normalizedTime - std::floor(normalizedTime) >= t.exitTime || normalizedTime >= 1.0f
-                             : normalizedTime >= t.exitTime;
+    // Below 1 on a looping clip: that point of every loop, also when a step jumped past it.
+    bool reached = normalizedTime >= t.exitTime;
+    if (reached && looping && t.exitTime < 1.0f)
+      reached = normalizedTime - std::floor(normalizedTime) >= t.exitTime ||
+                std::floor(normalizedTime - t.exitTime) > std::floor(previousTime - t.exitTime);
     if (!reached) return false;
   }
   for (const AnimatorCondition& c : t.conditions) {
@@ -143,11 +145,12 @@ bool Animator::Check(const AnimatorTransition& t, float normalizedTime, bool loo
 const AnimatorTransition* Animator::ChooseTransition() const {
   const auto& clip = m_Controller->states()[static_cast<size_t>(m_State)].clip;
   const float n = clip ? m_Cursor.NormalizedTime(*clip) : 1.0f;
+  const float prev = clip ? m_Cursor.PreviousNormalizedTime(*clip) : 1.0f;
   const bool looping = clip && clip->loop();
   for (const AnimatorTransition& t : m_Controller->transitions())
-    if (t.from == AnimatorTransition::kAnyState && Check(t, n, looping)) return &t;
+    if (t.from == AnimatorTransition::kAnyState && Check(t, n, prev, looping)) return &t;
   for (const AnimatorTransition& t : m_Controller->transitions())
-    if (t.from == m_State && Check(t, n, looping)) return &t;
+    if (t.from == m_State && Check(t, n, prev, looping)) return &t;
   return nullptr;
 }
 

@@ -60,7 +60,7 @@ class Animator : public AnimationPlayer, public PoseSource {
   void Evaluate(float dt) override;
 
  private:
-  bool Check(const AnimatorTransition& t, float normalizedTime, bool looping) const;
+  bool Check(const AnimatorTransition& t, float normalizedTime, float previousTime, bool looping) const;
   const AnimatorTransition* ChooseTransition() const;
   void EnterState(int state);
   bool AdvanceState(int state, ClipCursor& cursor, float dt, unsigned generation);

@@ -20,6 +20,7 @@ struct Span {
 
 void ClipCursor::Reset() {
   m_Time = 0.0f;
+  m_PreviousTime = 0.0f;
   m_LoopTime = 0.0f;
   m_StartPending = true;
 }
@@ -60,6 +61,7 @@ void ClipCursor::Advance(const AnimationClip& clip, float dt, const EventSink& s
     }
     m_StartPending = false;
   }
+  m_PreviousTime = m_Time;
   m_Time += dt;
 
   // Report after the state is final, so a listener may Reset this cursor.
@@ -82,6 +84,11 @@ float ClipCursor::ClipTime(const AnimationClip& clip) const {
 float ClipCursor::NormalizedTime(const AnimationClip& clip) const {
   const float len = clip.length();
   return len > 0.0f ? m_Time / len : 1.0f;
+}
+
+float ClipCursor::PreviousNormalizedTime(const AnimationClip& clip) const {
+  const float len = clip.length();
+  return len > 0.0f ? m_PreviousTime / len : 1.0f;
 }
 
 bool ClipCursor::Finished(const AnimationClip& clip) const { return !clip.loop() && m_LoopTime >= clip.length(); }

@@ -26,11 +26,14 @@ class ClipCursor {
   float ClipTime(const AnimationClip& clip) const;
   /// Played time in clip lengths (1.5 = halfway through the second loop).
   float NormalizedTime(const AnimationClip& clip) const;
+  /// NormalizedTime before the last Advance.
+  float PreviousNormalizedTime(const AnimationClip& clip) const;
   /// A clip that does not loop has reached its end.
   bool Finished(const AnimationClip& clip) const;
 
  private:
   float m_Time = 0.0f;
+  float m_PreviousTime = 0.0f;
   float m_LoopTime = 0.0f;     // position inside the current loop, in [0, length]
   bool m_StartPending = true;  // events at the loop position itself are still due
 };

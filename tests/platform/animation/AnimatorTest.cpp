@@ -218,3 +218,29 @@ TEST_F(CharacterAnimatorTest, AContainerAnimatorAboveLeavesTheCharactersBonesAlo
   EXPECT_LT(Angle(bones[leg]->localRotation(), animator->CurrentPose().localRotation[leg]), 1e-3f);
   EXPECT_GT(Angle(bones[leg]->localRotation(), IdentityQuat()), 1.0f);
 }
+
+TEST(AnimatorExitTime, BelowOneOnALoopMeansThatPointOfEveryLoop) {
+  Engine engine;
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("Go");
+  const int loop = c->AddState("Loop", HoldX("Loop", 0.0f, 1.0f, true));
+  const int out = c->AddState("Out", HoldX("Out", 1.0f, 1.0f, true));
+  c->AddTransition(loop, out).If("Go").ExitTime(0.5f).Duration(0.0f);
+  auto* a = engine.scene().CreateObject("A")->AddComponent<Animator>();
+  a->SetController(c);
+  for (int i = 0; i < 72; ++i) engine.Frame(1.0f / 60.0f);  // 1.2 loops
+  a->SetBool("Go", true);
+  for (int i = 0; i < 17; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(a->CurrentStateName(), "Loop") << "waits for the half of this loop";
+  for (int i = 0; i < 2; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(a->CurrentStateName(), "Out");
+
+  // A single long step that jumps over the point still counts.
+  a->SetController(c);
+  engine.Frame(0.3f);  // 0.3
+  a->SetBool("Go", true);
+  engine.Frame(0.1f);  // 0.4
+  EXPECT_EQ(a->CurrentStateName(), "Loop");
+  engine.Frame(0.65f);  // 1.05: passed 0.5 inside this step... and also reached frac < 0.5
+  EXPECT_EQ(a->CurrentStateName(), "Out");
+}
