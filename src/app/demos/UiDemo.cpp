@@ -1,12 +1,14 @@
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "app/RunModes.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/TextAnimation.h"
+#include "frontend/UIPulsation.h"
+#include "platform/animation/AnimationCurve.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -35,53 +37,6 @@ using platform::Vec4;
 constexpr Vec4 kInk{0.23f, 0.13f, 0.42f, 1.0f};  // dark purple for outlines and field text
 constexpr Vec4 kCandy[6] = {{1.00f, 0.42f, 0.62f, 1.0f}, {1.00f, 0.80f, 0.20f, 1.0f}, {0.36f, 0.86f, 0.62f, 1.0f},
                             {0.35f, 0.70f, 1.00f, 1.0f}, {1.00f, 0.58f, 0.25f, 1.0f}, {0.70f, 0.50f, 1.00f, 1.0f}};
-
-// Until the panel slide component is in the tree: an ease-out slide of the anchored
-// position from `from` to `to`, starting after `delay` seconds.
-class DemoSlide : public platform::Component {
- public:
-  Vec2 from{0.0f}, to{0.0f};
-  float delay = 0.2f, duration = 0.8f;
-
-  void Start() override { GetComponent<RectTransform>()->SetAnchoredPosition(from); }
-  void Update() override {
-    m_Time += platform::Time::unscaledDeltaTime();
-    const float t = platform::Clamp01((m_Time - delay) / duration);
-    const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-    GetComponent<RectTransform>()->SetAnchoredPosition(from + (to - from) * eased);
-  }
-
- private:
-  float m_Time = 0.0f;
-};
-
-// A gentle pulse of the play button's scale (placeholder for the pulsation widget).
-class DemoPulse : public platform::Component {
- public:
-  void Update() override {
-    m_Time += platform::Time::unscaledDeltaTime();
-    const float s = 1.0f + 0.05f * std::sin(m_Time * 5.0f);
-    transform().SetLocalScale(Vec3(s, s, 1.0f));
-  }
-
- private:
-  float m_Time = 0.0f;
-};
-
-// Cycles "Finding players." / ".." / "..." (placeholder for the text animation widget).
-class DemoDots : public platform::Component {
- public:
-  void Update() override {
-    m_Time += platform::Time::deltaTime();
-    const int dots = 1 + static_cast<int>(m_Time * 3.0f) % 3;
-    std::string text = "Finding players";
-    text.append(static_cast<size_t>(dots), '.');
-    GetComponent<Text>()->text = text;
-  }
-
- private:
-  float m_Time = 0.0f;
-};
 
 RectTransform* Node(platform::Scene& scene, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pos,
                     Vec2 size) {
@@ -144,11 +99,20 @@ void CounterPill(platform::Scene& scene, RectTransform* root, const std::string&
 }
 
 void SkinPanel(platform::Scene& scene, RectTransform* root) {
-  RectTransform* panel = Node(scene, "SkinPanel", root, Vec2(0.5f), Vec2(0, 120), Vec2(960, 920));
+  // The panel waits off to the right and slides in a moment after start.
+  RectTransform* shown = Node(scene, "SkinPanelShown", root, Vec2(0.5f), Vec2(0, 120), Vec2(960, 920));
+  RectTransform* hidden = Node(scene, "SkinPanelHidden", root, Vec2(0.5f), Vec2(1100, 120), Vec2(960, 920));
+  RectTransform* panel = Node(scene, "SkinPanel", root, Vec2(0.5f), Vec2(1100, 120), Vec2(960, 920));
   Rounded(panel, Vec4(1.0f, 1.0f, 1.0f, 0.96f), 56.0f);
-  auto* slide = panel->gameObject().AddComponent<DemoSlide>();
-  slide->from = Vec2(1100, 120);
-  slide->to = Vec2(0, 120);
+  auto* slide = panel->gameObject().AddComponent<game::RectTransformLerp>();
+  slide->rectTransform = panel;
+  slide->showPos = shown;
+  slide->hidePos = hidden;
+  slide->showTime = 0.8f;
+  slide->showCurve = platform::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.4f}, {1.0f, 1.0f, 0.0f, 0.0f}});  // ease out
+  slide->hide = true;
+  const platform::Ref<game::RectTransformLerp> ref(slide);
+  slide->Invoke([ref] { ref->Show(); }, 0.2f);
 
   RectTransform* header = Node(scene, "Header", panel, Vec2(0.5f, 1.0f), Vec2(0, -80), Vec2(880, 120));
   Rounded(header, kCandy[0], 48.0f);
@@ -218,7 +182,12 @@ void NicknameField(platform::Scene& scene, RectTransform* root) {
 
 void PlayButton(platform::Scene& scene, RectTransform* root) {
   RectTransform* holder = Node(scene, "PlayButton", root, Vec2(0.5f, 0.0f), Vec2(0, 230), Vec2(640, 210));
-  holder->gameObject().AddComponent<DemoPulse>();
+  auto* pulse = holder->gameObject().AddComponent<game::UIPulsation>();
+  pulse->rectTransform = holder;
+  pulse->ignoreOriginalPos = true;
+  pulse->scaleCurve = platform::AnimationCurve::Smooth({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, true);
+  pulse->amplitudeScale = 0.06f;
+  pulse->speedScale = 1.2f;
   RectTransform* base = Node(scene, "Base", holder, Vec2(0.5f), Vec2(0, -14), Vec2(640, 200));
   Rounded(base, Vec4(0.18f, 0.55f, 0.12f, 1.0f), 70.0f)->raycastTarget = false;
   RectTransform* face = Node(scene, "Face", holder, Vec2(0.5f), Vec2(0, 6), Vec2(640, 196));
@@ -250,7 +219,11 @@ void BuildUiDemo(platform::Scene& scene) {
   RectTransform* status = Node(scene, "Status", root, Vec2(0.5f, 0.0f), Vec2(0, 390), Vec2(800, 80));
   Text* dots = Label(scene, status, "Finding players.", 56.0f, Vec4(1.0f), 4.0f);
   dots->bestFit = false;
-  dots->gameObject().AddComponent<DemoDots>();
+  auto* anim = dots->gameObject().AddComponent<game::TextAnimation>();
+  anim->minimalText = "Finding players";
+  anim->animatedText = {".", "..", "..."};
+  anim->speed = 0.6f;
+  anim->textCom = dots;
 
   PlayButton(scene, root);
 }
