@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/internal/PhysicsInternal.h"
 
@@ -38,6 +39,17 @@ void Rigidbody::OnDestroy() {
 }
 
 namespace {
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// A NaN or infinity reaching Bullet spoils the whole world; refuse it where it comes in.
+bool Refuse(const char* what) {
+  Log::Warning(std::string("Rigidbody: ignored a non-finite ") + what);
+  return true;
+}
+
 void Changed(Rigidbody& r) {
   if (r.binding().world) r.binding().world->impl().BodyFlagsChanged(r);
 }
@@ -97,6 +109,7 @@ void Rigidbody::SetContinuousCollision(bool on) {
 Vec3 Rigidbody::velocity() const { return FromBt(m_Binding->body->getLinearVelocity()); }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
+  if (!Finite(v) && Refuse("velocity")) return;
   // Kept on a kinematic body too (its next move overwrites it), so "zero, then make
   // dynamic" starts at rest.
   m_Binding->body->setLinearVelocity(ToBt(v));
@@ -106,6 +119,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
 Vec3 Rigidbody::angularVelocity() const { return FromBt(m_Binding->body->getAngularVelocity()); }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
+  if (!Finite(w) && Refuse("angular velocity")) return;
   m_Binding->body->setAngularVelocity(ToBt(w));
   if (glm::dot(w, w) > 0.0f) m_Binding->body->activate(true);
 }
@@ -142,6 +156,7 @@ Quat Rigidbody::rotation() const {
 namespace {
 // Moves the body and its transform together; `teleport` gives a kinematic body no velocity.
 void Place(Rigidbody& r, const Vec3& p, const Quat& q, bool teleport) {
+  if ((!Finite(p) || !Finite(q) || glm::dot(q, q) < 1e-12f) && Refuse("pose")) return;
   BodyBinding& b = r.binding();
   Transform& t = r.transform();
   t.SetPositionAndRotation(p, q);
@@ -171,7 +186,7 @@ void Rigidbody::Teleport(const Vec3& position, const Quat& rotation) {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-  if (m_IsKinematic) return;
+  if (m_IsKinematic || (!Finite(force) && Refuse("force"))) return;
   btRigidBody& b = *m_Binding->body;
   const btVector3 f = ToBt(force);
   switch (mode) {
@@ -192,7 +207,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPosition, ForceMode mode) {
-  if (m_IsKinematic) return;
+  if (m_IsKinematic || ((!Finite(force) || !Finite(worldPosition)) && Refuse("force"))) return;
   btRigidBody& b = *m_Binding->body;
   const btVector3 rel = ToBt(worldPosition) - b.getWorldTransform().getOrigin();
   btVector3 f = ToBt(force);
@@ -205,7 +220,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPosition,
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-  if (m_IsKinematic) return;
+  if (m_IsKinematic || (!Finite(torque) && Refuse("torque"))) return;
   btRigidBody& b = *m_Binding->body;
   const btVector3 t = ToBt(torque);
   switch (mode) {

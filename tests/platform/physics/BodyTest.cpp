@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/Collision.h"
 
@@ -114,6 +117,22 @@ TEST_F(BodyTest, VelocityFromATemplateIsKeptAndAReactivatedBodyStartsAtRest) {
   Step(10);
   EXPECT_EQ(body->velocity(), Vec3(0.0f));
   EXPECT_NEAR(body->position().z, 3.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, BodyAddedAfterItsColliderTakesItOverAndBadValuesAreRefused) {
+  Ground();
+  GameObject* go = scene().CreateObject("late");
+  go->transform().SetPosition({0, 3, 0});
+  auto* sphere = go->AddComponent<SphereCollider>(Vec3(0.0f), 0.25f);
+  EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
+  auto* body = go->AddComponent<Rigidbody>();
+  EXPECT_EQ(sphere->attachedRigidbody(), body);
+  body->SetVelocity({0, std::nanf(""), 0});
+  body->AddForce({std::numeric_limits<float>::infinity(), 0, 0});
+  body->Teleport({0, std::nanf(""), 0}, IdentityQuat());
+  Step(120);
+  EXPECT_NEAR(body->position().y, 0.25f, 0.03f);  // fell and landed as a body
+  EXPECT_NEAR(body->position().x, 0.0f, 1e-3f);
 }
 
 TEST_F(BodyTest, FrozenRotationIsNotSpunByTorque) {

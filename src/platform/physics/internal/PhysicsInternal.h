@@ -70,9 +70,11 @@ inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+// Within 0.1 mm and ~0.1°: recomputing a child's offset from world poses far from the
+// origin must not count as a move.
 inline bool NearlyEqualPose(const btTransform& a, const btTransform& b) {
   const btScalar d = a.getRotation().dot(b.getRotation());
-  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && (d > 1.0f - 1e-6f || d < -1.0f + 1e-6f);
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-8f && (d > 1.0f - 1e-6f || d < -1.0f + 1e-6f);
 }
 
 using PhysicsCallbackId = uint64_t;
