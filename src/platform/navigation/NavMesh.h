@@ -12,6 +12,11 @@ namespace platform {
 class NavMesh {
  public:
   static NavMeshHit SamplePosition(const Vec3& position, float maxDistance);
+  /// The same, filling `hit`; true when something was found.
+  static bool SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDistance) {
+    hit = SamplePosition(position, maxDistance);
+    return hit.hit;
+  }
   /// Fills `path` (reuse it: no allocation); false with no corners when there is no path.
   static bool CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath& path);
   /// Convenience form: the corners, start first; empty when there is no path.

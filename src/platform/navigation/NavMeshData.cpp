@@ -84,6 +84,7 @@ struct NavMeshDataImpl {
   float tileWorld = 1.0f;
   float border = 0.0f;
   int gridWidth = 0, gridHeight = 0;
+  int maxPolysPerTile = 0;
   int lastRebuilt = 0;
 
   // Build scratch.
@@ -130,8 +131,14 @@ struct NavMeshDataImpl {
 
   bool built() const { return mesh && query; }
 
-  int TileOfX(float x) const { return static_cast<int>(std::floor((x - origin.x) / tileWorld)); }
-  int TileOfZ(float z) const { return static_cast<int>(std::floor((z - origin.z) / tileWorld)); }
+  // Clamped so that far or non-finite input cannot overflow the cast (NaN gives -1).
+  int TileOf(float v, float o) const {
+    const float t = std::floor((v - o) / tileWorld);
+    if (!(t > -1.0f)) return -1;
+    return t > 1e6f ? 1000000 : static_cast<int>(t);
+  }
+  int TileOfX(float x) const { return TileOf(x, origin.x); }
+  int TileOfZ(float z) const { return TileOf(z, origin.z); }
 
   Bounds TileBounds(int tx, int ty) const {
     Bounds b;
@@ -182,7 +189,7 @@ bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings&
   params.tileWidth = tileWorld;
   params.tileHeight = tileWorld;
   params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << (22 - tileBits);
+  params.maxPolys = maxPolysPerTile = 1 << (22 - tileBits);
   mesh.reset(dtAllocNavMesh());
   query.reset(dtAllocNavMeshQuery());
   if (!mesh || !query || dtStatusFailed(mesh->init(&params)) ||
@@ -292,6 +299,12 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
     int size = 0;
     unsigned char* data = builder->Build(in, size);
     if (!data) continue;
+    // Polygon refs hold only maxPolysPerTile polygons per tile; more would alias other tiles.
+    if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > maxPolysPerTile) {
+      dtFree(data);
+      Log::Error("navigation build: a tile has too many polygons; use smaller tiles");
+      continue;
+    }
     if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(data);
       Log::Error("navigation build: a tile could not be added");
