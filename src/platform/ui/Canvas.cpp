@@ -19,9 +19,16 @@ namespace {
 void RefreshTree(Transform& t) {
   GameObject& go = t.gameObject();
   if (!go.activeInHierarchy()) return;
-  if (auto* rt = go.GetComponent<RectTransform>()) rt->Refresh();
-  for (LayoutGroup* group : go.GetComponents<LayoutGroup>())
-    if (group->enabled()) group->Apply();
+  // One walk over the components, without building lists: this runs twice a frame.
+  RectTransform* rect = nullptr;
+  LayoutGroup* group = nullptr;
+  for (const auto& c : go.components()) {
+    if (c->IsDestroying()) continue;
+    if (!rect) rect = dynamic_cast<RectTransform*>(c.get());
+    if (!group && c->enabled()) group = dynamic_cast<LayoutGroup*>(c.get());
+  }
+  if (rect) rect->Refresh();
+  if (group) group->Apply();
   for (Transform* child : t.children()) RefreshTree(*child);
 }
 
@@ -35,8 +42,9 @@ void Collect(const Transform& t, const Canvas& self, GroupState state, std::vect
   if (!go.activeInHierarchy() || go.IsDestroying()) return;
   if (&go != &self.gameObject())
     if (const auto* nested = go.GetComponent<Canvas>(); nested && nested->enabled()) return;  // draws itself
-  for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
+  for (const auto& c : go.components()) {
+    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    if (!g || !g->enabled() || g->IsDestroying()) continue;
     if (g->ignoreParentGroups) state = {};
     state.alpha *= g->alpha;
     state.raycastable = state.raycastable && g->blocksRaycasts;
