@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ struct StepCase {
   int maxSteps;
   std::vector<int> stepsPerFrame;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "dt " << c.dt << " scale " << c.timeScale << " cap " << c.maxSteps;
+}
 
 class FixedSteps : public tmtest::EngineFixture, public ::testing::WithParamInterface<StepCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct WaitCase {
   bool realtime;
   int frames;  // frames until the routine goes on; -1: not within 400
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << c.seconds << " s at scale " << c.timeScale << (c.realtime ? " realtime" : "");
+}
 
 class Waits : public Routines, public ::testing::WithParamInterface<WaitCase> {};
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ struct DamageCase {
   const char* backup;  // settings.json.bak (nullptr: none)
   int expectedCoins;   // -1: defaults
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFile : public Settings, public ::testing::WithParamInterface<DamageCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/SystemLanguage.h"
@@ -13,6 +14,8 @@ struct LanguageCase {
   const char* text;
   SystemLanguage expected;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
 
 class ParseLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
