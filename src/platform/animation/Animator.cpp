@@ -202,6 +202,8 @@ void Animator::Evaluate(float dt) {
 
 void Animator::SampleAndWrite() {
   if (!m_Controller || m_State < 0) return;  // an event removed the controller
+  // The skeleton may be built after the animator, or rebuilt by a skin change.
+  if (m_AnimatesBones && (!m_HasBones || !m_Bones[0])) Rebind();
   const auto& states = m_Controller->states();
   const AnimatorState& cur = states[static_cast<size_t>(m_State)];
   const AnimatorState* next = m_Next >= 0 ? &states[static_cast<size_t>(m_Next)] : nullptr;

@@ -244,3 +244,27 @@ TEST(AnimatorExitTime, BelowOneOnALoopMeansThatPointOfEveryLoop) {
   engine.Frame(0.65f);  // 1.05: passed 0.5 inside this step... and also reached frac < 0.5
   EXPECT_EQ(a->CurrentStateName(), "Out");
 }
+
+TEST(AnimatorBones, FindsASkeletonBuiltOrRebuiltAfterIt) {
+  Engine engine;
+  GameObject* character = engine.scene().CreateObject("Character");
+  auto* a = character->AddComponent<Animator>();
+  a->SetController(HumanoidClips::CharacterController());
+  a->SetBool("IsRunning", true);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(a->IsHumanoid());
+  GameObject* skin = engine.scene().CreateObject("Skin", &character->transform());
+  HumanoidBones bones = BuildHumanoidSkeleton(engine.scene(), skin->transform());
+  for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(a->IsHumanoid());
+  const int leg = int(HumanoidBone::LeftUpperLeg);
+  EXPECT_LT(Angle(bones[leg]->localRotation(), a->CurrentPose().localRotation[leg]), 1e-3f);
+
+  engine.scene().Destroy(skin);
+  engine.Frame(1.0f / 60.0f);
+  GameObject* newSkin = engine.scene().CreateObject("Skin", &character->transform());
+  bones = BuildHumanoidSkeleton(engine.scene(), newSkin->transform());
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_LT(Angle(bones[leg]->localRotation(), a->CurrentPose().localRotation[leg]), 1e-3f);
+  EXPECT_GT(Angle(bones[leg]->localRotation(), IdentityQuat()), 1.0f);
+}
