@@ -88,7 +88,7 @@ std::shared_ptr<Texture> CheckerTexture() {
 void BuildRenderDemo(Scene& scene) {
   // Camera behind and above, looking a little down the course.
   GameObject* camGo = scene.CreateObject("Main Camera");
-  camGo->transform().SetLocalPositionAndRotation(Vec3(0.0f, 4.6f, -7.5f), Euler(24.0f, 0.0f, 0.0f));
+  camGo->transform().SetLocalPositionAndRotation(Vec3(0.0f, 3.4f, -4.6f), Euler(22.0f, 0.0f, 0.0f));
   auto* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 60.0f;
   cam->farClipPlane = 200.0f;
@@ -106,7 +106,6 @@ void BuildRenderDemo(Scene& scene) {
   auto coral = Material::Create(Rgb(255, 120, 100), "Coral");
   auto orange = Material::Create(Rgb(255, 165, 70), "Orange");
   Solid(scene, "Start", box, lilac, Vec3(0.0f, -0.5f, 0.0f), IdentityQuat(), Vec3(8.0f, 1.0f, 8.0f));
-  Solid(scene, "Edge", box, butter, Vec3(0.0f, -0.35f, -3.7f), IdentityQuat(), Vec3(8.2f, 0.8f, 0.6f));
   Solid(scene, "Walkway", box, pink, Vec3(0.0f, -0.5f, 22.0f), IdentityQuat(), Vec3(6.0f, 1.0f, 16.0f));
 
   // Hexagon tiles: white, with a revealed green path that also stands a little higher.
@@ -158,8 +157,8 @@ void BuildRenderDemo(Scene& scene) {
   a[static_cast<size_t>(HumanoidBone::Head)]->SetLocalRotation(Euler(0.0f, 0.0f, 8.0f));
 
   const HumanoidBones b = Character(scene, "Zippy", Vec3(1.3f, 0.0f, 1.6f), 200.0f,
-                                    {Rgb(90, 170, 255), Rgb(255, 210, 80), Rgb(40, 50, 90), ProceduralMeshes::Horns(),
-                                     HumanoidBone::Head, Rgb(255, 250, 235)},
+                                    {Rgb(90, 170, 255), Rgb(255, 210, 80), Rgb(225, 245, 255),
+                                     ProceduralMeshes::Horns(), HumanoidBone::Head, Rgb(255, 250, 235)},
                                     body, eyes);
   b[static_cast<size_t>(HumanoidBone::LeftUpperArm)]->SetLocalRotation(Euler(0.0f, 0.0f, -60.0f));
   b[static_cast<size_t>(HumanoidBone::RightUpperArm)]->SetLocalRotation(Euler(-50.0f, 0.0f, 15.0f));
@@ -170,7 +169,7 @@ void BuildRenderDemo(Scene& scene) {
   MeshRenderer::Add(*backpack, ProceduralMeshes::Backpack(), orange);
 
   // Name tags: a flag sprite and the nickname over each character, facing the camera.
-  auto flag = Sprite::Create(FlagTexture(), 160.0f);
+  auto flag = Sprite::Create(FlagTexture(), 230.0f);
   const struct {
     const char* name;
     Vec3 pos;
@@ -180,9 +179,9 @@ void BuildRenderDemo(Scene& scene) {
     tag->transform().SetLocalPositionAndRotation(t.pos, Euler(24.0f * 0.0f, 0.0f, 0.0f));
     auto* label = tag->AddComponent<TextLabel>();
     label->SetText(t.name);
-    label->fontSize = 0.32f;
+    label->fontSize = 0.26f;
     GameObject* flagGo = scene.CreateObject("Flag", &tag->transform());
-    flagGo->transform().SetLocalPosition(Vec3(0.0f, 0.36f, 0.0f));
+    flagGo->transform().SetLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
     auto* sr = flagGo->AddComponent<SpriteRenderer>();
     sr->sprite = flag;
   }
@@ -191,11 +190,11 @@ void BuildRenderDemo(Scene& scene) {
   GameObject* confetti = scene.CreateObject("Confetti");
   confetti->transform().SetLocalPosition(Vec3(0.0f, 2.8f, 3.0f));
   auto* ps = confetti->AddComponent<ParticleSystem>();
-  ps->settings.bursts = {{0.0f, 160}};
+  ps->settings.bursts = {{0.0f, 110}};
   ps->settings.maxParticles = 200;
   ps->settings.startSpeed = Vec2(3.0f, 6.5f);
   ps->settings.startLifetime = Vec2(2.5f, 3.5f);
-  ps->settings.startSize = Vec2(0.12f, 0.2f);
+  ps->settings.startSize = Vec2(0.08f, 0.14f);
   ps->settings.gravity = 3.0f;
   ps->settings.drag = 1.2f;
   ps->settings.shape = ParticleSettings::Shape::Hemisphere;

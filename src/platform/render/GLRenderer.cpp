@@ -759,6 +759,7 @@ struct GLRenderer::Impl {
 
   void DrawSky(const Camera& cam, const Mat4& viewProj) {
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram.id);
     const Mat4 inv = glm::inverse(viewProj);
@@ -770,6 +771,7 @@ struct GLRenderer::Impl {
     building.drawCalls++;
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
   }
 
   void RenderCamera(RenderWorld& world, Camera& cam) {

@@ -14,8 +14,8 @@ class Light : public Component {
   bool shadows = true;
   float shadowStrength = 0.45f;  // 0 no darkening, 1 black shadows
   float shadowDistance = 45.0f;  // metres in front of the camera covered by the map
-  Vec3 ambientSkyColor{0.62f, 0.70f, 0.82f};
-  Vec3 ambientGroundColor{0.46f, 0.42f, 0.44f};
+  Vec3 ambientSkyColor{0.52f, 0.56f, 0.68f};
+  Vec3 ambientGroundColor{0.38f, 0.34f, 0.38f};
 
   Vec3 direction() const;
 

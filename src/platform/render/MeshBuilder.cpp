@@ -97,12 +97,10 @@ void MeshBuilder::Box(const Vec3& center, const Vec3& half, const std::function<
         p[va] += half[va] * vs[k];
         BoneWeight w;
         if (weights) w = weights(p);
-        // Texture units are metres so tiling materials look the same on any size.
-        idx[k] = Vertex(p, n,
-                        axis == 0   ? Vec2(p.z, p.y)
-                        : axis == 1 ? Vec2(p.x, p.z)
-                                    : Vec2(p.x, p.y),
-                        weights ? &w : nullptr);
+        // Each face shows the whole texture once, upright on the side faces (v down).
+        const float a = us[k] * 0.5f + 0.5f, b = vs[k] * 0.5f + 0.5f;
+        const Vec2 uv = axis == 0 ? Vec2(b, 1.0f - a) : axis == 1 ? Vec2(b, a) : Vec2(a, 1.0f - b);
+        idx[k] = Vertex(p, n, uv, weights ? &w : nullptr);
       }
       Quad(idx[0], idx[1], idx[2], idx[3]);
     }

@@ -106,7 +106,7 @@ void main() {
     float shadow = mix(1.0, Shadow(), u_ShadowStrength * 2.0);
     float lightAmount = min(band, shadow);
     vec3 ambient = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = albedo.rgb * (ambient + u_LightColor * lightAmount * 0.62);
+    vec3 lit = albedo.rgb * (ambient + u_LightColor * lightAmount * 0.52);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_Rim * (0.5 + 0.5 * lightAmount);
     float spec = smoothstep(0.93, 0.97, dot(n, normalize(l + v))) * 0.18 * lightAmount;
     color = lit + vec3(rim + spec);

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+#include "platform/render/UIDrawList.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+using namespace platform;
+
+// Real rendering through SDL's offscreen driver (EGL on llvmpipe): no display needed.
+class OffscreenRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Window::UseOffscreenDriver();
+    Window::Settings s;
+    s.width = 96;
+    s.height = 128;
+    s.hidden = true;
+    std::string error;
+    ASSERT_TRUE(window.Open(s, error)) << error;
+    engine = std::make_unique<Engine>();
+    auto gl = std::make_unique<GLRenderer>(*engine);
+    ASSERT_TRUE(gl->ok());
+    renderer = &engine->SetService<Renderer>(std::move(gl));
+  }
+
+  Scene& scene() { return engine->scene(); }
+
+  Camera* AddCamera(std::shared_ptr<RenderTexture> target) {
+    GameObject* go = scene().CreateObject("Camera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->targetTexture = std::move(target);
+    GameObject* sun = scene().CreateObject("Sun");
+    sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));  // from behind the camera
+    sun->AddComponent<Light>();
+    return cam;
+  }
+
+  MeshRenderer* Box(const Vec3& pos, float size, const std::shared_ptr<Material>& m) {
+    GameObject* go = scene().CreateObject("Box");
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(Vec3(size));
+    return MeshRenderer::Add(*go, m_Box, m);
+  }
+
+  std::shared_ptr<Mesh> m_Box = ProceduralMeshes::Box();
+
+  Window window;
+  std::unique_ptr<Engine> engine;
+  Renderer* renderer = nullptr;
+};
+
+TEST_F(OffscreenRenderTest, RendersSkyAndLitObjectsUprightAndUnmirroredIntoARenderTexture) {
+  auto rt = std::make_shared<RenderTexture>(64, 64);
+  AddCamera(rt);
+  Box(Vec3(0, 0, 5), 1.5f, Material::Create(Vec4(0.9f, 0.15f, 0.1f, 1.0f), "Red"));
+  Box(Vec3(2.2f, 0, 5), 0.8f, Material::Create(Vec4(0.1f, 0.8f, 0.2f, 1.0f), "Green"));  // to the right
+  Box(Vec3(0, -2.0f, 5), 0.8f, Material::Create(Vec4(0.1f, 0.2f, 0.9f, 1.0f), "Blue"));  // below
+  engine->Frame(1.0f / 60.0f);
+
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  ASSERT_EQ(image.width(), 64);
+  ASSERT_EQ(image.height(), 64);
+
+  const Vec4 sky = image.GetPixel(32, 1);  // top row: the pale blue sky
+  EXPECT_GT(sky.b, 0.85f);
+  EXPECT_GE(sky.b, sky.r);
+  EXPECT_GT(sky.r, 0.4f);
+  const Vec4 centre = image.GetPixel(32, 32);  // the lit red box
+  EXPECT_GT(centre.r, 0.55f);
+  EXPECT_GT(centre.r, centre.g + 0.3f);
+  EXPECT_GT(centre.r, centre.b + 0.3f);
+  const Vec4 right = image.GetPixel(52, 32);
+  EXPECT_GT(right.g, right.r + 0.2f) << "+X must appear on the right";
+  const Vec4 below = image.GetPixel(32, 51);
+  EXPECT_GT(below.b, below.r + 0.2f) << "the image must be stored top row first";
+
+  const auto png = image.EncodeToPNG();
+  const auto back = Texture::DecodeImage(png);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels(), image.pixels());
+}
+
+TEST_F(OffscreenRenderTest, BatchesByMaterialAndCullsWhatTheCameraCannotSee) {
+  AddCamera(nullptr);
+  auto a = Material::Create(Vec4(1, 0.5f, 0.5f, 1), "A"), b = Material::Create(Vec4(0.5f, 0.5f, 1, 1), "B");
+  for (int i = 0; i < 60; ++i)
+    Box(Vec3(static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 3.0f, 12), 0.4f, i % 2 ? a : b);
+  Box(Vec3(0, 0, -10), 1.0f, a);  // behind the camera
+  engine->Frame(1.0f / 60.0f);
+  const RenderStats& s = renderer->stats();
+  EXPECT_EQ(s.visibleRenderers, 60);
+  EXPECT_GE(s.culledRenderers, 1);
+  // Sky, one instanced draw per material, one shadow draw for the shared box mesh.
+  EXPECT_LE(s.drawCalls, 4);
+}
+
+TEST_F(OffscreenRenderTest, UiListsDrawOverTheSceneByOrderAndShowRenderTextures) {
+  auto rt = std::make_shared<RenderTexture>(16, 16);
+  Camera* cam = AddCamera(rt);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Vec4(0, 1, 0, 1);
+  UIDrawList back, front;
+  back.sortOrder = 1;
+  front.sortOrder = 2;
+  back.AddRect({0, 0, 40, 40}, Vec4(1, 0, 0, 1));
+  front.AddRect({20, 20, 40, 40}, Vec4(0, 0, 1, 1));
+  front.AddRenderTexture({60, 80, 30, 30}, *rt);
+  engine->Frame(1.0f / 60.0f);  // renders the texture once so the UI can show it
+  renderer->SubmitUI(front);    // submitted first, drawn last by its sort order
+  renderer->SubmitUI(back);
+  engine->Frame(1.0f / 60.0f);
+
+  Texture screen(1, 1);
+  ASSERT_TRUE(renderer->ReadScreen(screen));
+  ASSERT_EQ(screen.width(), Screen::width());
+  EXPECT_GT(screen.GetPixel(5, 5).r, 0.9f);
+  EXPECT_GT(screen.GetPixel(30, 30).b, 0.9f);
+  EXPECT_GT(screen.GetPixel(75, 95).g, 0.9f);
+  // Nothing was submitted for the next frame: the lists are gone.
+  engine->Frame(1.0f / 60.0f);
+  ASSERT_TRUE(renderer->ReadScreen(screen));
+  const Vec4 cleared = screen.GetPixel(5, 5);
+  EXPECT_GT(cleared.g, 0.9f);
+  EXPECT_GT(cleared.b, 0.9f);
+}
+
+}  // namespace
