@@ -71,8 +71,8 @@ SystemLanguage ParseLanguage(const std::string& text) { return TryParseLanguage(
 SystemLanguage DetectSystemLanguage() {
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return L::English;  // LANG=C and friends name no language
-  SystemLanguage result = L::Unknown;
-  if (locales[0].language) {
+  SystemLanguage result = L::English;  // nor do an empty list and LANG=POSIX
+  if (locales[0].language && Lower(locales[0].language) != "posix" && Lower(locales[0].language) != "c") {
     std::string tag = locales[0].language;
     if (locales[0].country) tag += std::string("_") + locales[0].country;
     result = ParseLanguage(tag);
