@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/SystemLanguage.h"
 
@@ -60,6 +64,32 @@ TEST(SystemLanguage, OverrideWinsOverTheSystem) {
   EXPECT_EQ(platform::Language::Current(), L::Japanese);
   platform::Language::SetOverride(std::nullopt);
   EXPECT_EQ(platform::Language::Current(), platform::DetectSystemLanguage());
+}
+
+TEST(SystemLanguage, DetectionReadsTheLocaleAndFallsBackToEnglishWhenItNamesNone) {
+  struct Case {
+    const char* lang;
+    SystemLanguage expected;
+  };
+  // The locale variables as they were, put back at the end.
+  struct Saved {
+    std::vector<std::pair<std::string, std::optional<std::string>>> vars;
+    ~Saved() {
+      for (const auto& [name, value] : vars)
+        value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+  } saved;
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"}) {
+    const char* value = std::getenv(v);
+    saved.vars.emplace_back(v, value ? std::optional<std::string>(value) : std::nullopt);
+    ::unsetenv(v);
+  }
+  for (const Case& c :
+       {Case{"fr_FR.UTF-8", L::French}, Case{"zh_TW.UTF-8", L::ChineseTraditional}, Case{"C", L::English},
+        Case{"C.UTF-8", L::English}, Case{"POSIX", L::English}, Case{"", L::English}, Case{"xx_YY", L::Unknown}}) {
+    ::setenv("LANG", c.lang, 1);
+    EXPECT_EQ(platform::DetectSystemLanguage(), c.expected) << "LANG=" << c.lang;
+  }
 }
 
 }  // namespace
