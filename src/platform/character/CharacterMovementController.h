@@ -4,6 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
 

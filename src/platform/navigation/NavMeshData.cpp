@@ -31,14 +31,14 @@ struct DetourQueryDeleter {
   void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 };
 
-bool Overlaps2D(const Bounds& a, const Bounds& b) {
+bool Overlaps2D(const Aabb& a, const Aabb& b) {
   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.z <= b.max.z && a.max.z >= b.min.z;
 }
 
 bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Distance from p to the box (0 inside).
-float DistanceToBox(const Vec3& p, const Bounds& b) {
+float DistanceToBox(const Vec3& p, const Aabb& b) {
   Vec3 d = glm::max(glm::max(b.min - p, p - b.max), Vec3(0.0f));
   return glm::length(d);
 }
@@ -55,8 +55,8 @@ bool TriangleAt(const NavMeshGeometry& g, size_t t, const Vec3*& a, const Vec3*&
   return IsFinite(*a) && IsFinite(*b) && IsFinite(*c);
 }
 
-Bounds GeometryBounds(const NavMeshGeometry& g) {
-  Bounds b{Vec3(kInf), Vec3(-kInf)};
+Aabb GeometryBounds(const NavMeshGeometry& g) {
+  Aabb b{Vec3(kInf), Vec3(-kInf)};
   const Vec3 *p0, *p1, *p2;
   for (size_t t = 0; t < g.indices.size() / 3; ++t) {
     if (!TriangleAt(g, t, p0, p1, p2)) continue;
@@ -79,7 +79,7 @@ struct NavMeshDataImpl {
   std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query;
   dtQueryFilter filter;
-  Bounds bounds{};
+  Aabb bounds{};
   Vec3 origin{0.0f};
   float tileWorld = 1.0f;
   float border = 0.0f;
@@ -140,15 +140,15 @@ struct NavMeshDataImpl {
   int TileOfX(float x) const { return TileOf(x, origin.x); }
   int TileOfZ(float z) const { return TileOf(z, origin.z); }
 
-  Bounds TileBounds(int tx, int ty) const {
-    Bounds b;
+  Aabb TileBounds(int tx, int ty) const {
+    Aabb b;
     b.min = Vec3(origin.x + tx * tileWorld, bounds.min.y, origin.z + ty * tileWorld);
     b.max = Vec3(b.min.x + tileWorld, bounds.max.y, b.min.z + tileWorld);
     return b;
   }
 
   bool Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s);
-  void MarkTiles(const Bounds& changed, std::vector<int>& cells) const;
+  void MarkTiles(const Aabb& changed, std::vector<int>& cells) const;
   int BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells);
   Vec3 SearchExtents() const {
     float h = std::max(1.0f, 2.0f * settings.agentRadius);
@@ -203,7 +203,7 @@ bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings&
   return true;
 }
 
-void NavMeshDataImpl::MarkTiles(const Bounds& changed, std::vector<int>& cells) const {
+void NavMeshDataImpl::MarkTiles(const Aabb& changed, std::vector<int>& cells) const {
   // A tile reads the geometry within its border, so a change that near it re-does it.
   const int x0 = std::max(0, TileOfX(changed.min.x - border));
   const int x1 = std::min(gridWidth - 1, TileOfX(changed.max.x + border));
@@ -212,7 +212,7 @@ void NavMeshDataImpl::MarkTiles(const Bounds& changed, std::vector<int>& cells) 
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
       // The floor above can land exactly on the next tile's edge; check the real overlap.
-      Bounds t = TileBounds(x, z);
+      Aabb t = TileBounds(x, z);
       t.min -= Vec3(border, 0, border);
       t.max += Vec3(border, 0, border);
       if (Overlaps2D(t, changed)) cells.push_back(z * gridWidth + x);
@@ -283,7 +283,7 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
       minY = std::min(minY, g.vertices[i].y);
       maxY = std::max(maxY, g.vertices[i].y);
     }
-    const Bounds tb = TileBounds(tx, ty);
+    const Aabb tb = TileBounds(tx, ty);
     in.bmin[0] = tb.min.x;
     in.bmin[1] = minY - settings.voxelHeight;
     in.bmin[2] = tb.min.z;
@@ -331,15 +331,15 @@ bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
   return true;
 }
 
-int NavMeshData::UpdateTiles(const NavMeshGeometry& geometry, std::span<const Bounds> changed) {
+int NavMeshData::UpdateTiles(const NavMeshGeometry& geometry, std::span<const Aabb> changed) {
   NavMeshDataImpl& d = *m_Impl;
   if (!d.built()) {
     Build(geometry, d.settings);
     return d.lastRebuilt;
   }
   // The grid is fixed by the last full build; geometry beyond it needs a new grid.
-  const Bounds gb = GeometryBounds(geometry);
-  const Bounds grid{d.origin, d.origin + Vec3(d.gridWidth * d.tileWorld, 0.0f, d.gridHeight * d.tileWorld)};
+  const Aabb gb = GeometryBounds(geometry);
+  const Aabb grid{d.origin, d.origin + Vec3(d.gridWidth * d.tileWorld, 0.0f, d.gridHeight * d.tileWorld)};
   if (gb.min.x <= gb.max.x &&
       (gb.min.x < grid.min.x || gb.min.z < grid.min.z || gb.max.x > grid.max.x || gb.max.z > grid.max.z)) {
     Build(geometry, d.settings);
@@ -350,23 +350,23 @@ int NavMeshData::UpdateTiles(const NavMeshGeometry& geometry, std::span<const Bo
     d.bounds.max = glm::max(d.bounds.max, gb.max);
   }
   std::vector<int> cells;
-  for (const Bounds& b : changed) d.MarkTiles(b, cells);
+  for (const Aabb& b : changed) d.MarkTiles(b, cells);
   d.lastRebuilt = d.BuildTiles(geometry, cells);
   return d.lastRebuilt;
 }
 
-bool NavMeshData::AffectedRegion(std::span<const Bounds> changed, Bounds& out) const {
+bool NavMeshData::AffectedRegion(std::span<const Aabb> changed, Aabb& out) const {
   const NavMeshDataImpl& d = *m_Impl;
   if (!d.built()) return false;
   std::vector<int> cells;
-  for (const Bounds& b : changed) d.MarkTiles(b, cells);
-  out = Bounds{Vec3(kInf), Vec3(-kInf)};
+  for (const Aabb& b : changed) d.MarkTiles(b, cells);
+  out = Aabb{Vec3(kInf), Vec3(-kInf)};
   for (int cell : cells) {
-    Bounds t = d.TileBounds(cell % d.gridWidth, cell / d.gridWidth);
+    Aabb t = d.TileBounds(cell % d.gridWidth, cell / d.gridWidth);
     out.min = glm::min(out.min, t.min - Vec3(d.border, 0.0f, d.border));
     out.max = glm::max(out.max, t.max + Vec3(d.border, 0.0f, d.border));
   }
-  if (cells.empty()) out = Bounds{};
+  if (cells.empty()) out = Aabb{};
   // Heights are unbounded: a tile reads everything above and below it.
   out.min.y = -kInf;
   out.max.y = kInf;
@@ -375,7 +375,7 @@ bool NavMeshData::AffectedRegion(std::span<const Bounds> changed, Bounds& out) c
 
 bool NavMeshData::IsBuilt() const { return m_Impl->built(); }
 const NavMeshBuildSettings& NavMeshData::settings() const { return m_Impl->settings; }
-const Bounds& NavMeshData::bounds() const { return m_Impl->bounds; }
+const Aabb& NavMeshData::bounds() const { return m_Impl->bounds; }
 int NavMeshData::lastRebuiltTileCount() const { return m_Impl->lastRebuilt; }
 
 int NavMeshData::TileCount() const {

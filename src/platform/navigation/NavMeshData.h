@@ -7,7 +7,7 @@
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/NavMeshHit.h"
 #include "platform/navigation/NavMeshPath.h"
-#include "platform/physics/Bounds.h"
+#include "platform/physics/Aabb.h"
 
 namespace platform {
 
@@ -32,16 +32,16 @@ class NavMeshData {
   /// Rebuilds the tiles whose build area overlaps one of `changed` from `geometry`, which
   /// must hold at least every triangle inside AffectedRegion(changed). Geometry that reaches
   /// outside the tile grid makes this a full build. Returns the number of tiles rebuilt.
-  int UpdateTiles(const NavMeshGeometry& geometry, std::span<const Bounds> changed);
+  int UpdateTiles(const NavMeshGeometry& geometry, std::span<const Aabb> changed);
 
   /// The world box whose triangles the tiles touched by `changed` are built from. False when
   /// nothing is built.
-  bool AffectedRegion(std::span<const Bounds> changed, Bounds& out) const;
+  bool AffectedRegion(std::span<const Aabb> changed, Aabb& out) const;
 
   bool IsBuilt() const;
   const NavMeshBuildSettings& settings() const;
   /// Box around the geometry of the last full build.
-  const Bounds& bounds() const;
+  const Aabb& bounds() const;
   /// Tiles holding polygons, and all their polygons.
   int TileCount() const;
   int PolygonCount() const;

@@ -51,7 +51,7 @@ void NavMeshSurface::CollectObject(const Transform& t, const Rigidbody* body, Na
       if (!onLayer || !IsStaticFor(*col, body)) continue;
       const size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
       col->AppendWorldTriangles(out.vertices, out.indices);
-      Source s{KeyOf(*col), kFnvOffset, Bounds{Vec3(0.0f), Vec3(0.0f)}};
+      Source s{KeyOf(*col), kFnvOffset, Aabb{Vec3(0.0f), Vec3(0.0f)}};
       if (out.vertices.size() == firstVertex) continue;
       s.bounds.min = s.bounds.max = out.vertices[firstVertex];
       for (size_t i = firstVertex; i < out.vertices.size(); ++i) {
@@ -68,7 +68,7 @@ void NavMeshSurface::CollectObject(const Transform& t, const Rigidbody* body, Na
                                d.end.y,   d.end.z,   d.radius,  d.bidirectional ? 1.0f : 0.0f};
       const Vec3 r(d.radius);
       sources.push_back(Source{KeyOf(*link), HashFloats(kFnvOffset, values, 8),
-                               Bounds{glm::min(d.start, d.end) - r, glm::max(d.start, d.end) + r}});
+                               Aabb{glm::min(d.start, d.end) - r, glm::max(d.start, d.end) + r}});
     }
   }
   for (const Transform* child : t.children()) CollectObject(*child, body, out, sources);
@@ -131,7 +131,7 @@ int NavMeshSurface::RebuildChanged() {
   return m_Data.UpdateTiles(m_Geometry, m_Changed);
 }
 
-int NavMeshSurface::UpdateTiles(const Bounds& bounds) {
+int NavMeshSurface::UpdateTiles(const Aabb& bounds) {
   if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
     BuildAllTiles();

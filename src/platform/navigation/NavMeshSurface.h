@@ -7,7 +7,7 @@
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshGeometry.h"
-#include "platform/physics/Bounds.h"
+#include "platform/physics/Aabb.h"
 
 namespace platform {
 
@@ -45,7 +45,7 @@ class NavMeshSurface : public Component {
   /// everything when nothing is built yet or the settings changed. Returns tiles rebuilt.
   int RebuildChanged();
   /// Rebuilds the tiles touched by `bounds` from the current scene. Returns tiles rebuilt.
-  int UpdateTiles(const Bounds& bounds);
+  int UpdateTiles(const Aabb& bounds);
   void RemoveData();
 
   const NavMeshData& navMeshData() const { return m_Data; }
@@ -62,7 +62,7 @@ class NavMeshSurface : public Component {
   struct Source {
     uint64_t key;
     uint64_t hash;
-    Bounds bounds;
+    Aabb bounds;
     bool operator<(const Source& o) const { return key < o.key; }
   };
 
@@ -75,7 +75,7 @@ class NavMeshSurface : public Component {
   bool m_BuildPending = false;
   NavMeshGeometry m_Geometry;
   std::vector<Source> m_Sources, m_Scratch;
-  std::vector<Bounds> m_Changed;
+  std::vector<Aabb> m_Changed;
 };
 
 }  // namespace platform

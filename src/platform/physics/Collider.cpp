@@ -151,11 +151,11 @@ void Collider::AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<uin
   for (size_t i = first; i < vertices.size(); ++i) vertices[i] = p + q * vertices[i];
 }
 
-Bounds Collider::WorldBounds() const {
+Aabb Collider::WorldBounds() const {
   std::vector<Vec3> v;
   std::vector<uint32_t> i;
   AppendWorldTriangles(v, i);
-  Bounds b;
+  Aabb b;
   if (v.empty()) {
     b.min = b.max = transform().position();
     return b;

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/physics/Bounds.h"
+#include "platform/physics/Aabb.h"
 
 namespace platform {
 
@@ -37,7 +37,7 @@ class Collider : public Component {
   /// coarsely); indices refer to the whole `vertices` array. Used to build navigation.
   void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<uint32_t>& indices) const;
   /// World-space box around the shape at its current pose.
-  Bounds WorldBounds() const;
+  Aabb WorldBounds() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -166,7 +166,7 @@ TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
     const NavMeshHit beside = mesh.SamplePosition(inside + Vec3(0, 0, 1.2f), 0.3f);  // same tile
     ASSERT_TRUE(beside.hit);
 
-    const Bounds removed{c.min, c.max};
+    const Aabb removed{c.min, c.max};
     EXPECT_EQ(mesh.UpdateTiles(Ground(), std::span(&removed, 1)), c.tiles);
     EXPECT_EQ(mesh.TileCount(), 100);
     EXPECT_TRUE(mesh.SamplePosition(inside, 0.2f).hit);  // walkable once it is gone
@@ -185,7 +185,7 @@ TEST(NavMeshData, UpdateBeyondTheGridRebuildsEverything) {
   ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
   NavMeshGeometry g = Ground();
   navtest::AddBox(g, Vec3(20, -1, -2), Vec3(30, 0, 2));  // an extension past the grid's edge
-  const Bounds added{Vec3(20, -1, -2), Vec3(30, 0, 2)};
+  const Aabb added{Vec3(20, -1, -2), Vec3(30, 0, 2)};
   mesh.UpdateTiles(g, std::span(&added, 1));
   EXPECT_GT(mesh.TileCount(), 100);
   EXPECT_TRUE(mesh.SamplePosition(Vec3(28, 0, 0), 0.2f).hit);

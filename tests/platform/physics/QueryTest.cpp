@@ -91,7 +91,7 @@ TEST_F(QueryTest, WorldTrianglesAndBoundsFollowThePose) {
   EXPECT_EQ(v.size(), 9u);
   EXPECT_EQ(idx.size(), 36u);
   for (uint32_t i : idx) EXPECT_GE(i, 1u);
-  const Bounds b = box->WorldBounds();
+  const Aabb b = box->WorldBounds();
   // Local x (scaled 2, centre offset 1) turns into world -z; local z (4) into world x.
   EXPECT_NEAR(b.min.x, -1.0f, 1e-4f);
   EXPECT_NEAR(b.max.x, 3.0f, 1e-4f);
@@ -101,7 +101,7 @@ TEST_F(QueryTest, WorldTrianglesAndBoundsFollowThePose) {
   EXPECT_NEAR(b.max.z, 3.0f, 1e-4f);
 
   auto* capsule = scene().CreateObject("capsule")->AddComponent<CapsuleCollider>(Vec3(0, 1, 0), 0.5f, 2.0f, 1);
-  const Bounds c = capsule->WorldBounds();
+  const Aabb c = capsule->WorldBounds();
   EXPECT_NEAR(c.min.y, 0.0f, 1e-4f);
   EXPECT_NEAR(c.max.y, 2.0f, 1e-4f);
   EXPECT_LE(c.max.x, 0.5f + 1e-4f);

@@ -3,8 +3,8 @@
 
 namespace platform {
 
-/// Axis-aligned box in world space.
-struct Bounds {
+/// Axis-aligned box in world space, by its corners (the renderer's Bounds is centre and extents).
+struct Aabb {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
 
