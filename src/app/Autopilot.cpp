@@ -1,0 +1,128 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+
+#include "characters/Joystick.h"
+#include "characters/JumpTrigger.h"
+#include "characters/Player.h"
+#include "frontend/UIManager.h"
+#include "match/GameManager.h"
+#include "platform/character/CharacterMovementController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+
+namespace app {
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+// The finish end of the course, where every route ends.
+constexpr float kFinishZ = 183.0f;
+}  // namespace
+
+void Autopilot::Pointer(platform::Engine& engine, int type, const Vec2& position) {
+  platform::PointerEvent e;
+  e.type = static_cast<platform::PointerEvent::Type>(type);
+  e.pointerId = 1;
+  e.position = position;
+  engine.Service<platform::Input>().QueuePointer(e);
+}
+
+bool Autopilot::InJumpZone(platform::Engine& engine) const {
+  game::Player* p = game::GameManager::Instance->player.Get();
+  const Vec3 at = p->transform().position() + Vec3(0.0f, 0.5f, 0.0f);
+  for (platform::Collider* c : engine.Service<platform::PhysicsWorld>().OverlapSphere(at, 0.4f, ~0u, true))
+    if (c->isTrigger() && c->gameObject().GetComponent<game::JumpTrigger>()) return true;
+  return false;
+}
+
+float Autopilot::SteerValue(platform::Engine&) const {
+  game::GameManager* gm = game::GameManager::Instance;
+  game::Player* p = gm->player.Get();
+  platform::Camera* cam = gm->mainCamera.Get();
+  if (!p || !cam) return 0.0f;
+  const Vec3 here = p->transform().position();
+  const auto from = platform::NavMesh::SamplePosition(here, 3.0f);
+  const auto to = platform::NavMesh::SamplePosition(Vec3(0.0f, 2.0f, kFinishZ), 5.0f);
+  if (!from.hit || !to.hit) return 0.0f;
+  static thread_local platform::NavMeshPath path;
+  if (!platform::NavMesh::CalculatePath(from.position, to.position, path) || path.corners().size() < 2) return 0.0f;
+  // Aim at the first corner more than a step away.
+  Vec3 aim = path.corners().back();
+  for (size_t i = 1; i < path.corners().size(); ++i)
+    if (glm::distance(path.corners()[i], from.position) > 0.6f) {
+      aim = path.corners()[i];
+      break;
+    }
+  Vec3 forward = cam->transform().forward();
+  forward.y = 0.0f;
+  forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : platform::kForward;
+  const Vec3 right(forward.z, 0.0f, -forward.x);
+  const Vec3 d = aim - here;
+  const float along = std::max(glm::dot(d, forward), 0.3f);
+  // The run is forced forward at full input: the stick only needs the sideways ratio.
+  return std::clamp(glm::dot(d, right) / along, -1.0f, 1.0f);
+}
+
+void Autopilot::Step(platform::Engine& engine) {
+  game::GameManager* gm = game::GameManager::Instance;
+  game::UIManager* ui = game::UIManager::Instance;
+  game::Joystick* stick = ui ? ui->m_JoystickComponent.Get() : nullptr;
+  const bool racing =
+      gm && gm->m_IsGameStarted && gm->player && !gm->player->aboutToDestroy && stick && stick->isActiveAndEnabled();
+  m_SinceJump += platform::Time::deltaTime();
+  if (!racing) {
+    if (m_Phase != Phase::Idle) Pointer(engine, 2, m_Press);
+    m_Phase = Phase::Idle;
+    return;
+  }
+  const float w = static_cast<float>(platform::Screen::width());
+  const float h = static_cast<float>(platform::Screen::height());
+  const platform::RectTransform* canvas = stick->canvasScaler.Get();
+  const float pixelsPerUnit = canvas ? canvas->localScale().x : 1.0f;
+  m_Press = Vec2(w * 0.5f, h * 0.8f);
+
+  switch (m_Phase) {
+    case Phase::Idle:
+      Pointer(engine, 0, m_Press);
+      m_Phase = Phase::Pressed;
+      break;
+    case Phase::Pressed:
+      Pointer(engine, 1, m_Press + Vec2(0.0f, -20.0f));  // past the drag threshold: a drag begins
+      m_Phase = Phase::Steering;
+      break;
+    case Phase::Steering: {
+      if (InJumpZone(engine) && m_SinceJump > 0.6f) {
+        Pointer(engine, 2, m_Press);
+        m_Phase = Phase::TapDown;
+        break;
+      }
+      // Hold the stick at the wanted value from where the drag began.
+      const Vec2 begin = stick->beginDragPosition * pixelsPerUnit;  // lower-left origin
+      const float value = SteerValue(engine);
+      const Vec2 target(begin.x + value * stick->maxRange * pixelsPerUnit, h - begin.y);
+      Pointer(engine, 1, target);
+      break;
+    }
+    case Phase::TapUp:
+    case Phase::TapDown:
+      Pointer(engine, 0, m_Press);
+      m_Phase = Phase::TapRelease;
+      break;
+    case Phase::TapRelease:
+      Pointer(engine, 2, m_Press);  // a tap shorter than the click time: a jump
+      m_SinceJump = 0.0f;
+      m_Phase = Phase::Idle;
+      break;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "content/CharacterTemplates.h"
+
+#include "characters/AICharacterInput.h"
+#include "characters/Bot.h"
+#include "characters/BotJumpTriggerReceiver.h"
+#include "characters/CharacterMobileJoystickInput.h"
+#include "characters/FellToTheLowerLevelTriggerReceiver.h"
+#include "characters/ForceChangeBotMovementDirectionTriggerReceiver.h"
+#include "characters/Player.h"
+#include "content/CharacterAnimatorDriver.h"
+#include "content/Layers.h"
+#include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "match/FinishTriggerReceiver.h"
+#include "match/KnockoutTriggerReceiver.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/HumanoidClips.h"
+#include "platform/character/CharacterMovementController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Humanoid.h"
+#include "platform/core/Scene.h"
+#include "platform/ragdoll/Muscle.h"
+#include "platform/ragdoll/PuppetBehaviour.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+enum class Kind { Human, Bot, BotWithoutRagdoll };
+
+// Everything a competitor has, whoever drives it.
+Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
+  platform::Scene& scene = root.scene();
+  root.SetLayer(Layers::kCharacter);
+  auto* controller = root.AddComponent<platform::CharacterMovementController>();
+  controller->m_GroundLayerMask = ~(Layers::Bit(Layers::kRagdoll) | Layers::Bit(Layers::kCharacter));
+  auto* player = root.AddComponent<Player>();
+  player->movementController = controller;
+
+  GameObject* skin = scene.CreateObject("SkinRoot", &root.transform());
+  skin->transform().SetLocalScale(Vec3(scale));
+  platform::HumanoidBones bones = platform::BuildHumanoidSkeleton(scene, skin->transform());
+  player->skinRoot = &skin->transform();
+  GameObject* camTarget = scene.CreateObject("CameraTarget", &root.transform());
+  camTarget->transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+  player->m_CameraTarget = &camTarget->transform();
+
+  auto* animator = skin->AddComponent<platform::Animator>();
+  animator->SetController(platform::HumanoidClips::CharacterController());
+  auto* driver = root.AddComponent<CharacterAnimatorDriver>();
+  driver->animator = animator;
+  driver->controller = controller;
+
+  if (kind != Kind::BotWithoutRagdoll) {
+    auto* puppet = root.AddComponent<platform::PuppetBehaviour>();
+    puppet->SetTarget(&skin->transform());
+    puppet->SetPoseSource(animator);
+    puppet->SetMovementController(controller);
+    puppet->SetPartLayer(Layers::kRagdoll);
+    // Bumps with other bodies and hard landings count against balance.
+    const uint32_t counted = Layers::Bit(Layers::kCourse) | Layers::Bit(Layers::kRagdoll);
+    puppet->SetCollisionLayers(counted);
+    player->loseBalanceCollisionLayers = Layers::Bit(Layers::kCourse);
+    player->regainBalanceCollisionLayers = counted;
+    puppet->BuildRig();
+    player->ragdollBehaviour = puppet;
+    player->ragdollRig = puppet->rigRoot();
+    if (platform::Muscle* pelvis = puppet->muscle(platform::RagdollPart::Pelvis))
+      player->m_PodiumRagdollImpulseTarget = &pelvis->gameObject();
+    platform::Ref<Player> ref(player);
+    puppet->onLoseBalance().AddPersistentListener([ref] {
+      if (Player* p = ref.Get()) p->OnLoseBalance();
+    });
+    puppet->onRegainBalance().AddPersistentListener([ref] {
+      if (Player* p = ref.Get()) p->OnRegainBalance();
+    });
+    puppet->onGetUp().AddPersistentListener([ref] {
+      if (Player* p = ref.Get()) p->OnGetUp();
+    });
+  }
+  (void)bones;
+
+  root.AddComponent<FinishTriggerReceiver>()->m_Player = player;
+  root.AddComponent<KnockoutTriggerReceiver>()->m_Player = player;
+  return *player;
+}
+
+void BuildBot(GameObject& root, Kind kind, float scale) {
+  Player& player = BuildCharacter(root, kind, scale);
+  player.isBot = true;
+  auto* bot = root.AddComponent<Bot>();
+  auto* input = root.AddComponent<AICharacterInput>();
+  input->bot = bot;
+  bot->playerComponent = &player;
+  bot->characterInput = input;
+  bot->characterTransform = &root.transform();
+  player.bot = bot;
+  root.AddComponent<BotJumpTriggerReceiver>()->bot = bot;
+  root.AddComponent<ForceChangeBotMovementDirectionTriggerReceiver>()->m_Bot = bot;
+  root.AddComponent<FellToTheLowerLevelTriggerReceiver>()->m_Bot = bot;
+}
+
+}  // namespace
+
+platform::Template CharacterTemplates::Human() {
+  return {"Player", [](GameObject& root) {
+            Player& player = BuildCharacter(root, Kind::Human, 1.0f);
+            player.isPlayer = true;
+            auto* input = root.AddComponent<CharacterMobileJoystickInput>();
+            input->forceInput = platform::Vec2(0.0f, 1.0f);
+            player.characterMobileJoystickInput = input;
+          }};
+}
+
+platform::Template CharacterTemplates::Bot() {
+  return {"Bot", [](GameObject& root) { BuildBot(root, Kind::Bot, 1.0f); }};
+}
+
+platform::Template CharacterTemplates::BotWithoutRagdoll() {
+  return {"BotWithoutRagdoll", [](GameObject& root) { BuildBot(root, Kind::BotWithoutRagdoll, 1.0f); }};
+}
+
+platform::Template CharacterTemplates::BotOriginalScale() {
+  return {"BotOriginalScale", [](GameObject& root) { BuildBot(root, Kind::Bot, 1.0f); }};
+}
+
+platform::Template CharacterTemplates::NicknameTag() {
+  return {"NicknameTag", [](GameObject& root) {
+            platform::Scene& scene = root.scene();
+            auto* tag = root.AddComponent<PlayerCountryAndNicknameIndicator>();
+            GameObject* flag = scene.CreateObject("Flag", &root.transform());
+            flag->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
+            flag->transform().SetLocalScale(Vec3(0.45f));
+            tag->m_CountrySprite = flag->AddComponent<platform::SpriteRenderer>();
+            GameObject* name = scene.CreateObject("Nickname", &root.transform());
+            name->transform().SetLocalPosition(Vec3(0.0f, 0.42f, 0.0f));
+            tag->m_NicknameTxt = name->AddComponent<platform::TextLabel>();
+          }};
+}
+
+}  // namespace game

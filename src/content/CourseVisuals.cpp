@@ -1,0 +1,70 @@
+#include "content/CourseVisuals.h"
+
+#include <map>
+#include <memory>
+
+#include "content/Palette.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/Texture.h"
+
+namespace game {
+
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+std::shared_ptr<platform::Material> SharedMaterial(const std::string& colour) {
+  static std::map<std::string, std::shared_ptr<platform::Material>> cache;
+  auto& m = cache[colour];
+  if (!m) m = platform::Material::Create(Palette::Get(colour), "course/" + colour);
+  return m;
+}
+
+std::shared_ptr<platform::Material> Checker() {
+  static std::shared_ptr<platform::Material> m = [] {
+    auto tex = std::make_shared<platform::Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, ((x + y) % 2) ? Vec4(0.15f, 0.14f, 0.22f, 1) : Vec4(1, 1, 1, 1));
+    tex->filter = platform::Texture::Filter::Point;
+    tex->wrap = platform::Texture::Wrap::Repeat;
+    tex->Apply();
+    auto mat = platform::Material::Create(Vec4(1.0f), "course/checker");
+    mat->SetMainTexture(tex);
+    return mat;
+  }();
+  return m;
+}
+
+void Part(platform::GameObject& parent, const std::string& name, const Vec3& localPos, const Vec3& size,
+          const std::shared_ptr<platform::Material>& material, bool solid) {
+  platform::GameObject* go = parent.scene().CreateObject(name, &parent.transform());
+  go->transform().SetLocalPosition(localPos);
+  platform::MeshRenderer::Add(*go, platform::ProceduralMeshes::Box(size), material);
+  if (solid) go->AddComponent<platform::BoxCollider>(Vec3(0.0f), size);
+}
+
+}  // namespace
+
+CourseBuilder::Visuals CourseVisuals::Make() {
+  CourseBuilder::Visuals v;
+  v.block = [](platform::GameObject& block, const std::string&, const Vec3& size, const std::string& colour) {
+    platform::MeshRenderer::Add(block, platform::ProceduralMeshes::Box(size), SharedMaterial(colour));
+  };
+  v.finishArch = [](platform::GameObject& arch, float width, float height) {
+    const float post = 0.6f;
+    Part(arch, "PostLeft", Vec3(-width / 2 + post / 2, height / 2, 0), Vec3(post, height, post), SharedMaterial("gold"),
+         true);
+    Part(arch, "PostRight", Vec3(width / 2 - post / 2, height / 2, 0), Vec3(post, height, post), SharedMaterial("gold"),
+         true);
+    Part(arch, "Banner", Vec3(0, height - 0.5f, 0), Vec3(width, 1.0f, 0.3f), Checker(), false);
+  };
+  return v;
+}
+
+}  // namespace game

@@ -1,0 +1,256 @@
+#include "content/GameCanvas.h"
+
+#include <string>
+
+#include "characters/Joystick.h"
+#include "content/Layers.h"
+#include "content/Palette.h"
+#include "content/UISprites.h"
+#include "frontend/BumpScript.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/UIManager.h"
+#include "frontend/UIPulsation.h"
+#include "match/BeginGameCountDown.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+using platform::RectTransform;
+using platform::Vec2;
+using platform::Vec4;
+
+namespace {
+
+const Vec4 kInk(0.16f, 0.13f, 0.32f, 1.0f);
+
+RectTransform* Rect(platform::Scene& s, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pivot,
+                    Vec2 pos, Vec2 size) {
+  RectTransform* r = platform::CreateUIObject(s, name, parent);
+  r->Set(anchor, anchor, pivot, pos, size);
+  r->gameObject().SetLayer(Layers::kUI);
+  return r;
+}
+
+platform::Image* Panel(RectTransform& r, const Vec4& colour) {
+  auto* img = r.gameObject().AddComponent<platform::Image>();
+  img->sprite = UISprites::RoundedPanel();
+  img->type = platform::Image::Type::Sliced;
+  img->sliceBorder = Vec4(24.0f);
+  img->color = colour;
+  return img;
+}
+
+platform::Text* Label(platform::Scene& s, RectTransform* parent, const std::string& text, float size,
+                      const Vec4& colour, float outline = 6.0f) {
+  RectTransform* r = platform::CreateUIObject(s, "Text", parent);
+  r->Stretch();
+  auto* t = r->gameObject().AddComponent<platform::Text>();
+  t->SetText(text);
+  t->fontSize = size;
+  t->color = colour;
+  t->outlineWidth = outline;
+  t->outlineColor = kInk;
+  t->wrap = false;
+  return t;
+}
+
+// A panel that slides between a shown pose and a hidden one; both poses are kept as
+// template rectangles beside it, as the slide animator expects.
+RectTransformLerp* Slider(platform::Scene& s, RectTransform* parent, const std::string& name, Vec2 anchor, Vec2 pivot,
+                          Vec2 shown, Vec2 hidden, Vec2 size, bool startShown, float time = 0.45f) {
+  RectTransform* show = Rect(s, name + " ShowPos", parent, anchor, pivot, shown, size);
+  RectTransform* hide = Rect(s, name + " HidePos", parent, anchor, pivot, hidden, size);
+  RectTransform* panel = Rect(s, name, parent, anchor, pivot, startShown ? shown : hidden, size);
+  auto* lerp = panel->gameObject().AddComponent<RectTransformLerp>();
+  lerp->rectTransform = panel;
+  lerp->showPos = show;
+  lerp->hidePos = hide;
+  lerp->showTime = lerp->hideTime = time;
+  lerp->hide = !startShown;
+  return lerp;
+}
+
+RectTransform& RectOf(RectTransformLerp& l) { return *l.rectTransform.Get(); }
+
+platform::Image* Icon(platform::Scene& s, RectTransform* parent, std::shared_ptr<platform::Sprite> sprite, Vec2 anchor,
+                      Vec2 pos, Vec2 size) {
+  RectTransform* r = Rect(s, "Icon", parent, anchor, Vec2(0.5f), pos, size);
+  auto* img = r->gameObject().AddComponent<platform::Image>();
+  img->sprite = std::move(sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+// A counter in a corner: icon, number, and a bump when it changes.
+RectTransformLerp* Counter(platform::Scene& s, RectTransform* root, const std::string& name, bool left,
+                           std::shared_ptr<platform::Sprite> icon, platform::Text*& text, BumpScript*& bump) {
+  const Vec2 anchor(left ? 0.0f : 1.0f, 1.0f);
+  const Vec2 pivot(left ? 0.0f : 1.0f, 1.0f);
+  const float x = left ? 40.0f : -40.0f;
+  RectTransformLerp* lerp = Slider(s, root, name, anchor, pivot, Vec2(x, -60), Vec2(x, 260), Vec2(300, 120), true);
+  RectTransform& panel = RectOf(*lerp);
+  Panel(panel, Vec4(1, 1, 1, 0.92f))->raycastTarget = false;
+  Icon(s, &panel, std::move(icon), Vec2(0.0f, 0.5f), Vec2(62, 0), Vec2(92, 92));
+  RectTransform* textRect = Rect(s, "Count", &panel, Vec2(0.5f), Vec2(0.5f), Vec2(45, 0), Vec2(190, 110));
+  text = Label(s, textRect, "0", 64, Palette::Get("ink"), 0.0f);
+  bump = panel.gameObject().AddComponent<BumpScript>();
+  return lerp;
+}
+
+// A big result word that drops in from the top.
+RectTransformLerp* Banner(platform::Scene& s, RectTransform* root, const std::string& name, const std::string& word,
+                          const Vec4& colour, platform::Text*& text) {
+  RectTransformLerp* lerp =
+      Slider(s, root, name, Vec2(0.5f, 0.5f), Vec2(0.5f), Vec2(0, 380), Vec2(0, 1500), Vec2(980, 240), false, 0.6f);
+  text = Label(s, &RectOf(*lerp), word, 150, colour, 12.0f);
+  return lerp;
+}
+
+RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std::string& name,
+                             const std::string& caption, const Vec4& colour) {
+  RectTransformLerp* lerp =
+      Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 300), Vec2(0, -400), Vec2(620, 200), false);
+  RectTransform& panel = RectOf(*lerp);
+  platform::Image* bg = Panel(panel, colour);
+  auto* button = panel.gameObject().AddComponent<platform::Button>();
+  button->targetGraphic = bg;
+  Label(s, &panel, caption, 84, Vec4(1.0f), 8.0f);
+  auto* pulse = panel.gameObject().AddComponent<UIPulsation>();
+  pulse->rectTransform = &panel;
+  pulse->amplitudeScale = 0.05f;
+  return lerp;
+}
+
+std::shared_ptr<platform::AnimationClip> CountdownClip() {
+  auto clip = std::make_shared<platform::AnimationClip>("Countdown");
+  auto on = [](auto fn) {
+    return [fn](platform::GameObject& root) {
+      if (auto* c = root.GetComponent<BeginGameCountDown>()) fn(*c);
+    };
+  };
+  const char* numbers[] = {"3", "2", "1"};
+  for (int i = 0; i < 3; ++i) {
+    const float t = 0.3f + i * 1.0f;
+    clip->AddEvent(t, on([n = std::string(numbers[i])](BeginGameCountDown& c) {
+                     c.SetText(n);
+                     c.CountSound();
+                   }));
+  }
+  clip->AddEvent(3.3f, on([](BeginGameCountDown& c) {
+                   c.SetText("GO!");
+                   c.GOSound();
+                   c.GameMusic();
+                 }));
+  clip->AddEvent(3.3f, on([](BeginGameCountDown& c) { c.Finished(); }));
+  clip->AddEvent(4.1f, on([](BeginGameCountDown& c) { c.SetText(""); }));
+  // Each number pops in big and settles.
+  platform::AnimationCurve scale;
+  for (int i = 0; i < 4; ++i) {
+    const float t = 0.3f + i * 1.0f;
+    scale.AddKey(t, 1.6f);
+    scale.AddKey(t + 0.18f, 0.95f);
+    scale.AddKey(t + 0.3f, 1.0f);
+  }
+  clip->AddFloatTrack("Text", "scale", scale, [](platform::GameObject& go, float v) {
+    if (auto* r = go.GetComponent<RectTransform>()) r->SetLocalScale(platform::Vec3(v, v, 1.0f));
+  });
+  clip->SetLength(4.2f);
+  return clip;
+}
+
+}  // namespace
+
+BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
+  RectTransform* root = platform::CreateUIObject(s, "GameCanvas", nullptr);
+  root->gameObject().SetLayer(Layers::kUI);
+  root->gameObject().AddComponent<platform::Canvas>()->sortingOrder = 10;
+  auto* scaler = root->gameObject().AddComponent<platform::CanvasScaler>();
+  scaler->matchWidthOrHeight = 0.5f;
+
+  // The joystick covers the lower part of the screen; ring and knob float where a drag starts.
+  RectTransform* area = platform::CreateUIObject(s, "Joystick", root);
+  area->Set(Vec2(0, 0), Vec2(1, 0.72f), Vec2(0.5f), Vec2(0), Vec2(0));
+  auto* catcher = area->gameObject().AddComponent<platform::Image>();
+  catcher->color = Vec4(1, 1, 1, 0.0f);
+  auto* stick = area->gameObject().AddComponent<Joystick>();
+  stick->canvasScaler = root;
+  stick->maxRange = 130.0f;
+  RectTransform* ring = Rect(s, "Ring", root, Vec2(0, 0), Vec2(0.5f), Vec2(0), Vec2(300, 300));
+  auto* ringImg = ring->gameObject().AddComponent<platform::Image>();
+  ringImg->sprite = UISprites::Ring();
+  ringImg->color = Vec4(1, 1, 1, 0.7f);
+  ringImg->raycastTarget = false;
+  ringImg->SetEnabled(false);
+  RectTransform* knob = Rect(s, "Knob", root, Vec2(0, 0), Vec2(0.5f), Vec2(0), Vec2(150, 150));
+  auto* knobImg = knob->gameObject().AddComponent<platform::Image>();
+  knobImg->sprite = UISprites::Circle();
+  knobImg->color = Vec4(1, 1, 1, 0.85f);
+  knobImg->raycastTarget = false;
+  knobImg->SetEnabled(false);
+  stick->tapBackgroundRect = ring;
+  stick->tapBackgroundImg = ringImg;
+  stick->tapStickRect = knob;
+  stick->tapStickImg = knobImg;
+  ui.joystick = &area->gameObject();
+  ui.m_JoystickComponent = stick;
+  area->gameObject().SetActive(false);
+
+  platform::Text* text = nullptr;
+  BumpScript* bump = nullptr;
+  ui.trophyContainer = Counter(s, root, "TrophyContainer", true, UISprites::Trophy(), text, bump);
+  ui.trophyTxt = text;
+  ui.trophysContainerBump = bump;
+  ui.coinsContainer = Counter(s, root, "CoinsContainer", false, UISprites::Coin(), text, bump);
+  ui.coinsTxt = text;
+  ui.coinsContainerBump = bump;
+  platform::Ref<UIManager> uiRef(&ui);
+  ui.coinsContainer->onShowLerpEnded.AddPersistentListener([uiRef] {
+    if (UIManager* u = uiRef.Get()) u->OnCoinsContainerShow();
+  });
+  ui.trophyContainer->onShowLerpEnded.AddPersistentListener([uiRef] {
+    if (UIManager* u = uiRef.Get()) u->OnTrophysContainerShow();
+  });
+
+  ui.m_QualifiedLabelRect = Banner(s, root, "QualifiedLabel", "QUALIFIED!", Palette::Get("green"), text);
+  ui.m_QualifiedLabel = text;
+  ui.m_NotQualifiedLabelRect = Banner(s, root, "NotQualifiedLabel", "ELIMINATED", Palette::Get("coral"), text);
+
+  // Stage name and the waiting line between stages.
+  ui.m_StageNLabelContainer =
+      Slider(s, root, "StageNLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 200), Vec2(-1400, 200), Vec2(1000, 160), false);
+  ui.m_StageNLabel = Label(s, &RectOf(*ui.m_StageNLabelContainer), "", 96, Vec4(1.0f), 10.0f);
+  ui.m_WaitingForPlayersLabelContainer =
+      Slider(s, root, "WaitingLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(1400, 20), Vec2(1000, 120), false);
+  Label(s, &RectOf(*ui.m_WaitingForPlayersLabelContainer), "Waiting for players...", 60, Vec4(1.0f));
+
+  ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "CONTINUE", Palette::Get("green"));
+  ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "EXIT", Palette::Get("coral"));
+
+  // First-game tutorial: a tap hint that fades, over a short line of help.
+  ui.tutorialPanel = Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 520), Vec2(0, -700),
+                            Vec2(900, 560), false);
+  RectTransform& tutorial = RectOf(*ui.tutorialPanel);
+  ui.tutorialImg = Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(0, -200), Vec2(340, 340));
+  RectTransform* help = Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 90), Vec2(900, 160));
+  Label(s, help, "TAP TO JUMP - DRAG TO STEER", 56, Vec4(1.0f));
+
+  // The start countdown: a clip drives the big number through the component's operations.
+  RectTransform* countdown = Rect(s, "Countdown", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(800, 400));
+  auto* cd = countdown->gameObject().AddComponent<BeginGameCountDown>();
+  cd->countdownText = Label(s, countdown, "", 260, Palette::Get("butter"), 14.0f);
+  auto* anim = countdown->gameObject().AddComponent<platform::Animation>();
+  anim->SetClip(CountdownClip());
+  cd->animator = anim;
+  return cd;
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#include "content/GameScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "characters/Player.h"
+#include "content/CharacterTemplates.h"
+#include "content/ContentError.h"
+#include "content/CourseBuilder.h"
+#include "content/CourseVisuals.h"
+#include "content/FlagCatalogue.h"
+#include "content/GameCanvas.h"
+#include "content/Layers.h"
+// SKINS_PENDING #include "content/SkinCatalogue.h"
+#include "content/StageTable.h"
+#include "courses/Location.h"
+#include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "feedback/PlayerIndicator.h"
+#include "feedback/SoundManager.h"
+#include "frontend/UIManager.h"
+#include "match/BeginGameCountDown.h"
+#include "match/BotNicknames.h"
+#include "match/Countries.h"
+#include "match/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/character/FollowCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+platform::Ref<platform::AudioSource> Sound(platform::Scene& scene, GameObject& parent, const char* clip, float volume) {
+  GameObject* go = scene.CreateObject(clip, &parent.transform());
+  platform::AudioSource::Settings settings;
+  settings.loop = platform::SoundBank::IsLoop(clip);
+  settings.volume = volume;
+  return go->AddComponent<platform::AudioSource>(platform::SoundBank::Get(clip), settings);
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file.filename().string(), "file", "cannot be read");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  // The editor's closing line feed is not a name.
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+fs::path GameScene::AssetsFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+      if (fs::exists(candidate / "stages.json", ec)) return candidate;
+  }
+  return fs::path(TUMBLEMATES_ASSETS_DIR);
+}
+
+void GameScene::Configure(platform::Engine& engine) {
+  Layers::ApplyCollisionMatrix(engine.Service<platform::PhysicsWorld>());
+  platform::ExecutionOrder::Set<SoundManager>(-100);
+  platform::ExecutionOrder::Set<platform::FollowCamera>(50);
+  platform::ExecutionOrder::Set<PlayerIndicator>(100);
+  platform::ExecutionOrder::Set<PlayerCountryAndNicknameIndicator>(100);
+}
+
+void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
+  const StageTable stages = StageTable::Load(assets / "stages.json", {1});
+
+  GameObject* directors = scene.CreateObject("Directors");
+  auto* gm = directors->AddComponent<GameManager>();
+  auto* ui = directors->AddComponent<UIManager>();
+  auto* sound = directors->AddComponent<SoundManager>();
+
+  auto* nicknames = directors->AddComponent<BotNicknames>();
+  nicknames->nicknamesAsset = ReadText(assets / "nicknames.txt");
+  nicknames->ParseNicknames();
+  if (static_cast<int>(nicknames->nicknames.size()) < stages.initialPlayersCount - 1)
+    throw ContentError("nicknames.txt", "file",
+                       std::to_string(nicknames->nicknames.size()) + " nicknames for " +
+                           std::to_string(stages.initialPlayersCount - 1) + " bots");
+
+  const FlagCatalogue flags = FlagCatalogue::Load(assets / "countries.json");
+  auto* countries = directors->AddComponent<Countries>();
+  countries->allSprites = flags.sprites;
+  countries->m_CountriesWeights = flags.weights;
+  for (int index : flags.languageFlags)
+    countries->countriesSprites.push_back(flags.sprites[static_cast<size_t>(index)]);
+
+  // SKINS_PENDING SkinCatalogue::AddTo(*directors, assets);
+
+  // Cameras and light.
+  GameObject* cameraObject = scene.CreateObject("MainCamera");
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->cullingMask = ~(Layers::Bit(Layers::kPreview) | Layers::Bit(Layers::kUI));
+  auto* follow = cameraObject->AddComponent<platform::FollowCamera>();
+  follow->m_CollisionLayerMask = Layers::Bit(Layers::kCourse);
+  cameraObject->transform().SetPositionAndRotation(Vec3(0, 7, -6), platform::Euler(32, 0, 0));
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform().SetRotation(platform::Euler(50.0f, 35.0f, 0.0f));
+  sun->AddComponent<platform::Light>();
+
+  // Courses.
+  platform::Ref<Location> first;
+  for (const fs::path& file : {assets / "courses" / "course1.json"}) {
+    Location* l = CourseBuilder::Build(scene, file, stages.initialPlayersCount, CourseVisuals::Make());
+    gm->m_Locations.emplace_back(l);
+    if (!first) first = l;
+  }
+  gm->m_CurrentLocation = first;
+
+  gm->mainCamera = camera;
+  gm->m_CameraController = follow;
+  gm->m_PlayerPrefab = CharacterTemplates::Human();
+  gm->botPrefab = CharacterTemplates::Bot();
+  gm->m_BotWithoutRagdoll = CharacterTemplates::BotWithoutRagdoll();
+  gm->m_BotPrefab_OriginalScale = CharacterTemplates::BotOriginalScale();
+  gm->m_CountryAndNicknameIndicatorPrefab = CharacterTemplates::NicknameTag();
+  gm->m_GameStages = stages.stages;
+  gm->m_InitialPlayersCount = stages.initialPlayersCount;
+  gm->m_DefaultPlayerSpeed = stages.playerSpeed;
+  gm->m_DefaultBotSpeed = stages.botSpeed;
+  gm->m_DefaultNoRagdollBotSpeed = stages.noRagdollBotSpeed;
+
+  // The marker over the human.
+  GameObject* marker = scene.CreateObject("PlayerIndicator");
+  marker->AddComponent<PlayerIndicator>();
+
+  // Sounds: effects sit above the music.
+  GameObject* audio = scene.CreateObject("Sounds");
+  sound->m_MainMenuMusic = Sound(scene, *audio, platform::SoundBank::kMenuMusic, 0.6f);
+  sound->m_GameMusic = Sound(scene, *audio, platform::SoundBank::kRaceMusic, 1.0f);
+  sound->m_ButtonSound = Sound(scene, *audio, platform::SoundBank::kButtonClick, 1.0f);
+  sound->m_SpeedTriggerSound = Sound(scene, *audio, platform::SoundBank::kSpeedWhoosh, 1.0f);
+  sound->m_BeginGameCountdownSound = Sound(scene, *audio, platform::SoundBank::kCountdownBeep, 1.0f);
+  sound->m_BeginGameCountdownGOSound = Sound(scene, *audio, platform::SoundBank::kCountdownGo, 1.0f);
+  sound->m_VictoryMusicPrefab = {"VictoryMusic", [](GameObject& root) {
+                                   platform::AudioSource::Settings s;
+                                   s.loop = true;
+                                   root.AddComponent<platform::AudioSource>(
+                                       platform::SoundBank::Get(platform::SoundBank::kVictoryMusic), s);
+                                 }};
+
+  BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui);
+  gm->beginGameCountDown = countdown;
+  platform::Ref<GameManager> gmRef(gm);
+  countdown->onFinished.AddPersistentListener([gmRef] {
+    if (GameManager* g = gmRef.Get()) g->BeginGameCountdownFinished();
+  });
+}
+
+}  // namespace game

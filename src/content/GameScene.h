@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace platform {
+class Engine;
+class Scene;
+}  // namespace platform
+
+namespace game {
+
+/// The one scene of the game: the directors, the cameras and light, every course, the
+/// character templates, the sounds and the in-race interface. Content files are checked
+/// while it is built; a bad one throws a ContentError naming the file and entry.
+class GameScene {
+ public:
+  /// Engine-wide settings the scene relies on: the layer matrix and the execution order
+  /// (the sound director's first frame runs before the UI director's).
+  static void Configure(platform::Engine& engine);
+  static void Build(platform::Scene& scene, const std::filesystem::path& assets);
+  /// The assets folder next to the program, else the source tree's.
+  static std::filesystem::path AssetsFolder();
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "feedback/PlayerCountryAndNicknameIndicator.h"
+
+#include "characters/Player.h"
+#include "feedback/CameraFacing.h"
+#include "match/Countries.h"
+#include "platform/core/Transform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+
+namespace game {
+
+void PlayerCountryAndNicknameIndicator::SetPlayer(Player* player) {
+  m_TargetPlayer = player;
+  if (!player) return;
+  const int country = player->m_CurrentPlayerInfo.m_CountryIdx;
+  if (platform::SpriteRenderer* flag = m_CountrySprite.Get()) {
+    if (Countries* c = Countries::Instance; c && country >= 0 && country < static_cast<int>(c->allSprites.size()))
+      flag->sprite = c->allSprites[static_cast<size_t>(country)];
+  }
+  if (platform::TextLabel* text = m_NicknameTxt.Get()) {
+    text->SetText(player->m_CurrentPlayerInfo.m_Nickname);
+    text->color = platform::Vec4(1.0f);
+  }
+}
+
+void PlayerCountryAndNicknameIndicator::SetColour(const platform::Vec4& colour) {
+  if (platform::TextLabel* text = m_NicknameTxt.Get()) text->color = colour;
+  if (platform::SpriteRenderer* flag = m_CountrySprite.Get()) flag->color = colour;
+}
+
+void PlayerCountryAndNicknameIndicator::LateUpdate() {
+  Player* p = m_TargetPlayer.Get();
+  if (!p) return;
+  platform::Transform* anchor = p->skinRoot.Get();
+  if (!anchor) return;
+  const platform::Vec3 at = anchor->position();
+  transform().SetPositionAndRotation(at + m_Offset, CameraFacing::RotationFor(at));
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+class SpriteRenderer;
+class TextLabel;
+}  // namespace platform
+
+namespace game {
+
+class Player;
+
+/// A competitor's flag and nickname floating over it, turned to the camera about the
+/// vertical axis only.
+class PlayerCountryAndNicknameIndicator : public platform::Component {
+ public:
+  platform::Ref<platform::SpriteRenderer> m_CountrySprite;
+  platform::Ref<platform::TextLabel> m_NicknameTxt;
+  platform::Ref<Player> m_TargetPlayer;
+  platform::Vec3 m_Offset{0.0f, 1.7f, 0.0f};
+
+  /// Follows `player`, showing its flag and nickname in opaque white.
+  void SetPlayer(Player* player);
+  /// Gives the text and the flag this colour (the tag fade).
+  void SetColour(const platform::Vec4& colour);
+  void LateUpdate() override;
+};
+
+}  // namespace game

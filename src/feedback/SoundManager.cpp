@@ -1,0 +1,96 @@
+#include "feedback/SoundManager.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+
+namespace game {
+
+using platform::AudioSource;
+using platform::Ref;
+
+namespace {
+void PlaySource(const Ref<AudioSource>& source) {
+  if (AudioSource* s = source.Get()) s->Play();
+}
+}  // namespace
+
+void SoundManager::Start() {
+  for (platform::Button* button : scene().FindObjectsOfType<platform::Button>(true)) {
+    Ref<SoundManager> self(this);
+    button->onClick.AddListener([self] {
+      if (SoundManager* s = self.Get()) s->PlayButtonSound();
+    });
+  }
+  if (!s_VictoryMusic && m_VictoryMusicPrefab) {
+    platform::GameObject* go = scene().Instantiate(m_VictoryMusicPrefab);
+    go->DontDestroyOnLoad();
+    s_VictoryMusic = go->GetComponent<AudioSource>();
+  }
+  if (!IsVictoryMusicPlaying()) PlaySource(m_MainMenuMusic);
+}
+
+bool SoundManager::IsVictoryMusicPlaying() {
+  AudioSource* s = s_VictoryMusic.Get();
+  return s && s->IsPlaying();
+}
+
+void SoundManager::PlayButtonSound() { PlaySource(m_ButtonSound); }
+void SoundManager::PlaySpeedTriggerSound() { PlaySource(m_SpeedTriggerSound); }
+void SoundManager::PlayBeginGameCountdownSound() { PlaySource(m_BeginGameCountdownSound); }
+void SoundManager::PlayBeginGameCountdownGOSound() { PlaySource(m_BeginGameCountdownGOSound); }
+
+void SoundManager::PlayGameMusic() {
+  if (AudioSource* s = m_GameMusic.Get()) {
+    s->SetVolume(1.0f);
+    s->Play();
+  }
+  StartRoutine(gameMusicVolume());
+}
+
+void SoundManager::StopGameMusic() { VolumeLerp(m_GameMusic, 0.0f, 2.0f, true); }
+
+void SoundManager::StopMainMenuMusic() {
+  if (AudioSource* s = m_MainMenuMusic.Get(); s && s->IsPlaying()) VolumeLerp(m_MainMenuMusic, 0.0f, 3.0f, true);
+}
+
+void SoundManager::PlayVictoryMusic() {
+  if (AudioSource* s = s_VictoryMusic.Get()) {
+    s->SetVolume(1.0f);
+    s->Play();
+  }
+}
+
+void SoundManager::StopVictoryMusic() {
+  if (IsVictoryMusicPlaying()) VolumeLerp(s_VictoryMusic, 0.0f, 3.0f, true);
+}
+
+void SoundManager::VolumeLerp(Ref<AudioSource> _audioSource, float _targetVolume, float _time, bool _stop) {
+  StartRoutine(volumeLerp(_audioSource, _targetVolume, _time, _stop));
+}
+
+platform::Routine SoundManager::volumeLerp(Ref<AudioSource> _audioSource, float _targetVolume, float _time,
+                                           bool _stop) {
+  AudioSource* s = _audioSource.Get();
+  if (!s) co_return;
+  const float start = s->volume();
+  float timer = 0.0f;
+  while (timer < _time) {
+    if (AudioSource* a = _audioSource.Get()) a->SetVolume(start + (_targetVolume - start) * (timer / _time));
+    timer += platform::Time::deltaTime();
+    co_await platform::NextFrame();
+  }
+  if (AudioSource* a = _audioSource.Get()) {
+    a->SetVolume(_targetVolume);
+    if (_stop) a->Stop();
+  }
+}
+
+platform::Routine SoundManager::gameMusicVolume() {
+  co_await platform::WaitForSeconds(5.0f);
+  VolumeLerp(m_GameMusic, 0.5f, 3.0f, false);
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Template.h"
+
+namespace platform {
+class AudioSource;
+}
+
+namespace game {
+
+/// Music and interface sounds: starts, stops and fades the scene's audio sources.
+class SoundManager : public platform::Component {
+ public:
+  static inline SoundManager* s_Instance = nullptr;
+  /// Lives for the whole run, so a victory tune plays on over the reloaded menu.
+  static inline platform::Ref<platform::AudioSource> s_VictoryMusic;
+
+  platform::Ref<platform::AudioSource> m_MainMenuMusic;
+  platform::Ref<platform::AudioSource> m_GameMusic;
+  platform::Ref<platform::AudioSource> m_ButtonSound;
+  platform::Ref<platform::AudioSource> m_SpeedTriggerSound;
+  platform::Ref<platform::AudioSource> m_BeginGameCountdownSound;
+  platform::Ref<platform::AudioSource> m_BeginGameCountdownGOSound;
+  platform::Template m_VictoryMusicPrefab;
+
+  void Awake() override { s_Instance = this; }
+  void Start() override;
+
+  void PlayButtonSound();
+  void PlaySpeedTriggerSound();
+  void PlayBeginGameCountdownSound();
+  void PlayBeginGameCountdownGOSound();
+  void PlayGameMusic();
+  void StopGameMusic();
+  void StopMainMenuMusic();
+  void PlayVictoryMusic();
+  void StopVictoryMusic();
+  void VolumeLerp(platform::Ref<platform::AudioSource> _audioSource, float _targetVolume, float _time, bool _stop);
+
+  /// Whether the run-long victory music exists and plays.
+  static bool IsVictoryMusicPlaying();
+
+ private:
+  platform::Routine volumeLerp(platform::Ref<platform::AudioSource> _audioSource, float _targetVolume, float _time,
+                               bool _stop);
+  platform::Routine gameMusicVolume();
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+#include "platform/animation/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Template.h"
+
+namespace platform {
+class Animator;
+class Button;
+class Camera;
+class GameObject;
+class Image;
+class ParticleSystem;
+class Text;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class BumpScript;
+class Joystick;
+class MainMenuCanvas;
+class RectTransformLerp;
+class SearchPlayersCanvas;
+class SelectSkinCanvas;
+
+/// The front-end director: every screen and on-screen element, the coin and trophy
+/// counters and the first-game tutorial.
+class UIManager : public platform::Component {
+ public:
+  static inline UIManager* Instance = nullptr;
+
+  // Tutorial
+  platform::Ref<RectTransformLerp> tutorialPanel;
+  platform::Ref<platform::Image> tutorialImg;
+  platform::AnimationCurve tutorialImg_FadeOutCurve = platform::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  // Joystick
+  platform::Ref<platform::GameObject> joystick;
+  platform::Ref<Joystick> m_JoystickComponent;
+  // MainMenuBackground
+  platform::Ref<platform::GameObject> background;
+  // Coins
+  platform::Ref<RectTransformLerp> coinsContainer;
+  platform::Ref<platform::Text> coinsTxt;
+  platform::Ref<BumpScript> coinsContainerBump;
+  bool refreshAndBumpCoinsAfterShow = false;
+  // Trophy
+  platform::Ref<RectTransformLerp> trophyContainer;
+  platform::Ref<platform::Text> trophyTxt;
+  platform::Ref<BumpScript> trophysContainerBump;
+  bool refreshAndBumpTrophysAfterShow = false;
+  // MainMenuCanvas
+  platform::Ref<MainMenuCanvas> mainMenuCanvas;
+  platform::Ref<platform::Button> mainMenuPlayButton;
+  platform::Ref<platform::Camera> mainMenuPlayerPreviewCamera;
+  platform::Ref<platform::Animator> playerContainerAnimator;
+  platform::Ref<platform::Transform> mainMenu_PlayerPreview_SkinRoot;
+  platform::Ref<platform::Animator> m_PlayerAnimator;
+  static inline platform::Ref<platform::ParticleSystem> s_MainMenuVictoryFireworks;
+  platform::Template m_MainMenuVictoryFireworksPrefab;
+  platform::Ref<platform::Transform> m_MainMenuVictoryFireworksSpawnPosition;
+  // SearchPlayersCanvas
+  platform::Ref<SearchPlayersCanvas> searchPlayersCanvas;
+  // SelectSkinCanvas
+  platform::Ref<SelectSkinCanvas> selectSkinCanvas;
+  platform::Ref<platform::GameObject> m_ApplySkinRotatingBackground;
+  platform::Ref<RectTransformLerp> m_ApplySkinButtonRect;
+  // MainMenu_PlayerPreview_GoDownAnimationStates
+  bool MainMenu_PlayerPreview_GoDownAnimation_GoToGame = false;
+  bool MainMenu_PlayerPreview_GoDownAnimation_UpdateSkin = false;
+  // Game UI
+  platform::Ref<RectTransformLerp> m_QualifiedLabelRect;
+  platform::Ref<platform::Text> m_QualifiedLabel;
+  platform::Ref<RectTransformLerp> m_NotQualifiedLabelRect;
+  platform::Ref<RectTransformLerp> m_TapToContinueButtonContainer;
+  platform::Ref<RectTransformLerp> m_TapToExitButtonContainer;
+  platform::Ref<RectTransformLerp> m_StageNLabelContainer;
+  platform::Ref<platform::Text> m_StageNLabel;
+  platform::Ref<RectTransformLerp> m_WaitingForPlayersLabelContainer;
+
+  void Awake() override { Instance = this; }
+
+  void RefreshCoins();
+  void RefreshTrophys();
+  void OnCoinsContainerShow();
+  void OnTrophysContainerShow();
+  void Start_tutorialImage_FadeOut();
+
+ private:
+  platform::Routine tutorialImage_FadeOut();
+};
+
+}  // namespace game

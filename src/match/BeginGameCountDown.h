@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+class Animation;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+/// The start countdown display. Its clip decides what is shown and when, and calls the
+/// operations below as animation events.
+class BeginGameCountDown : public platform::Component {
+ public:
+  platform::Ref<platform::Text> countdownText;
+  platform::Ref<platform::Animation> animator;
+  platform::Event<> onFinished;
+
+  /// Plays the countdown clip from its start.
+  void Play();
+
+  // Animation events.
+  void SetText(const std::string& text);
+  void CountSound();
+  void GOSound();
+  void GameMusic();
+  void ShowTapToRunTutorialView() {}
+  void Finished() { onFinished.Invoke(); }
+};
+
+}  // namespace game

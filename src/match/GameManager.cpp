@@ -1,0 +1,454 @@
+#include "match/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "characters/AICharacterInput.h"
+#include "characters/Bot.h"
+#include "characters/BotControlPoint.h"
+#include "characters/CharacterMobileJoystickInput.h"
+#include "characters/Joystick.h"
+#include "characters/Player.h"
+#include "characters/RespawnPoint.h"
+#include "cosmetics/SkinsManager.h"
+#include "courses/Location.h"
+#include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "feedback/SoundManager.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/UIManager.h"
+#include "match/BeginGameCountDown.h"
+#include "match/BotNicknames.h"
+#include "match/Countries.h"
+#include "match/Utilities.h"
+#include "platform/character/CharacterMovementController.h"
+#include "platform/character/FollowCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/ragdoll/PuppetBehaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+using platform::Ref;
+using platform::Settings;
+using platform::Transform;
+
+namespace {
+// A draw of -1 (no positive weight, or the rare rounding miss) falls back to the last index
+// with a positive weight, else 0, so every record holds a valid flag and skin.
+int ValidWeightedIndex(const std::vector<float>& weights) {
+  const int i = Utilities::GetRandomWeightedIndex(weights);
+  if (i >= 0) return i;
+  for (int k = static_cast<int>(weights.size()) - 1; k >= 0; --k)
+    if (weights[static_cast<size_t>(k)] > 0.0f) return k;
+  return 0;
+}
+}  // namespace
+
+// ---- creation and first frame ----
+
+void GameManager::Awake() {
+  Instance = this;
+  for (auto& location : m_Locations)
+    if (Location* l = location.Get()) l->Init();
+}
+
+void GameManager::Start() {
+  m_TotalGames = Settings::GetInt("total_games", 0);
+  m_CurrentCoins = Settings::GetInt("coins", 0);
+  m_CurrentTrophys = Settings::GetInt("trophys", 0);
+  if (UIManager* ui = UIManager::Instance) {
+    ui->RefreshTrophys();
+    ui->RefreshCoins();
+  }
+}
+
+// ---- stages ----
+
+bool GameManager::IsPlayerQualified() const {
+  return m_AllPlayersInfos.at(static_cast<size_t>(m_PlayerPlaceInList)).ContainsIn(m_QualifiedPlayersInfos);
+}
+
+void GameManager::QualifiedPlayerInfosToCurrentStage() { m_CurrentStagePlayersInfos = m_QualifiedPlayersInfos; }
+
+void GameManager::StartGame() {
+  if (Player* p = player.Get()) p->StartEndlessRunning();
+  for (auto& bot : bots)
+    if (Bot* b = bot.Get()) b->StartGame();
+  if (UIManager* ui = UIManager::Instance)
+    if (auto* js = ui->joystick.Get()) js->SetActive(true);
+  m_IsGameStarted = true;
+}
+
+void GameManager::FinishGame() {
+  m_IsGameStarted = false;
+  UIManager* ui = UIManager::Instance;
+  if (!m_IsPlayerFinished) {
+    if (ui && ui->m_NotQualifiedLabelRect) ui->m_NotQualifiedLabelRect->Show();
+    PlayerFinished(player.Get());
+    return;
+  }
+  if (ui && ui->m_QualifiedLabelRect) ui->m_QualifiedLabelRect->Show();
+  if (CurrentGameStage().m_IsLastStage) {
+    if (ui && ui->m_QualifiedLabel) ui->m_QualifiedLabel->SetText("YOU WIN!");
+  }
+}
+
+void GameManager::FinalizeStage() {
+  DestroyAllBots();
+  std::vector<PlayerInfo> copy = m_CurrentStagePlayersInfos;
+  std::vector<PlayerInfo> shuffled;
+  while (!copy.empty()) {
+    const int k = platform::Random::Range(0, static_cast<int>(copy.size()));
+    shuffled.push_back(copy[static_cast<size_t>(k)]);
+    copy.erase(copy.begin() + k);
+  }
+  for (const PlayerInfo& info : shuffled) AddFinishedPlayer(info);
+  // The podium (its bodies, the ceremony and the rewards) steps in here once the scene has one.
+  const size_t left =
+      std::min(m_FinishedPlayers.size(), static_cast<size_t>(std::max(0, CurrentGameStage().m_LeftPlayers)));
+  m_QualifiedPlayersInfos.assign(m_FinishedPlayers.begin(), m_FinishedPlayers.begin() + static_cast<long>(left));
+
+  if (platform::Camera* cam = mainCamera.Get()) cam->SetEnabled(false);
+  if (platform::Camera* cam = m_PodiumCamera.Get()) cam->SetEnabled(true);
+  if (SoundManager* sound = SoundManager::s_Instance) sound->StopGameMusic();
+  if (UIManager* ui = UIManager::Instance)
+    if (auto* js = ui->joystick.Get()) js->SetActive(false);
+  onStageFinalized.Invoke();
+}
+
+void GameManager::StartNextStage() {
+  ++m_CurrentGameStageIdx;
+  const int id = CurrentGameStage().m_LocationId;
+  for (auto& location : m_Locations) {
+    Location* l = location.Get();
+    if (!l) continue;
+    platform::GameObject* root = l->m_RootGameObject.Get();
+    if (l->m_LocationId == id) {
+      if (root) root->SetActive(true);
+      m_CurrentLocation = l;
+    } else if (root) {
+      root->SetActive(false);
+    }
+  }
+  if (platform::Camera* cam = m_PodiumCamera.Get()) cam->SetEnabled(false);
+  if (platform::Camera* cam = mainCamera.Get()) cam->SetEnabled(true);
+  SpawnPlayerAndBots();
+  BeginGameCountdown();
+  m_FinishedPlayers.clear();
+  m_KnockoutPlayers.clear();
+  if (Location* l = m_CurrentLocation.Get()) l->ResetLocation();
+}
+
+// ---- roster ----
+
+void GameManager::CreatePlayersInfo() {
+  m_AllPlayersInfos.clear();
+  SkinsManager* skins = SkinsManager::s_Instance;
+  Countries* countries = Countries::Instance;
+  for (int i = 0; i < m_InitialPlayersCount; ++i) {
+    PlayerInfo info;
+    if (i == m_PlayerPlaceInList) {
+      info.m_Nickname = Settings::GetString("nickname", "player");
+      info.m_SkinIdx = skins ? skins->m_CurrentPlayerSkin : 0;
+      info.m_CountryIdx = countries ? countries->currentPlayerCountry : 0;
+      info.m_Id = 1;
+    } else {
+      info.m_Nickname = BotNicknames::Instance ? BotNicknames::Instance->GetRandomNickname() : std::string();
+      info.m_CountryIdx = countries ? ValidWeightedIndex(countries->m_CountriesWeights) : 0;
+      info.m_SkinIdx = skins ? ValidWeightedIndex(skins->m_SkinsWeights) : 0;
+      info.m_Id = i + 2;
+    }
+    m_AllPlayersInfos.push_back(info);
+  }
+  m_CurrentStagePlayersInfos = m_AllPlayersInfos;
+}
+
+// ---- spawning, respawn and removal ----
+
+void GameManager::SpawnPlayerAndBots() {
+  m_PlayersNicknamesAndCountryIndicators.clear();
+  Location* location = m_CurrentLocation.Get();
+  std::vector<Transform*> freeSpawns;
+  for (auto& s : location->m_SpawnPoints) freeSpawns.push_back(s.Get());
+
+  Transform* humanSpawn = freeSpawns[static_cast<size_t>(m_PlayerPlaceInList)];
+  SpawnPlayer(*humanSpawn);
+  freeSpawns.erase(freeSpawns.begin() + m_PlayerPlaceInList);
+  if (Player* p = player.Get()) CreateTag(*p);
+
+  bots.clear();
+  const int r = std::min(CurrentGameStage().m_SpawnLimit, static_cast<int>(m_CurrentStagePlayersInfos.size()));
+  const platform::Vec3 humanSpawnPosition = humanSpawn->position();
+  for (size_t i = 0; i < m_CurrentStagePlayersInfos.size(); ++i) {
+    const PlayerInfo& e = m_CurrentStagePlayersInfos[i];
+    if (e.m_Id <= 1) continue;
+    const int c = Utilities::GetNearestTransformIdx(humanSpawnPosition, freeSpawns);
+    Transform* s = freeSpawns[static_cast<size_t>(c)];
+    int group = 0;
+    const std::string& groupName = s->parent()->gameObject().name;
+    std::from_chars(groupName.data(), groupName.data() + groupName.size(), group);
+
+    const platform::Template& tpl = static_cast<int>(i) < r ? botPrefab : m_BotWithoutRagdoll;
+    Bot* bot = CreateBot(tpl, s->position(), s->rotation(), e);
+    Player* character = bot->playerComponent.Get();
+    const auto& firsts = location->m_BotInitialControlPoints[static_cast<size_t>(group)].m_BotsInitialControlPoints;
+    bot->currentControlPoint = firsts[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(firsts.size())))];
+    SetBotSpeed(*character);
+    bots.emplace_back(bot);
+    freeSpawns.erase(freeSpawns.begin() + c);
+    if (SkinsManager* skins = SkinsManager::s_Instance) skins->ChangeSkin(*character, e.m_SkinIdx);
+    CreateTag(*character);
+  }
+  StartRoutine(fadeOutNicknames());
+}
+
+Bot* GameManager::CreateBot(const platform::Template& tpl, const platform::Vec3& position,
+                            const platform::Quat& rotation, const PlayerInfo& info) {
+  Bot* bot = scene().Instantiate<Bot>(tpl, position, rotation);
+  Player* character = bot->playerComponent.Get();
+  if (platform::PuppetBehaviour* puppet = character->ragdollBehaviour.Get())
+    puppet->SetNormalMode(platform::NormalMode::Kinematic);
+  character->m_CurrentPlayerInfo = info;
+  return bot;
+}
+
+void GameManager::SetBotSpeed(Player& character) {
+  if (auto* controller = character.movementController.Get())
+    controller->SetSpeed(character.ragdollRig ? m_DefaultBotSpeed : m_DefaultNoRagdollBotSpeed);
+}
+
+void GameManager::CreateTag(Player& character) {
+  auto* tag = scene().Instantiate<PlayerCountryAndNicknameIndicator>(m_CountryAndNicknameIndicatorPrefab,
+                                                                     platform::Vec3(0.0f), platform::IdentityQuat());
+  if (!tag) return;
+  tag->SetPlayer(&character);
+  m_PlayersNicknamesAndCountryIndicators.emplace_back(tag);
+}
+
+void GameManager::SpawnPlayer(Transform& _spawnPoint) {
+  Player* p = scene().Instantiate<Player>(m_PlayerPrefab, _spawnPoint.position(), _spawnPoint.rotation());
+  player = p;
+  if (platform::PuppetBehaviour* puppet = p->ragdollBehaviour.Get())
+    puppet->SetNormalMode(platform::NormalMode::Kinematic);
+  p->m_CurrentPlayerInfo = m_AllPlayersInfos.at(static_cast<size_t>(m_PlayerPlaceInList));
+  UIManager* ui = UIManager::Instance;
+  Joystick* stick = ui ? ui->m_JoystickComponent.Get() : nullptr;
+  if (auto* input = p->characterMobileJoystickInput.Get()) input->joystick = stick;
+  if (auto* controller = p->movementController.Get()) {
+    if (platform::Camera* cam = mainCamera.Get()) controller->SetCameraTransform(&cam->transform());
+    controller->SetSpeed(m_DefaultPlayerSpeed);
+  }
+  if (stick) {
+    Ref<Player> ref(p);
+    stick->onPointerDown.AddListener([ref] {
+      if (Player* q = ref.Get()) q->OnJoystickPointerDown();
+    });
+    stick->onPointerClick.AddListener([ref] {
+      if (Player* q = ref.Get()) q->OnJoystickPointerClick();
+    });
+  }
+  if (platform::FollowCamera* follow = m_CameraController.Get()) follow->SetTarget(p->m_CameraTarget.Get());
+  if (SkinsManager* skins = SkinsManager::s_Instance) skins->ChangeSkin(*p, skins->m_CurrentPlayerSkin);
+}
+
+Bot* GameManager::SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawnPoint) {
+  Bot* bot =
+      scene().Instantiate<Bot>(botPrefab, _respawnPoint.transform().position(), _respawnPoint.transform().rotation());
+  Player* character = bot->playerComponent.Get();
+  character->m_CurrentPlayerInfo = _playerInfo;
+  bot->currentControlPoint = _respawnPoint.GetRandomControlPoint();
+  SetBotSpeed(*character);
+  bots.emplace_back(bot);
+  if (SkinsManager* skins = SkinsManager::s_Instance) skins->ChangeSkin(*character, _playerInfo.m_SkinIdx);
+  return bot;
+}
+
+static RespawnPoint* NearestRespawnPoint(Location& location, const platform::Vec3& position) {
+  std::vector<RespawnPoint*> points;
+  for (auto& r : location.m_ReSpawnPoints)
+    if (RespawnPoint* p = r.Get()) points.push_back(p);
+  return points.empty() ? nullptr : Utilities::GetNearestRespawnPoint(position, points);
+}
+
+void GameManager::RespawnMainPlayerOnNearestRespawnPoint() {
+  Player* p = player.Get();
+  if (!p) return;
+  RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, p->movementController->transform().position());
+  if (!point) return;
+  DestroyPlayer();
+  SpawnPlayer(point->transform());
+  if (Player* fresh = player.Get()) fresh->StartEndlessRunning();
+}
+
+void GameManager::RespawnBot(Player* _bot) {
+  if (!_bot) return;
+  RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, _bot->movementController->transform().position());
+  if (!point) return;
+  Bot* fresh = SpawnBot(_bot->m_CurrentPlayerInfo, *point);
+  fresh->StartGame();
+  scene().Destroy(&_bot->gameObject());
+}
+
+void GameManager::DestroyPlayer() {
+  Player* p = player.Get();
+  if (!p) return;
+  if (UIManager* ui = UIManager::Instance)
+    if (Joystick* stick = ui->m_JoystickComponent.Get()) {
+      stick->onPointerDown.RemoveAllListeners();
+      stick->onPointerClick.RemoveAllListeners();
+    }
+  scene().Destroy(&p->gameObject());
+}
+
+platform::Routine GameManager::DelayedPlayerDestroy(Ref<Player> _player, float _delay) {
+  bool wasPlayer = false;
+  if (Player* p = _player.Get()) {
+    p->aboutToDestroy = true;
+    wasPlayer = p->isPlayer;
+  }
+  if (platform::FollowCamera* follow = m_CameraController.Get()) {
+    Player* p = _player.Get();
+    if (p && follow->target.Get() == p->m_CameraTarget.Get()) follow->SetTarget(nullptr);
+  }
+  co_await platform::WaitForSeconds(0.5f);
+  if (Player* p = _player.Get()) {
+    if (p->isPlayer)
+      if (auto* input = p->characterMobileJoystickInput.Get()) input->forceInput.y = 0.2f;
+    if (p->isBot)
+      if (Bot* b = p->bot.Get())
+        if (auto* input = b->characterInput.Get()) input->forceToWalkForward = true;
+  }
+  co_await platform::WaitForSeconds(_delay);
+  if (Player* p = _player.Get()) {
+    if (p == player.Get()) {
+      DestroyPlayer();
+    } else {
+      scene().Destroy(&p->gameObject());
+    }
+  }
+  if (wasPlayer && m_IsPlayerFinished) FinalizeStage();
+}
+
+void GameManager::DestroyAllBots() {
+  for (auto& ref : bots) {
+    Bot* b = ref.Get();
+    if (!b) continue;
+    Player* character = b->playerComponent.Get();
+    if (character && character->aboutToDestroy) continue;
+    scene().Destroy(&b->gameObject());
+  }
+  bots.clear();
+}
+
+platform::Routine GameManager::fadeOutNicknames() {
+  platform::Vec4 colour(1.0f, 1.0f, 1.0f, 1.0f);
+  co_await platform::WaitForSeconds(1.5f);
+  float timer = 0.0f;
+  while (timer < 0.5f) {
+    colour.a = 1.0f - 2.0f * timer;
+    timer += platform::Time::deltaTime();
+    for (auto& ref : m_PlayersNicknamesAndCountryIndicators)
+      if (PlayerCountryAndNicknameIndicator* tag = ref.Get()) tag->SetColour(colour);
+    timer += platform::Time::deltaTime();
+    co_await platform::NextFrame();
+  }
+  for (auto& ref : m_PlayersNicknamesAndCountryIndicators)
+    if (PlayerCountryAndNicknameIndicator* tag = ref.Get()) scene().Destroy(&tag->gameObject());
+  m_PlayersNicknamesAndCountryIndicators.clear();
+}
+
+// ---- finish and knockout ----
+
+void GameManager::PlayerFinished(Player* _player) {
+  if (!_player) return;
+  if (_player->m_CurrentPlayerInfo.m_Id <= 0) {
+    scene().Destroy(&_player->gameObject());
+    return;
+  }
+  AddFinishedPlayer(_player);
+  if (_player->isPlayer) {
+    m_IsPlayerFinished = true;
+    if (m_IsGameStarted) FinishGame();
+  }
+  if (static_cast<int>(m_FinishedPlayers.size()) == CurrentGameStage().m_LeftPlayers && m_IsGameStarted) FinishGame();
+  if (!_player->aboutToDestroy) StartRoutine(DelayedPlayerDestroy(Ref<Player>(_player), 2.0f));
+}
+
+void GameManager::PlayerKnockout(Player* _player) {
+  if (!_player) return;
+  if (_player->m_CurrentPlayerInfo.m_Id <= 0) {
+    scene().Destroy(&_player->gameObject());
+    return;
+  }
+  AddKnockoutPlayer(_player);
+  onPlayerKnockedOut.Invoke(_player->m_CurrentPlayerInfo);
+  if (_player == player.Get()) {
+    RespawnMainPlayerOnNearestRespawnPoint();
+    return;
+  }
+  if (_player->bot) {
+    RespawnBot(_player);
+    return;
+  }
+  scene().Destroy(&_player->gameObject());
+}
+
+void GameManager::AddFinishedPlayer(Player* _player) { AddFinishedPlayer(_player->m_CurrentPlayerInfo); }
+
+void GameManager::AddFinishedPlayer(const PlayerInfo& _playerInfo) {
+  if (!_playerInfo.ContainsIn(m_FinishedPlayers)) m_FinishedPlayers.push_back(_playerInfo);
+}
+
+void GameManager::AddKnockoutPlayer(Player* _player) {
+  if (!_player->m_CurrentPlayerInfo.ContainsIn(m_KnockoutPlayers))
+    m_KnockoutPlayers.push_back(_player->m_CurrentPlayerInfo);
+}
+
+// ---- rewards ----
+
+void GameManager::AddCoins(int _coins, bool _handleUi) {
+  m_CurrentCoins += _coins;
+  Settings::SetInt("coins", m_CurrentCoins);
+  Settings::Save();
+  if (!_handleUi) return;
+  if (UIManager* ui = UIManager::Instance) {
+    ui->refreshAndBumpCoinsAfterShow = true;
+    if (ui->trophyContainer) ui->trophyContainer->Show();
+    if (ui->coinsContainer) ui->coinsContainer->Show();
+  }
+}
+
+void GameManager::AddTrophys(int _trophys, bool _handleUi) {
+  if (_trophys == 0) return;
+  m_CurrentTrophys += _trophys;
+  Settings::SetInt("trophys", m_CurrentTrophys);
+  Settings::Save();
+  if (!_handleUi) return;
+  if (UIManager* ui = UIManager::Instance) {
+    ui->refreshAndBumpTrophysAfterShow = true;
+    if (ui->trophyContainer) ui->trophyContainer->Show();
+    if (ui->coinsContainer) ui->coinsContainer->Show();
+  }
+}
+
+// ---- countdown ----
+
+void GameManager::BeginGameCountdown() {
+  if (BeginGameCountDown* countdown = beginGameCountDown.Get()) countdown->Play();
+  if (m_TotalGames <= 0) {
+    if (UIManager* ui = UIManager::Instance) {
+      if (ui->tutorialPanel) ui->tutorialPanel->Show();
+      ui->Start_tutorialImage_FadeOut();
+    }
+  }
+  ++m_TotalGames;
+  Settings::SetInt("total_games", m_TotalGames);
+  Settings::Save();
+}
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#pragma once
+#include <vector>
+
+#include "match/GameStage.h"
+#include "match/PlayerInfo.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Template.h"
+
+namespace platform {
+class Camera;
+class FollowCamera;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class BeginGameCountDown;
+class Bot;
+class Location;
+class Player;
+class PlayerCountryAndNicknameIndicator;
+class Podium;
+class RespawnPoint;
+
+/// The match director: the stage table, the roster, spawning and removal, finish and
+/// knockout, rewards and the start countdown.
+class GameManager : public platform::Component {
+ public:
+  using GameStage = game::GameStage;
+
+  static inline GameManager* Instance = nullptr;
+
+  std::vector<platform::Ref<Location>> m_Locations;
+  platform::Ref<Location> m_CurrentLocation;
+  platform::Ref<platform::Camera> mainCamera;
+  platform::Ref<platform::FollowCamera> m_CameraController;
+  platform::Ref<Player> player;
+  int m_PlayerPlaceInList = 0;
+  platform::Template m_PlayerPrefab;
+  float m_DefaultPlayerSpeed = 6.0f;
+  float m_DefaultBotSpeed = 5.6f;
+  float m_DefaultNoRagdollBotSpeed = 5.3f;
+  platform::Template botPrefab;
+  platform::Template m_BotPrefab_OriginalScale;
+  platform::Template m_BotWithoutRagdoll;
+  std::vector<platform::Ref<Bot>> bots;
+  std::vector<GameStage> m_GameStages;
+  int m_CurrentGameStageIdx = 0;
+  int m_InitialPlayersCount = 16;
+  std::vector<PlayerInfo> m_AllPlayersInfos;
+  std::vector<PlayerInfo> m_QualifiedPlayersInfos;
+  std::vector<PlayerInfo> m_CurrentStagePlayersInfos;
+  std::vector<PlayerInfo> m_FinishedPlayers;
+  std::vector<PlayerInfo> m_KnockoutPlayers;
+  bool m_IsGameStarted = false;
+  bool m_IsPlayerFinished = false;
+  platform::Ref<Podium> m_Podium;
+  platform::Ref<platform::Camera> m_PodiumCamera;
+  platform::Ref<BeginGameCountDown> beginGameCountDown;
+  int m_TotalGames = 0;
+  int m_CurrentCoins = 0;
+  int m_CurrentTrophys = 0;
+  std::vector<platform::Ref<PlayerCountryAndNicknameIndicator>> m_PlayersNicknamesAndCountryIndicators;
+  platform::Template m_CountryAndNicknameIndicatorPrefab;
+
+  /// Raised at the end of FinalizeStage and at every knockout (run summaries, statistics).
+  platform::Event<> onStageFinalized;
+  platform::Event<const PlayerInfo&> onPlayerKnockedOut;
+
+  void Awake() override;
+  void Start() override;
+
+  // Stages.
+  const GameStage& CurrentGameStage() const { return m_GameStages.at(static_cast<size_t>(m_CurrentGameStageIdx)); }
+  bool IsPlayerQualified() const;
+  void QualifiedPlayerInfosToCurrentStage();
+  void StartGame();
+  void FinishGame();
+  void FinalizeStage();
+  void StartNextStage();
+
+  // Roster.
+  void CreatePlayersInfo();
+
+  // Spawning, respawn and removal.
+  void SpawnPlayerAndBots();
+  void SpawnPlayer(platform::Transform& _spawnPoint);
+  Bot* SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawnPoint);
+  void RespawnMainPlayerOnNearestRespawnPoint();
+  void RespawnBot(Player* _bot);
+  void DestroyPlayer();
+  platform::Routine DelayedPlayerDestroy(platform::Ref<Player> _player, float _delay);
+  void DestroyAllBots();
+  platform::Routine fadeOutNicknames();
+
+  // Finish and knockout.
+  void PlayerFinished(Player* _player);
+  void PlayerKnockout(Player* _player);
+  void AddFinishedPlayer(Player* _player);
+  void AddFinishedPlayer(const PlayerInfo& _playerInfo);
+  void AddKnockoutPlayer(Player* _player);
+
+  // Rewards and saved progress.
+  void AddCoins(int _coins, bool _handleUi);
+  void AddTrophys(int _trophys, bool _handleUi);
+
+  // Start countdown.
+  void BeginGameCountdown();
+  void BeginGameCountdownFinished() { StartGame(); }
+
+ private:
+  Bot* CreateBot(const platform::Template& tpl, const platform::Vec3& position, const platform::Quat& rotation,
+                 const PlayerInfo& info);
+  void SetBotSpeed(Player& character);
+  void CreateTag(Player& character);
+};
+
+}  // namespace game
