@@ -115,6 +115,30 @@ TEST_F(Routines, NestedRoutineRunsAtOnceAndItsCallerGoesOnInTheFrameItEnds) {
                           "child ends at +2", "parent ends"}));
 }
 
+Routine Guarded(bool& gone, int& steps) {
+  Guard guard{&gone};
+  for (;;) {
+    ++steps;
+    co_await NextFrame();
+  }
+}
+
+TEST_F(Routines, StoppingARoutineReleasesTheNestedOneItWaitsOn) {
+  bool parentGone = false, childGone = false;
+  int steps = 0;
+  log->StartRoutine([](bool& parentGone, bool& childGone, int& steps) -> Routine {
+    Guard guard{&parentGone};
+    co_await Guarded(childGone, steps);
+  }(parentGone, childGone, steps));
+  Step(2);
+  EXPECT_EQ(steps, 3);
+  log->StopAllRoutines();
+  EXPECT_TRUE(parentGone);
+  EXPECT_TRUE(childGone);
+  Step(2);
+  EXPECT_EQ(steps, 3);
+}
+
 TEST_F(Routines, StopWhenTheObjectIsDeactivatedOrDestroyed) {
   for (bool destroy : {false, true}) {
     SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
