@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ragdoll/Muscle.h"
@@ -15,6 +16,9 @@ PuppetBehaviour::~PuppetBehaviour() = default;
 void PuppetBehaviour::SetTarget(Transform* root) { m_Impl->target = root; }
 Transform* PuppetBehaviour::target() const { return m_Impl->target.Get(); }
 void PuppetBehaviour::SetPoseSource(Component* source) { m_Impl->poseSource = source; }
+void PuppetBehaviour::SetMovementController(CharacterMovementController* controller) {
+  m_Impl->controller = controller;
+}
 void PuppetBehaviour::SetPartLayer(int layer) {
   m_PartLayer = layer & 31;
   for (const auto& m : m_Impl->muscles)

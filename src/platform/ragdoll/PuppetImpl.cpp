@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -63,10 +64,6 @@ void PuppetImpl::Build() {
   });
   partsKinematic = owner.normalMode() == NormalMode::Kinematic;
 
-  // Linked or not, parts of one body never collide with each other.
-  for (int i = 0; i < kRagdollPartCount; ++i)
-    for (int k = i + 1; k < kRagdollPartCount; ++k) bt[Idx(i)]->setIgnoreCollisionCheck(bt[Idx(k)], true);
-
   // Joint frames come from the bind pose, where every limit is centred.
   HumanoidWorldPose bindWorld;
   SolveHumanoidPose(rootPosition, rootRotation, BindPose(), bindWorld);
@@ -89,12 +86,23 @@ void PuppetImpl::Connect() {
   if (!Alive()) return;
   system = &owner.scene().engine().Service<PuppetSystem>();
   system->Add(&owner);
-  for (int i = 0; i < kRagdollPartCount; ++i) system->AddPart(bt[Idx(i)], &owner, i);
-  if (Rigidbody* carrier = ControllerBody()) {
-    btRigidBody* c = BulletBody(*carrier);
-    for (btRigidBody* b : bt) b->setIgnoreCollisionCheck(c, true);
-  }
+  std::array<const btCollisionObject*, kRagdollPartCount> objects;
+  for (int i = 0; i < kRagdollPartCount; ++i) objects[Idx(i)] = bt[Idx(i)];
+  system->AddParts(&owner, objects.data(), kRagdollPartCount);
+  ignoredCarrier = nullptr;
+  IgnoreCarrier();
   joined = true;
+}
+
+void PuppetImpl::IgnoreCarrier() {
+  // The character's own capsule (made in its Awake, which may come later) never meets the parts.
+  // Nor does the character stand on ragdoll parts: its pins would lift it skywards.
+  if (auto* c = static_cast<CharacterMovementController*>(controller.Get()))
+    c->m_GroundLayerMask &= ~(1u << owner.partLayer());
+  Rigidbody* carrier = ControllerBody();
+  if (!carrier || carrier == ignoredCarrier.Get() || !system) return;
+  system->SetCarrier(&owner, BulletBody(*carrier));
+  ignoredCarrier = carrier;
 }
 
 void PuppetImpl::Disconnect() {
@@ -178,6 +186,7 @@ float PuppetImpl::Offset(int part) const {
 
 void PuppetImpl::BeforeStep(float dt) {
   if (!Alive()) return;
+  IgnoreCarrier();
   clock += dt;
   ComputeTargets(dt);
   const PuppetSettings& s = owner.settings();
@@ -463,9 +472,15 @@ Rigidbody* PuppetImpl::ControllerBody() const {
   return nullptr;
 }
 
-void PuppetImpl::DriveController(bool on) { (void)on; }
+void PuppetImpl::DriveController(bool on) {
+  if (auto* c = static_cast<CharacterMovementController*>(controller.Get())) c->SetDrivingEnabled(on);
+}
 
 void PuppetImpl::MoveRoot(const Vec3& position, const Quat& rotation) {
+  if (auto* c = static_cast<CharacterMovementController*>(controller.Get())) {
+    c->Teleport(position, rotation);
+    return;
+  }
   Transform* t = target.Get();
   if (!t) t = &owner.transform();
   t->SetPositionAndRotation(position, rotation);

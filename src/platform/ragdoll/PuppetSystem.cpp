@@ -9,7 +9,67 @@
 
 namespace platform {
 
+// Bullet rigid bodies ignore setIgnoreCollisionCheck (only constraint links count), so the
+// puppet's own pairs are refused where pairs are made: in front of the world's own filter.
+struct PuppetSystem::PairFilter : btOverlapFilterCallback {
+  PairFilter(PuppetSystem& system, btOverlapFilterCallback* next) : system(system), next(next) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (next) {
+      if (!next->needBroadphaseCollision(p0, p1)) return false;
+    } else if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+               !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+      return false;
+    }
+    return system.MayCollide(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                             static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+  PuppetSystem& system;
+  btOverlapFilterCallback* next;
+};
+
 PuppetSystem::PuppetSystem(Engine& engine) : m_Engine(engine) {}
+
+void PuppetSystem::InstallFilter() {
+  btOverlappingPairCache* pairs = BulletWorld(*m_World)->getBroadphase()->getOverlappingPairCache();
+  m_PreviousFilter = pairs->getOverlapFilterCallback();
+  m_Filter = std::make_unique<PairFilter>(*this, m_PreviousFilter);
+  pairs->setOverlapFilterCallback(m_Filter.get());
+}
+
+void PuppetSystem::RemoveFilter() {
+  btOverlappingPairCache* pairs = BulletWorld(*m_World)->getBroadphase()->getOverlappingPairCache();
+  if (pairs->getOverlapFilterCallback() == m_Filter.get()) pairs->setOverlapFilterCallback(m_PreviousFilter);
+  m_Filter.reset();
+}
+
+bool PuppetSystem::MayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+  if (m_Parts.empty()) return true;
+  auto ia = m_Parts.find(a);
+  auto ib = m_Parts.find(b);
+  if (ia != m_Parts.end()) {
+    if (ib != m_Parts.end()) return ia->second.puppet != ib->second.puppet;
+    auto cb = m_Carriers.find(b);
+    return cb == m_Carriers.end() || cb->second != ia->second.puppet;
+  }
+  if (ib != m_Parts.end()) {
+    auto ca = m_Carriers.find(a);
+    return ca == m_Carriers.end() || ca->second != ib->second.puppet;
+  }
+  return true;
+}
+
+void PuppetSystem::SetCarrier(PuppetBehaviour* puppet, const btCollisionObject* carrier) {
+  for (auto it = m_Carriers.begin(); it != m_Carriers.end();) {
+    if (it->second == puppet)
+      it = m_Carriers.erase(it);
+    else
+      ++it;
+  }
+  if (carrier) {
+    m_Carriers[carrier] = puppet;
+    PurgePairs(puppet);
+  }
+}
 
 // The step callbacks go when the last puppet leaves; the scene is cleared before the
 // services, so by now there are none left.
@@ -22,6 +82,7 @@ void PuppetSystem::Add(PuppetBehaviour* puppet) {
     m_World = &m_Engine.Service<PhysicsWorld>();
     m_PreStep = AddPreStepCallback(*m_World, [this](float dt) { PreStep(dt); });
     m_PostStep = AddPostStepCallback(*m_World, [this](float dt) { PostStep(dt); });
+    InstallFilter();
   }
 }
 
@@ -32,11 +93,30 @@ void PuppetSystem::Remove(PuppetBehaviour* puppet) {
   if (m_Puppets.empty() && m_World) {
     RemoveStepCallback(*m_World, m_PreStep);
     RemoveStepCallback(*m_World, m_PostStep);
+    RemoveFilter();
   }
 }
 
-void PuppetSystem::AddPart(const btCollisionObject* object, PuppetBehaviour* puppet, int part) {
-  m_Parts[object] = PartKey{puppet, part};
+void PuppetSystem::AddParts(PuppetBehaviour* puppet, const btCollisionObject* const* objects, int count) {
+  for (int i = 0; i < count; ++i) m_Parts[objects[i]] = PartKey{puppet, i};
+  PurgePairs(puppet);
+}
+
+void PuppetSystem::PurgePairs(PuppetBehaviour* puppet) {
+  std::vector<const btCollisionObject*> own;
+  for (const auto& [object, key] : m_Parts)
+    if (key.puppet == puppet) own.push_back(object);
+  for (const auto& [object, owner] : m_Carriers)
+    if (owner == puppet) own.push_back(object);
+  btDiscreteDynamicsWorld* world = BulletWorld(*m_World);
+  btOverlappingPairCache* pairs = world->getBroadphase()->getOverlappingPairCache();
+  for (size_t i = 0; i < own.size(); ++i) {
+    for (size_t k = i + 1; k < own.size(); ++k) {
+      btBroadphaseProxy* a = const_cast<btCollisionObject*>(own[i])->getBroadphaseHandle();
+      btBroadphaseProxy* b = const_cast<btCollisionObject*>(own[k])->getBroadphaseHandle();
+      if (a && b && pairs->findPair(a, b)) pairs->removeOverlappingPair(a, b, world->getDispatcher());
+    }
+  }
 }
 
 void PuppetSystem::RemoveParts(PuppetBehaviour* puppet) {
@@ -46,6 +126,7 @@ void PuppetSystem::RemoveParts(PuppetBehaviour* puppet) {
     else
       ++it;
   }
+  SetCarrier(puppet, nullptr);
 }
 
 void PuppetSystem::PreStep(float dt) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ragdoll/Muscle.h"
 #include "platform/ragdoll/PuppetTestScene.h"
 
@@ -112,6 +114,37 @@ INSTANTIATE_TEST_SUITE_P(Falls, PuppetGetUp,
                          ::testing::Values(Fall{"forward", Vec3(0, 0, 70)}, Fall{"backward", Vec3(0, 0, -70)},
                                            Fall{"sideways", Vec3(70, 0, 0)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PuppetController, StopsTheControllerWhileDownAndMovesItToTheBodyAtGetUp) {
+  Random::InitState(9);
+  Engine engine;
+  AddGround(engine.scene());
+  CharacterMovementController* controller = nullptr;
+  TestPuppet p;
+  engine.scene().Build([&] {
+    p = AddPuppet(engine.scene(), Vec3(0.0f));
+    controller = p.root->AddComponent<CharacterMovementController>();
+    p.puppet->SetMovementController(controller);
+  });
+  std::vector<bool> driving;
+  p.puppet->onLoseBalance().AddListener([&] { driving.push_back(controller->drivingEnabled()); });
+  Vec3 fallen(0.0f);
+  p.puppet->onGetUp().AddListener([&] {
+    driving.push_back(controller->drivingEnabled());
+    fallen = p.puppet->muscle(RagdollPart::Pelvis)->transform().position();
+  });
+  p.puppet->onRegainBalance().AddListener([&] { driving.push_back(controller->drivingEnabled()); });
+  RunFrames(engine, 30);
+  Muscle* spine = p.puppet->muscle(RagdollPart::Spine);
+  spine->Hit(1.0f, Vec3(-60.0f, 0.0f, 0.0f), spine->transform().position());
+  RunFrames(engine, 480);
+  EXPECT_EQ(driving, (std::vector<bool>{false, false, true}));
+  // The character (its capsule never hit the parts) now stands where the body fell.
+  EXPECT_LT(fallen.x, -0.5f);
+  EXPECT_NEAR(p.root->transform().position().x, fallen.x, 0.2f);
+  EXPECT_NEAR(p.puppet->muscle(RagdollPart::Pelvis)->transform().position().x, fallen.x, 0.25f);
+  EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
+}
 
 TEST(PuppetPose, TracksIdleAndRunPosesInPlace) {
   for (float run : {0.0f, 1.0f}) {

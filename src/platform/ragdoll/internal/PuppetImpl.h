@@ -66,11 +66,13 @@ struct PuppetImpl {
   void DriveController(bool on);
   void MoveRoot(const Vec3& position, const Quat& rotation);
   Rigidbody* ControllerBody() const;
+  void IgnoreCarrier();
 
   PuppetBehaviour& owner;
   Ref<Transform> target;
   Ref<Component> poseSource;
   Ref<Component> controller;
+  Ref<Rigidbody> ignoredCarrier;
   Ref<GameObject> rigRoot;
   std::array<Ref<Rigidbody>, kRagdollPartCount> bodies{};
   std::array<Ref<Muscle>, kRagdollPartCount> muscles{};

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,8 +29,13 @@ class PuppetSystem : public Subsystem {
   void Add(PuppetBehaviour* puppet);
   void Remove(PuppetBehaviour* puppet);
   /// Bullet objects of a puppet's parts, for the contact walk.
-  void AddPart(const btCollisionObject* object, PuppetBehaviour* puppet, int part);
+  void AddParts(PuppetBehaviour* puppet, const btCollisionObject* const* objects, int count);
   void RemoveParts(PuppetBehaviour* puppet);
+  /// The body that carries a puppet's character (its movement capsule): never meets its parts.
+  void SetCarrier(PuppetBehaviour* puppet, const btCollisionObject* carrier);
+
+  /// Pair filter: parts of one puppet never collide with each other or with its carrier.
+  bool MayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
 
   PhysicsWorld& world() { return *m_World; }
 
@@ -38,8 +44,13 @@ class PuppetSystem : public Subsystem {
     PuppetBehaviour* puppet;
     int part;
   };
+  struct PairFilter;
   void PreStep(float dt);
   void PostStep(float dt);
+  void InstallFilter();
+  /// Drops pairs made before the filter knew the objects (bodies pair up as they join).
+  void PurgePairs(PuppetBehaviour* puppet);
+  void RemoveFilter();
 
   Engine& m_Engine;
   PhysicsWorld* m_World = nullptr;
@@ -47,6 +58,9 @@ class PuppetSystem : public Subsystem {
   uint64_t m_PostStep = 0;
   std::vector<PuppetBehaviour*> m_Puppets;
   std::unordered_map<const btCollisionObject*, PartKey> m_Parts;
+  std::unordered_map<const btCollisionObject*, PuppetBehaviour*> m_Carriers;
+  std::unique_ptr<btOverlapFilterCallback> m_Filter;
+  btOverlapFilterCallback* m_PreviousFilter = nullptr;
 };
 
 }  // namespace platform
