@@ -339,11 +339,14 @@ void PhysicsWorldImpl::WritePoses() {
 }
 
 namespace {
+constexpr int kContactGraceSteps = 2;
+
 struct Touch {
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool trigger = false;
-  std::vector<ContactPoint> contacts;  // as seen by a
+  bool touching = false;
+  std::vector<ContactPoint> contacts;  // as seen by a, touching points only
   float impulse = 0.0f;
 };
 
@@ -382,6 +385,17 @@ Collision MakeCollision(Collider& other, Rigidbody* otherBody, Rigidbody* selfBo
 }
 }  // namespace
 
+bool PhysicsWorldImpl::StillNear(const Collider& a, const Collider& b) {
+  auto proxy = [](const Collider& c) -> btBroadphaseProxy* {
+    const ColliderBinding& cb = c.binding();
+    btCollisionObject* o = cb.inBodyShape && cb.body ? cb.body->binding().body.get() : cb.object.get();
+    return o ? o->getBroadphaseHandle() : nullptr;
+  };
+  btBroadphaseProxy* pa = proxy(a);
+  btBroadphaseProxy* pb = proxy(b);
+  return pa && pb && broadphase.getOverlappingPairCache()->findPair(pa, pb) != nullptr;
+}
+
 void PhysicsWorldImpl::ProcessContacts() {
   std::map<std::pair<uint64_t, uint64_t>, Touch> now;
   const int manifolds = dispatcher.getNumManifolds();
@@ -389,7 +403,6 @@ void PhysicsWorldImpl::ProcessContacts() {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      if (p.getDistance() > 0.0f) continue;
       Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
       Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1 || !c0->binding().world || !c1->binding().world) continue;
@@ -401,6 +414,11 @@ void PhysicsWorldImpl::ProcessContacts() {
         t.b = s0 < s1 ? c1 : c0;
         t.trigger = c0->isTrigger() || c1->isTrigger();
       }
+      // A pair starts at a touching point (distance <= 0) and lasts while Bullet keeps any
+      // point (within its breaking distance), so resting contacts that jitter around zero
+      // do not enter again and again.
+      if (p.getDistance() > 0.0f) continue;
+      t.touching = true;
       if (t.trigger) continue;
       ContactPoint cp;
       const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
@@ -415,7 +433,13 @@ void PhysicsWorldImpl::ProcessContacts() {
   std::vector<Event> events;
   for (auto it = pairs.begin(); it != pairs.end();) {
     auto found = now.find(it->first);
-    if (found != now.end() && found->second.trigger == it->second.trigger) {
+    const bool same = found != now.end() && found->second.trigger == it->second.trigger;
+    // Bullet drops a compound child's contact the moment the two boxes only touch (a body
+    // resting exactly on the floor), so a pair whose objects are still side by side in the
+    // broadphase survives a couple of steps without points.
+    if (same) it->second.missing = 0;
+    if (same ||
+        (found == now.end() && StillNear(*it->second.a, *it->second.b) && ++it->second.missing <= kContactGraceSteps)) {
       ++it;
       continue;
     }
@@ -430,13 +454,13 @@ void PhysicsWorldImpl::ProcessContacts() {
     it = pairs.erase(it);
   }
   for (auto& [key, t] : now) {
-    if (pairs.count(key)) continue;
+    if (pairs.count(key) || !t.touching) continue;
     Rigidbody* ra = t.a->binding().body;
     Rigidbody* rb = t.b->binding().body;
     if (t.trigger) {
       events.push_back({EventKind::Enter, key, t.a, t.b, ra, rb, {}});
     } else {
-      pairs[key] = {t.a, t.b, false};
+      pairs[key] = {t.a, t.b, false, 0};
       // Contacts between bodies that do not move by themselves are not reported.
       if (IsDynamic(ra) || IsDynamic(rb)) events.push_back({EventKind::Collide, key, t.a, t.b, ra, rb, std::move(t)});
     }
@@ -452,7 +476,7 @@ void PhysicsWorldImpl::ProcessContacts() {
         // A pair counts from its enter on, so a collider removed before its enter was
         // delivered gets no exit either.
         if (!e.a->binding().world || !e.b->binding().world) break;
-        pairs[e.key] = {e.a, e.b, true};
+        pairs[e.key] = {e.a, e.b, true, 0};
         Deliver(*e.a, e.bodyA, [&](Component& r) { r.OnTriggerEnter(*e.b); });
         Deliver(*e.b, e.bodyB, [&](Component& r) { r.OnTriggerEnter(*e.a); });
         break;

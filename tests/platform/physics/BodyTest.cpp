@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 
 using namespace platform;
@@ -42,6 +43,24 @@ TEST_F(BodyTest, FallingBallLandsOnceWithNormalsTowardsEachReceiver) {
   ASSERT_FALSE(g.contacts.empty());
   EXPECT_LT(g.contacts[0].normal.y, -0.99f);
   EXPECT_LT(g.relativeVelocity.y, -4.0f);
+}
+
+TEST_F(BodyTest, AwakeRestingBodiesEnterOnlyOnce) {
+  Log(Ground());
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = scene().CreateObject(i == 0 ? "b0" : (i == 1 ? "b1" : "b2"));
+    go->transform().SetPosition({i * 2.0f, 0.05f, 0});
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetSleepingAllowed(false);  // never asleep: the contact stays live and jitters
+    if (i == 0) go->AddComponent<BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.0f));
+    if (i >= 1) go->AddComponent<CapsuleCollider>(Vec3(0, 0.6f, 0), 0.3f, 1.2f, 1);
+    if (i == 2) body->SetConstraints(kFreezeRotation);
+    Log(go);
+  }
+  Step(600);
+  for (const char* line : {"b0.OnCollisionEnter", "b1.OnCollisionEnter", "b2.OnCollisionEnter"})
+    EXPECT_EQ(Count(line), 1) << line;
+  EXPECT_EQ(Count("ground.OnCollisionEnter"), 3);
 }
 
 // Switching kinematic <-> dynamic keeps the pose, and the body goes on from there.

@@ -101,6 +101,7 @@ struct PhysicsWorldImpl {
   void Step(float dt);
   void WritePoses();
   void ProcessContacts();
+  bool StillNear(const Collider& a, const Collider& b);
 
   // Pieces.
   void BuildShape(Collider& c);
@@ -152,6 +153,7 @@ struct PhysicsWorldImpl {
     Collider* a;
     Collider* b;
     bool trigger;
+    int missing;  // steps in a row without a manifold point
   };
   std::map<std::pair<uint64_t, uint64_t>, Pair> pairs;
 };
