@@ -230,3 +230,23 @@ TEST(NavMeshData, BadTrianglesAreLeftOutAndOversizedAreasRefused) {
   Log::SetSink(nullptr);
   EXPECT_EQ(errors, 2);  // each refusal says why
 }
+
+TEST(NavMeshData, TwoLevelsSampleTheLevelUnderThePointAndDropOneWay) {
+  NavMeshGeometry g;
+  navtest::AddBox(g, Vec3(-5, -1, -10), Vec3(5, 0, 10));                     // lower floor, y = 0
+  navtest::AddBox(g, Vec3(-5, 3, -10), Vec3(5, 3.5f, 0));                    // upper floor over its first half, y = 3.5
+  g.links.push_back({Vec3(0, 3.5f, -0.6f), Vec3(0, 0, 1.5f), 0.5f, false});  // drop off its edge
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(g, TestSettings()));
+  struct Case {
+    Vec3 from;
+    float expectedY;
+  } cases[] = {{{0, 0.2f, -5}, 0.0f}, {{0, 3.7f, -5}, 3.5f}, {{0, 1.2f, -5}, 0.0f}, {{0, 5.0f, -5}, 3.5f}};
+  for (const Case& c : cases) EXPECT_NEAR(mesh.SamplePosition(c.from, 35.0f).position.y, c.expectedY, 0.15f);
+
+  NavMeshPath path;
+  ASSERT_TRUE(mesh.CalculatePath(Vec3(0, 3.5f, -5), Vec3(0, 0, 8), path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
+  ASSERT_TRUE(mesh.CalculatePath(Vec3(0, 0, 8), Vec3(0, 3.5f, -5), path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::Partial);  // no way back up
+}
