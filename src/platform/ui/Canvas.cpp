@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -35,7 +38,20 @@ void RefreshTree(Transform& t) {
 struct GroupState {
   float alpha = 1.0f;
   bool raycastable = true;
+  bool clipped = false;
+  UIRect clip;
 };
+
+UIRect ScreenBounds(const RectTransform& rt) {
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const Vec3& c : rt.worldCorners()) lo = glm::min(lo, Vec2(c)), hi = glm::max(hi, Vec2(c));
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+UIRect Intersect(const UIRect& a, const UIRect& b) {
+  const Vec2 lo = glm::max(a.min(), b.min()), hi = glm::min(a.max(), b.max());
+  return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
 
 void Collect(const Transform& t, const Canvas& self, GroupState state, std::vector<Canvas::Element>& out) {
   const GameObject& go = t.gameObject();
@@ -50,9 +66,18 @@ void Collect(const Transform& t, const Canvas& self, GroupState state, std::vect
     state.raycastable = state.raycastable && g->blocksRaycasts;
   }
   for (const auto& c : go.components()) {
+    const auto* mask = dynamic_cast<const RectMask2D*>(c.get());
+    if (!mask || !mask->enabled() || mask->IsDestroying()) continue;
+    if (const auto* rt = go.GetComponent<RectTransform>()) {
+      const UIRect bounds = ScreenBounds(*rt);
+      state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;
+      state.clipped = true;
+    }
+  }
+  for (const auto& c : go.components()) {
     auto* graphic = dynamic_cast<Graphic*>(c.get());
     if (graphic && graphic->enabled() && !graphic->IsDestroying())
-      out.push_back({graphic, state.alpha, state.raycastable});
+      out.push_back({graphic, state.alpha, state.raycastable, state.clipped, state.clip});
   }
   for (const Transform* child : t.children()) Collect(*child, self, state, out);
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/UIRect.h"
 
 namespace platform {
 
@@ -22,6 +23,9 @@ class Canvas : public Component {
     Graphic* graphic = nullptr;
     float alpha = 1.0f;
     bool raycastable = true;
+    /// Inside a RectMask2D: drawn and hit only within `clip` (screen pixels, origin lower left).
+    bool clipped = false;
+    UIRect clip;
   };
 
   /// Screen pixels per canvas unit (1 without a CanvasScaler, or for a nested canvas).

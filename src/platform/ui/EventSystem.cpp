@@ -85,7 +85,8 @@ GameObject* EventSystem::Raycast(const Vec2& screenPoint) {
     m_Scratch.clear();
     (*it)->CollectElements(m_Scratch);
     for (auto e = m_Scratch.rbegin(); e != m_Scratch.rend(); ++e)
-      if (e->raycastable && e->graphic->raycastTarget && e->graphic->HitTest(screenPoint))
+      if (e->raycastable && e->graphic->raycastTarget && (!e->clipped || e->clip.Contains(screenPoint)) &&
+          e->graphic->HitTest(screenPoint))
         return &e->graphic->gameObject();
   }
   return nullptr;

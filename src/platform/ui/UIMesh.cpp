@@ -23,6 +23,8 @@ UIMesh::Quad* UIMesh::AddQuad(const std::array<Vec2, 4>& local, const std::array
   q.uv = uv;
   q.color = color;
   q.texture = texture;
+  q.clipped = m_Clipped;
+  q.clip = m_Clip;
   m_Quads.push_back(q);
   return &m_Quads.back();
 }

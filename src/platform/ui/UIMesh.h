@@ -23,6 +23,9 @@ class UIMesh {
     Vec4 color{1.0f};
     const Texture* texture = nullptr;              // null: plain colour
     const RenderTexture* renderTexture = nullptr;  // a raw image's source, when set
+    /// Drawn only inside `clip` (screen pixels, origin lower left) when set.
+    bool clipped = false;
+    UIRect clip;
   };
 
   void Clear() { m_Quads.clear(); }
@@ -30,6 +33,11 @@ class UIMesh {
 
   /// The matrix from the next graphic's local units to screen pixels.
   void SetMatrix(const Mat4& localToScreen) { m_Matrix = localToScreen; }
+  /// The clip rectangle of the next quads (screen pixels, origin lower left), or none.
+  void SetClip(bool clipped, const UIRect& clip) {
+    m_Clipped = clipped;
+    m_Clip = clip;
+  }
 
   /// An axis-aligned local rectangle with a uv rectangle (uv given as min/size). Returns the
   /// quad added, or null when nothing shows (empty or fully transparent).
@@ -42,6 +50,8 @@ class UIMesh {
   Vec2 ToScreen(const Vec2& local) const;
 
   Mat4 m_Matrix{1.0f};
+  bool m_Clipped = false;
+  UIRect m_Clip;
   std::vector<Quad> m_Quads;
 };
 

@@ -25,13 +25,23 @@ void UIRenderer::BuildMesh(const Canvas& canvas, UIMesh& mesh, std::vector<Canva
     const Vec4 colour = g.color * g.tint() * Vec4(1.0f, 1.0f, 1.0f, e.alpha);
     if (colour.a <= 0.0f) continue;
     mesh.SetMatrix(g.transform().localToWorldMatrix());
+    mesh.SetClip(e.clipped, e.clip);
     g.Populate(mesh, colour);
   }
 }
 
 void UIRenderer::ToDrawList(const UIMesh& mesh, float screenHeight, UIDrawList& out) {
   out.Clear();
+  bool clipped = false;
+  UIRect clip;
   for (const UIMesh::Quad& q : mesh.quads()) {
+    if (q.clipped != clipped || (q.clipped && !(q.clip == clip))) {
+      if (clipped) out.PopClipRect();
+      if (q.clipped)
+        out.PushClipRect(Rect{q.clip.x, screenHeight - q.clip.y - q.clip.height, q.clip.width, q.clip.height});
+      clipped = q.clipped;
+      clip = q.clip;
+    }
     // Mesh corners run lower-left, upper-left, upper-right, lower-right; the list wants
     // top-left, top-right, bottom-right, bottom-left, with y and v pointing down.
     static constexpr int kOrder[4] = {1, 2, 3, 0};

@@ -8,6 +8,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/UIDrawList.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -112,6 +113,29 @@ TEST_F(UIRendererTest, SlicedAndFilledImagesAndOutlinedText) {
   label->fontSize = 120.0f;
   EXPECT_LT(label->ResolvedFontSize(), 120.0f);
   EXPECT_LE(label->ActiveFont()->Measure(label->text, label->ResolvedFontSize()).x, 600.0f);
+}
+
+TEST_F(UIRendererTest, MaskClipsDrawingAndRaycastsBelowIt) {
+  platform::Image* back = MakeImage("Back", Vec2(540, 960), Vec2(1000, 1000));
+  platform::Image* list = MakeImage("List", Vec2(540, 960), Vec2(400, 200));
+  list->gameObject().AddComponent<platform::RectMask2D>();
+  platform::Image* row =
+      MakeImage("Row", Vec2(200, 200), Vec2(300, 100), &list->rectTransform());  // sticks out at the top
+  const UIMesh& m = Build();
+  ASSERT_EQ(m.quads().size(), 3u);
+  EXPECT_FALSE(m.quads()[0].clipped);
+  ASSERT_TRUE(m.quads()[2].clipped);
+  EXPECT_EQ(m.quads()[2].clip, (platform::UIRect{340, 860, 400, 200}));
+
+  platform::UIDrawList drawList;
+  platform::UIRenderer::ToDrawList(m, 1920.0f, drawList);
+  ASSERT_EQ(drawList.commands().size(), 2u);
+  EXPECT_TRUE(drawList.commands()[1].clipped);
+  EXPECT_EQ(drawList.commands()[1].clip, (platform::Rect{340, 1920 - 1060, 400, 200}));
+
+  // The row is hit inside the mask, the backdrop where the row sticks out of it.
+  EXPECT_EQ(events->Raycast(Vec2(600, 1040)), &row->gameObject());
+  EXPECT_EQ(events->Raycast(Vec2(600, 1090)), &back->gameObject());
 }
 
 }  // namespace
