@@ -145,6 +145,15 @@ TEST_F(RectTransformTest, TransformStaysConsistentAndChildrenFollowTheirParent) 
   parent->SetLocalScale(Vec3(2.0f, 2.0f, 1.0f));
   ExpectCorners(*grandchild, Vec2(560, 360), Vec2(580, 380));
 
+  // Hit tests follow rotation: a 45° turn moves the corners onto the axes.
+  child->SetLocalEulerAngles(Vec3(0, 0, 45));
+  child->SetSizeDelta(Vec2(-500, -300));                  // a 100x100 square at the parent's centre (scaled by 2)
+  EXPECT_FALSE(child->ContainsWorldPoint(Vec2(90, 90)));  // the unturned corner
+  EXPECT_TRUE(child->ContainsWorldPoint(Vec2(0, 135)));   // the turned corner, 141 out
+  EXPECT_FALSE(child->ContainsWorldPoint(Vec2(0, 150)));
+  child->SetLocalEulerAngles(Vec3(0.0f));
+  child->SetSizeDelta(Vec2(-20, -20));
+
   // Moving the Transform directly is read back as the anchored position.
   grandchild->transform().SetLocalPosition(Vec3(100, 50, 0));
   EXPECT_EQ(grandchild->anchoredPosition(), Vec2(-190, -140));
