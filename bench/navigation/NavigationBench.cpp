@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "BenchCourse.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshModifier.h"
@@ -59,17 +61,28 @@ void BM_NavRebuildTiles(benchmark::State& state) {
   const size_t count = course.hexModifiers.size();
   size_t next = 0;
   int64_t tiles = 0;
+  int mostTiles = 0;
   for (auto _ : state) {
     NavMeshModifier* tile = course.hexModifiers[next++ % count];
     tile->ignoreFromBuild = !tile->ignoreFromBuild;
-    tiles += course.surface->RebuildChanged();
+    const int rebuilt = course.surface->RebuildChanged();
+    tiles += rebuilt;
+    mostTiles = std::max(mostTiles, rebuilt);
   }
   state.counters["ms_per_rebuild"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["tiles_per_rebuild"] = static_cast<double>(tiles) / static_cast<double>(state.iterations());
+  state.counters["most_tiles"] = mostTiles;
   ReportMesh(state, course);
 }
 BENCHMARK(BM_NavRebuildTiles)->Unit(benchmark::kMillisecond);
+
+// What a rebuild costs when nothing changed: collecting and comparing the sources.
+void BM_NavRebuildNothingChanged(benchmark::State& state) {
+  navbench::BenchCourse& course = Course();
+  for (auto _ : state) benchmark::DoNotOptimize(course.surface->RebuildChanged());
+}
+BENCHMARK(BM_NavRebuildNothingChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_NavFullBuild(benchmark::State& state) {
   navbench::BenchCourse& course = Course();
