@@ -1,0 +1,86 @@
+#include "content/SkinCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/ContentError.h"
+#include "content/JsonFile.h"
+#include "cosmetics/SkinsManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+namespace game {
+
+SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& path) {
+  SkinCatalogue cat;
+  cat.file = path.filename().string();
+  const std::string& file = cat.file;
+  const nlohmann::json j = JsonFile::Load(path);
+
+  const auto& skins = JsonFile::Array(file, j, "skins", "file");
+  if (skins.empty()) throw ContentError(file, "skins", "needs at least one skin");
+  for (size_t i = 0; i < skins.size(); ++i) {
+    const std::string entry = "skin " + std::to_string(i);
+    const std::string name = JsonFile::String(file, skins[i], "name", entry);
+    if (name.empty()) throw ContentError(file, entry, "'name' must not be empty");
+    if (std::find(cat.names.begin(), cat.names.end(), name) != cat.names.end())
+      throw ContentError(file, entry + " '" + name + "'", "the name is used twice");
+    const float weight = JsonFile::Float(file, skins[i], "weight", entry + " '" + name + "'");
+    if (!std::isfinite(weight) || weight < 0.0f)
+      throw ContentError(file, entry + " '" + name + "'", "'weight' must be a number of 0 or more");
+    cat.names.push_back(name);
+    cat.weights.push_back(weight);
+  }
+  const int count = static_cast<int>(cat.names.size());
+  const auto inRange = [count](int i) { return i >= 0 && i < count; };
+
+  cat.defaultSkin = JsonFile::Int(file, j, "defaultSkin", "file");
+  if (!inRange(cat.defaultSkin))
+    throw ContentError(file, "defaultSkin", "must be a skin index from 0 to " + std::to_string(count - 1));
+  const auto& unlocked = JsonFile::Array(file, j, "defaultUnlocked", "file");
+  for (size_t i = 0; i < unlocked.size(); ++i) {
+    if (!unlocked[i].is_number_integer() || !inRange(unlocked[i].get<int>()))
+      throw ContentError(file, "defaultUnlocked " + std::to_string(i),
+                         "must be a skin index from 0 to " + std::to_string(count - 1));
+    cat.defaultUnlocked.push_back(unlocked[i].get<int>());
+  }
+  cat.price = JsonFile::Int(file, j, "price", "file");
+  if (cat.price < 0) throw ContentError(file, "price", "must be 0 or more");
+  return cat;
+}
+
+void SkinCatalogue::LoadIcons(const std::filesystem::path& folder) {
+  icons.clear();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::filesystem::path icon = folder / (std::to_string(i) + ".png");
+    auto texture = platform::Texture::LoadFile(icon);
+    if (!texture)
+      throw ContentError(file, "skin " + std::to_string(i) + " '" + names[i] + "'",
+                         "icon " + icon.string() + " is missing or not an image");
+    texture->name = "SkinIcon_" + names[i];
+    auto sprite = platform::Sprite::Create(std::move(texture));
+    sprite->name = names[i];
+    icons.push_back(std::move(sprite));
+  }
+}
+
+void SkinCatalogue::CheckRecords(const std::string& recordsFile, const std::vector<SkinParameters>& records) const {
+  if (records.size() != names.size())
+    throw ContentError(file, "skins",
+                       std::to_string(names.size()) + " skins listed but " + recordsFile + " holds " +
+                           std::to_string(records.size()) + " records");
+  for (size_t i = 0; i < names.size(); ++i)
+    if (records[i].m_SkinName != names[i])
+      throw ContentError(file, "skin " + std::to_string(i) + " '" + names[i] + "'",
+                         recordsFile + " has '" + records[i].m_SkinName + "' at this index");
+}
+
+void SkinCatalogue::Configure(SkinsManager& manager) const {
+  manager.m_SkinSprites = icons;
+  manager.m_SkinsWeights = weights;
+  manager.m_DefaultPlayerSkin = defaultSkin;
+  manager.m_DefaultUnlockedSkins = defaultUnlocked;
+  manager.m_SkinPrice = price;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cosmetics/SkinParameters.h"
+
+namespace platform {
+class Sprite;
+}
+
+namespace game {
+
+class SkinsManager;
+
+/// The skin catalogue file: per skin its name and bot weight, the default skin, the skins
+/// unlocked on a fresh install and the price of a random unlock; with the icon of each skin.
+struct SkinCatalogue {
+  std::vector<std::string> names;
+  std::vector<float> weights;
+  int defaultSkin = 0;
+  std::vector<int> defaultUnlocked;
+  int price = 300;
+  std::vector<std::shared_ptr<platform::Sprite>> icons;
+
+  /// Reads and checks the file; a bad entry is a ContentError naming the file and the entry.
+  static SkinCatalogue Load(const std::filesystem::path& file);
+  /// Loads `folder`/<index>.png for every skin; a missing or unreadable icon is a ContentError.
+  void LoadIcons(const std::filesystem::path& folder);
+  /// The records must match the catalogue skin for skin (same count, same names in order).
+  void CheckRecords(const std::string& recordsFile, const std::vector<SkinParameters>& records) const;
+
+  /// Hands the catalogue to the manager (icons, weights, defaults, price).
+  void Configure(SkinsManager& manager) const;
+
+  std::string file;  // name used in messages
+};
+
+}  // namespace game
