@@ -4,6 +4,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/MatchSummary.h"
+#include "app/RaceTrace.h"
 #include "app/RunModes.h"
 #include "match/GameManager.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,7 @@ int RunHeadless(const Options& options) {
     autopilot.Step(engine);
     engine.Frame(kDt);
     ++frames;
+    TraceRace(frames);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::puts(summary.Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());

@@ -61,10 +61,11 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
     puppet->SetPoseSource(animator);
     puppet->SetMovementController(controller);
     puppet->SetPartLayer(Layers::kRagdoll);
-    // Bumps with other bodies and hard landings count against balance.
-    const uint32_t counted = Layers::Bit(Layers::kCourse) | Layers::Bit(Layers::kRagdoll);
+    // Bumps with other bodies count against balance; the floor itself does not (every
+    // landing would floor a runner). Obstacles that knock bodies over hit them directly.
+    const uint32_t counted = Layers::Bit(Layers::kRagdoll);
     puppet->SetCollisionLayers(counted);
-    player->loseBalanceCollisionLayers = Layers::Bit(Layers::kCourse);
+    player->loseBalanceCollisionLayers = counted;
     player->regainBalanceCollisionLayers = counted;
     puppet->BuildRig();
     player->ragdollBehaviour = puppet;
@@ -93,6 +94,9 @@ void BuildBot(GameObject& root, Kind kind, float scale) {
   Player& player = BuildCharacter(root, kind, scale);
   player.isBot = true;
   auto* bot = root.AddComponent<Bot>();
+  // A runner covers 0.1 m a frame and steers with some lag: a wider reach keeps a bot from
+  // running past its aim point, which it could never walk back to.
+  bot->DistanceToWaypointThreshold = 0.7f;
   auto* input = root.AddComponent<AICharacterInput>();
   input->bot = bot;
   bot->playerComponent = &player;

@@ -26,6 +26,9 @@ class SoundManager : public platform::Component {
   platform::Template m_VictoryMusicPrefab;
 
   void Awake() override { s_Instance = this; }
+  void OnDestroy() override {
+    if (s_Instance == this) s_Instance = nullptr;
+  }
   void Start() override;
 
   void PlayButtonSound();

@@ -80,6 +80,10 @@ class UIManager : public platform::Component {
   platform::Ref<RectTransformLerp> m_WaitingForPlayersLabelContainer;
 
   void Awake() override { Instance = this; }
+  /// A destroyed director must not stay reachable (its memory is gone).
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
 
   void RefreshCoins();
   void RefreshTrophys();

@@ -18,6 +18,9 @@ class BotNicknames : public platform::Component {
   std::vector<std::string> excludeNicknames;
 
   void Awake() override;
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
   /// One name not handed out before in this scene load. The pool must not be empty.
   std::string GetRandomNickname();
   /// Splits the asset at every line feed, keeping every piece as it is.

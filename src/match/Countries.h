@@ -22,6 +22,9 @@ class Countries : public platform::Component {
   int currentPlayerCountry = 0;
 
   void Awake() override { Instance = this; }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
 };
 
 }  // namespace game

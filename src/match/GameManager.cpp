@@ -57,6 +57,11 @@ void GameManager::Awake() {
     if (Location* l = location.Get()) l->Init();
 }
 
+// A destroyed director must not stay reachable: its memory is gone with it.
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
 void GameManager::Start() {
   m_TotalGames = Settings::GetInt("total_games", 0);
   m_CurrentCoins = Settings::GetInt("coins", 0);

@@ -73,6 +73,7 @@ class GameManager : public platform::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // Stages.
   const GameStage& CurrentGameStage() const { return m_GameStages.at(static_cast<size_t>(m_CurrentGameStageIdx)); }
