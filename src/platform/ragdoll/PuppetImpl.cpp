@@ -212,16 +212,21 @@ void PuppetImpl::BeforeStep(float dt) {
 
 void PuppetImpl::Drive(float dt) {
   if (!Alive() || partsKinematic) return;
+  hitThisStep = !impulses.empty();
   for (const PendingImpulse& p : impulses) ApplyHitImpulse(p);
   impulses.clear();
   const PuppetSettings& s = owner.settings();
   rig.CapSpeeds(s.maxSpeed, s.maxAngularSpeed);
   std::array<float, kRagdollPartCount> pins;
   std::array<float, kRagdollPartCount> strength;
+  bool settled = owner.state() == PuppetState::Puppet && !hitThisStep;
   for (int i = 0; i < kRagdollPartCount; ++i) {
     pins[Idx(i)] = MuscleOf(i)->pinWeight();
     strength[Idx(i)] = MuscleOf(i)->muscleWeight();
+    settled = settled && pins[Idx(i)] >= 0.999f && strength[Idx(i)] >= 0.999f;
   }
+  rig.SetLimitsEngaged(!settled);
+  hitThisStep = false;
   rig.Drive(targets, pins, strength, s, dt);
 }
 

@@ -46,15 +46,19 @@ bool PuppetSystem::MayCollide(const btCollisionObject* a, const btCollisionObjec
   if (m_Parts.empty()) return true;
   auto ia = m_Parts.find(a);
   auto ib = m_Parts.find(b);
-  if (ia != m_Parts.end()) {
-    if (ib != m_Parts.end()) return ia->second.puppet != ib->second.puppet;
-    auto cb = m_Carriers.find(b);
-    return cb == m_Carriers.end() || cb->second != ia->second.puppet;
+  if (ia == m_Parts.end() && ib == m_Parts.end()) return true;
+  if (ia != m_Parts.end() && ib != m_Parts.end()) return ia->second.puppet != ib->second.puppet;
+  if (ia == m_Parts.end()) {
+    std::swap(a, b);
+    std::swap(ia, ib);
   }
-  if (ib != m_Parts.end()) {
-    auto ca = m_Carriers.find(a);
-    return ca == m_Carriers.end() || ca->second != ib->second.puppet;
-  }
+  // `a` is a part, `b` is not.
+  PuppetBehaviour* puppet = ia->second.puppet;
+  auto carrier = m_Carriers.find(b);
+  if (carrier != m_Carriers.end() && carrier->second == puppet) return false;
+  // A kinematic part cannot be pushed by static geometry; unless that contact is to wake the
+  // puppet, the pair is pure cost. (Flag changes re-add the body, so this is asked again.)
+  if (a->isKinematicObject() && b->isStaticObject() && !puppet->settings().activateOnStaticCollisions) return false;
   return true;
 }
 
@@ -67,7 +71,7 @@ void PuppetSystem::SetCarrier(PuppetBehaviour* puppet, const btCollisionObject* 
   }
   if (carrier) {
     m_Carriers[carrier] = puppet;
-    PurgePairs(puppet);
+    PurgePairs();
   }
 }
 
@@ -99,24 +103,22 @@ void PuppetSystem::Remove(PuppetBehaviour* puppet) {
 
 void PuppetSystem::AddParts(PuppetBehaviour* puppet, const btCollisionObject* const* objects, int count) {
   for (int i = 0; i < count; ++i) m_Parts[objects[i]] = PartKey{puppet, i};
-  PurgePairs(puppet);
+  PurgePairs();
 }
 
-void PuppetSystem::PurgePairs(PuppetBehaviour* puppet) {
-  std::vector<const btCollisionObject*> own;
-  for (const auto& [object, key] : m_Parts)
-    if (key.puppet == puppet) own.push_back(object);
-  for (const auto& [object, owner] : m_Carriers)
-    if (owner == puppet) own.push_back(object);
-  btDiscreteDynamicsWorld* world = BulletWorld(*m_World);
-  btOverlappingPairCache* pairs = world->getBroadphase()->getOverlappingPairCache();
-  for (size_t i = 0; i < own.size(); ++i) {
-    for (size_t k = i + 1; k < own.size(); ++k) {
-      btBroadphaseProxy* a = const_cast<btCollisionObject*>(own[i])->getBroadphaseHandle();
-      btBroadphaseProxy* b = const_cast<btCollisionObject*>(own[k])->getBroadphaseHandle();
-      if (a && b && pairs->findPair(a, b)) pairs->removeOverlappingPair(a, b, world->getDispatcher());
+void PuppetSystem::PurgePairs() {
+  // Pairs made while the filter did not know these objects yet (a body pairs up as it joins).
+  struct Purge : btOverlapCallback {
+    explicit Purge(const btOverlapFilterCallback& filter) : filter(filter) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+      return !filter.needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
     }
-  }
+    const btOverlapFilterCallback& filter;
+  };
+  if (!m_Filter) return;
+  btDiscreteDynamicsWorld* world = BulletWorld(*m_World);
+  Purge purge(*m_Filter);
+  world->getBroadphase()->getOverlappingPairCache()->processAllOverlappingPairs(&purge, world->getDispatcher());
 }
 
 void PuppetSystem::RemoveParts(PuppetBehaviour* puppet) {

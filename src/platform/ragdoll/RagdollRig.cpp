@@ -26,6 +26,8 @@ btVector3 ClampLength(const btVector3& v, float maxLength) {
 
 float Radians(float degrees) { return degrees * SIMD_PI / 180.0f; }
 
+constexpr int kMuscleIterations = 10;
+
 }  // namespace
 
 void RagdollRig::Build(const std::array<btRigidBody*, kRagdollPartCount>& bodies,
@@ -79,6 +81,8 @@ void RagdollRig::Build(const std::array<btRigidBody*, kRagdollPartCount>& bodies
       muscle->setLimit(swing, swing, twist, 1.0f, 0.8f, 1.0f);
       muscle->enableMotor(true);
       muscle->setMaxMotorImpulse(0.0f);
+      // A drive needs fewer solver passes than a limit: its impulse is capped anyway.
+      muscle->setOverrideNumSolverIterations(kMuscleIterations);
       j.limit = limit.get();
       j.muscle = muscle.get();
       sink(std::move(limit));
@@ -148,10 +152,26 @@ void RagdollRig::Drive(const RagdollTargets& t, const std::array<float, kRagdoll
 }
 
 void RagdollRig::SetJointsEnabled(bool enabled) {
+  m_JointsEnabled = enabled;
   for (int i = 1; i < kRagdollPartCount; ++i) {
     Joint& j = m_Joints[static_cast<size_t>(i)];
-    if (j.limit) j.limit->setEnabled(enabled);
-    if (j.muscle) j.muscle->setEnabled(enabled);
+    if (j.muscle) {
+      j.muscle->setEnabled(enabled);
+      j.limit->setEnabled(enabled && m_LimitsEngaged);
+    } else if (j.limit) {
+      j.limit->setEnabled(enabled);
+    }
+  }
+}
+
+void RagdollRig::SetLimitsEngaged(bool engaged) {
+  if (m_LimitsEngaged == engaged) return;
+  m_LimitsEngaged = engaged;
+  for (int i = 1; i < kRagdollPartCount; ++i) {
+    Joint& j = m_Joints[static_cast<size_t>(i)];
+    if (!j.muscle) continue;
+    j.muscle->setAngularOnly(engaged);
+    j.limit->setEnabled(m_JointsEnabled && engaged);
   }
 }
 

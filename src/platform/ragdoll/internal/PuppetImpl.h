@@ -101,6 +101,7 @@ struct PuppetImpl {
   int getUpTries = 0;
   bool fromBelly = false;
   bool wakeRequested = false;
+  bool hitThisStep = false;
 
   struct PendingImpulse {
     int part;

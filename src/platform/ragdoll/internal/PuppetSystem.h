@@ -48,8 +48,8 @@ class PuppetSystem : public Subsystem {
   void PreStep(float dt);
   void PostStep(float dt);
   void InstallFilter();
-  /// Drops pairs made before the filter knew the objects (bodies pair up as they join).
-  void PurgePairs(PuppetBehaviour* puppet);
+  /// Drops every pair the filter would now refuse.
+  void PurgePairs();
   void RemoveFilter();
 
   Engine& m_Engine;

@@ -36,6 +36,10 @@ class RagdollRig {
 
   /// Muscles off (kinematic parts) or back on.
   void SetJointsEnabled(bool enabled);
+  /// With limits off, each cone muscle also holds its joint together and the limit
+  /// constraint sleeps: a balanced puppet's strong muscles keep well inside the limits
+  /// anyway, and it costs a constraint less per joint. Hits and falls need the limits.
+  void SetLimitsEngaged(bool engaged);
   void CapSpeeds(float maxSpeed, float maxAngularSpeed);
   /// Largest distance between the two ends of a joint, metres.
   float MaxJointGap() const;
@@ -56,6 +60,8 @@ class RagdollRig {
 
   std::array<btRigidBody*, kRagdollPartCount> m_Bodies{};
   std::array<Joint, kRagdollPartCount> m_Joints{};  // indexed by child part; [0] unused
+  bool m_JointsEnabled = true;
+  bool m_LimitsEngaged = true;
 };
 
 }  // namespace platform

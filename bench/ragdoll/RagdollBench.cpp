@@ -1,0 +1,48 @@
+// Cost of the active ragdoll per character per 60 Hz step, on flat ground.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/ragdoll/PuppetTestScene.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::testing;
+
+// Half the crowd stands idle, half runs in place; every step is one Engine frame.
+void RunCrowd(benchmark::State& state, NormalMode mode) {
+  const int count = static_cast<int>(state.range(0));
+  Random::InitState(1);
+  Engine engine;
+  AddGround(engine.scene(), 200.0f);
+  std::vector<TestPuppet> crowd;
+  for (int i = 0; i < count; ++i) {
+    const Vec3 at(2.0f * static_cast<float>(i % 8), 0.0f, 2.0f * static_cast<float>(i / 8));
+    TestPuppet p = AddPuppet(engine.scene(), at, (i % 2) ? 1.0f : 0.0f, mode);
+    p.pose->SetPhase(0.13f * static_cast<float>(i));
+    crowd.push_back(p);
+  }
+  RunFrames(engine, 60);  // settle
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Frame(kStep);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  int balanced = 0;
+  for (const TestPuppet& p : crowd) balanced += p.puppet->state() == PuppetState::Puppet ? 1 : 0;
+  state.counters["us_per_ragdoll_step"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * count);
+  state.counters["balanced"] = balanced;
+}
+
+void BM_RagdollActive(benchmark::State& state) { RunCrowd(state, NormalMode::Active); }
+void BM_RagdollKinematic(benchmark::State& state) { RunCrowd(state, NormalMode::Kinematic); }
+
+BENCHMARK(BM_RagdollActive)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RagdollKinematic)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
