@@ -19,9 +19,9 @@ class FollowCamera : public Component {
   Ref<Transform> target;
   void SetTarget(Transform* t) { target = t; }
 
-  Vec3 m_Offset{0.0f, 6.0f, -6.5f};
+  Vec3 m_Offset{0.0f, 4.8f, -5.6f};
   /// Point looked at, relative to the target.
-  Vec3 m_LookOffset{0.0f, 0.8f, 3.0f};
+  Vec3 m_LookOffset{0.0f, 0.6f, 2.5f};
   /// Cast from this height above the target towards the camera.
   float m_PivotHeight = 1.0f;
   /// How fast the camera closes the gap (1/s; higher is stiffer).
