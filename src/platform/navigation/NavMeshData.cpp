@@ -96,6 +96,7 @@ struct NavMeshDataImpl {
   // Query scratch (mutable: the queries are logically const).
   mutable dtPolyRef pathPolys[kMaxPathPolys];
   mutable float corners[kMaxCorners * 3];
+  mutable unsigned char cornerFlags[kMaxCorners];
   // Recent sample results: a bot samples its two ends, then asks the path between exactly
   // those points, so the path need not search their polygons again.
   struct Sampled {
@@ -455,10 +456,11 @@ bool NavMeshData::CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath&
   }
   int cornerCount = 0;
   const dtStatus straight = d.query->findStraightPath(&startPos.x, &endPos.x, d.pathPolys, polyCount, d.corners,
-                                                      nullptr, nullptr, &cornerCount, kMaxCorners, 0);
+                                                      d.cornerFlags, nullptr, &cornerCount, kMaxCorners, 0);
   if (dtStatusFailed(straight) || cornerCount == 0) return false;
   for (int i = 0; i < cornerCount; ++i)
-    path.AddCorner(Vec3(d.corners[i * 3], d.corners[i * 3 + 1], d.corners[i * 3 + 2]));
+    path.AddCorner(Vec3(d.corners[i * 3], d.corners[i * 3 + 1], d.corners[i * 3 + 2]),
+                   (d.cornerFlags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0);
   if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
   path.SetStatus(partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete);
   return true;

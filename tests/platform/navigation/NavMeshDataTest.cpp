@@ -128,10 +128,16 @@ TEST(NavMeshData, OffMeshLinkCrossesAGapInItsDirectionsOnly) {
     EXPECT_EQ(path.status() == NavMeshPathStatus::Complete, c.forwardComplete);
     if (c.forwardComplete) {
       EXPECT_NEAR(glm::distance(path.corners().back(), b), 0.0f, 0.15f);
-      bool usesLink = false;
-      for (const Vec3& p : path.corners())
-        usesLink |= glm::distance(p, Vec3(0, 0, -1.2f)) < 0.35f;  // snapped onto the eroded edge
-      EXPECT_TRUE(usesLink);
+      // The link's start is marked, snapped onto the eroded edge; its end follows it.
+      int linkStarts = 0;
+      for (size_t i = 0; i < path.corners().size(); ++i) {
+        if (!path.CornerStartsLink(i)) continue;
+        ++linkStarts;
+        EXPECT_LE(glm::distance(path.corners()[i], Vec3(0, 0, -1.2f)), 0.5f);  // within the link radius
+        ASSERT_LT(i + 1, path.corners().size());
+        EXPECT_LE(glm::distance(path.corners()[i + 1], Vec3(0, 0, 1.2f)), 0.5f);
+      }
+      EXPECT_EQ(linkStarts, 1);
     } else {
       // Clamped to the reachable side, at its edge.
       EXPECT_LT(path.corners().back().z, -1.0f);
