@@ -75,7 +75,7 @@ const std::vector<Canvas*>& EventSystem::canvases() {
 }
 
 void EventSystem::UpdateLayout() {
-  const std::vector<Canvas*> list = canvases();  // a layout pass may not enable canvases, but be safe
+  const std::vector<Canvas*> list = canvases();  // a copy: layout code may enable or disable a canvas
   for (Canvas* c : list) c->UpdateLayout();
 }
 
