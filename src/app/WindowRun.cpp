@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
 #include "app/RunModes.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -51,11 +54,18 @@ int RunWindow(const Options& options) {
   auto& pause = engine.Service<platform::AppPause>();
   window.focusChanged.AddListener([&pause](bool focused) { pause.Set(!focused); });
 
-  engine.SetSceneBuilder(0, [&](platform::Scene& scene) {
-    // Until the game scene exists, the window shows the render demo.
-    BuildDemoScene(options.demo.empty() ? "render" : options.demo, scene);
-  });
-  engine.BuildSceneNow(0);
+  if (!screenshot) {
+    platform::AudioBackend::Install(engine, true);
+    window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
+  }
+  const bool game = options.demo.empty();
+  if (game) {
+    InstallGame(engine);
+  } else {
+    engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene); });
+    engine.BuildSceneNow(0);
+  }
+  Autopilot autopilot;
 
   const int frames = options.frames.value_or(screenshot ? 60 : -1);
   auto last = std::chrono::steady_clock::now();
@@ -67,7 +77,10 @@ int RunWindow(const Options& options) {
       dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameSeconds);
       last = now;
     }
+    if (game && options.autoplay) autopilot.Step(engine);
     engine.Frame(dt);
+    // Until the menu leads into a match, the game goes straight to the first stage.
+    if (game && frame == 0) StartFirstStage(engine);
     window.Swap();
   }
 

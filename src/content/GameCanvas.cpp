@@ -126,6 +126,8 @@ RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std:
   Label(s, &panel, caption, 84, Vec4(1.0f), 8.0f);
   auto* pulse = panel.gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = &panel;
+  pulse->ignoreOriginalPos = true;  // the slide owns the position; the pulse only breathes
+  pulse->scaleCurve = platform::AnimationCurve::Smooth({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, true);
   pulse->amplitudeScale = 0.05f;
   return lerp;
 }
