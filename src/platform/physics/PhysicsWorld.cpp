@@ -255,7 +255,7 @@ void PhysicsWorldImpl::Sync() {
     if (t.worldVersion() == b.syncedVersion) continue;
     // Moved in code: a kinematic body gets there in the next step (with the velocity of
     // the move), a dynamic one is placed there now.
-    const btTransform pose = ToBt(t.position(), t.rotation());
+    const btTransform pose = BodyPose(b, t.position(), t.rotation());
     b.body->setWorldTransform(pose);
     if (!r->isKinematic()) {
       b.body->setInterpolationWorldTransform(pose);
@@ -325,9 +325,11 @@ void PhysicsWorldImpl::WritePoses() {
     BodyBinding& b = r->binding();
     // A sleeping root keeps its pose; a sleeping child is rewritten in case its parent moved.
     if (b.body->getActivationState() == ISLAND_SLEEPING && !r->transform().parent()) continue;
-    const btTransform& w = b.body->getWorldTransform();
+    Vec3 p;
+    Quat q;
+    ObjectPose(b, p, q);
     Transform& t = r->transform();
-    t.SetPositionAndRotation(FromBt(w.getOrigin()), glm::normalize(FromBt(w.getRotation())));
+    t.SetPositionAndRotation(p, glm::normalize(q));
     b.syncedVersion = t.worldVersion();
     for (Collider* c : b.solids) c->binding().syncedVersion = c->transform().worldVersion();
     for (Collider* c : b.triggers) {

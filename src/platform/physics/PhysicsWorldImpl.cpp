@@ -31,7 +31,10 @@ struct LayerFilter : btOverlapFilterCallback {
 
 Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
-bool IsIdentity(const btTransform& t) { return NearlyEqualPose(t, btTransform::getIdentity()); }
+bool IsIdentityRotation(const btTransform& t) {
+  const btScalar w = t.getRotation().getW();
+  return w > 1.0f - 1e-6f || w < -1.0f + 1e-6f;
+}
 
 std::unique_ptr<btCollisionShape> HullOf(const Collider::Shape& s, const Vec3& scale) {
   auto hull = std::make_unique<btConvexHullShape>();
@@ -245,7 +248,7 @@ void PhysicsWorldImpl::Register(Rigidbody& r) {
   bodies.push_back(&r);
   b.layer = r.gameObject().layer();
   const Transform& t = r.transform();
-  const btTransform pose = ToBt(t.position(), t.rotation());
+  const btTransform pose = BodyPose(b, t.position(), t.rotation());
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
   // A body coming back (object reactivated) starts at rest, not with its old velocity; a
@@ -361,7 +364,18 @@ void PhysicsWorldImpl::RebuildBodyShape(Rigidbody& r) {
   BodyBinding& b = r.binding();
   RemoveBodyFromWorld(r);
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-  b.usesCompound = !(b.solids.size() == 1 && IsIdentity(b.solids[0]->binding().localInBody));
+  // One collider without a rotation of its own: its shape directly (cheaper, swept
+  // collision works), the body origin moved to the shape's centre.
+  const btVector3 oldOffset = b.shapeOffset;
+  b.usesCompound = !(b.solids.size() == 1 && IsIdentityRotation(b.solids[0]->binding().localInBody));
+  b.shapeOffset =
+      b.usesCompound || b.solids.empty() ? btVector3(0, 0, 0) : b.solids[0]->binding().localInBody.getOrigin();
+  if (b.shapeOffset != oldOffset) {
+    const Transform& t = r.transform();
+    const btTransform pose = BodyPose(b, t.position(), t.rotation());
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+  }
   btCollisionShape* shape = b.empty.get();
   if (!b.solids.empty()) {
     if (b.usesCompound) {

@@ -145,12 +145,18 @@ void Rigidbody::Sleep() {
 // next step).
 Vec3 Rigidbody::position() const {
   if (!m_Binding->world || transform().worldVersion() != m_Binding->syncedVersion) return transform().position();
-  return FromBt(m_Binding->body->getWorldTransform().getOrigin());
+  Vec3 p;
+  Quat q;
+  ObjectPose(*m_Binding, p, q);
+  return p;
 }
 
 Quat Rigidbody::rotation() const {
   if (!m_Binding->world || transform().worldVersion() != m_Binding->syncedVersion) return transform().rotation();
-  return FromBt(m_Binding->body->getWorldTransform().getRotation());
+  Vec3 p;
+  Quat q;
+  ObjectPose(*m_Binding, p, q);
+  return q;
 }
 
 namespace {
@@ -161,7 +167,7 @@ void Place(Rigidbody& r, const Vec3& p, const Quat& q, bool teleport) {
   Transform& t = r.transform();
   t.SetPositionAndRotation(p, q);
   if (!b.world) return;
-  const btTransform pose = ToBt(p, q);
+  const btTransform pose = BodyPose(b, p, q);
   b.body->setWorldTransform(pose);
   if (teleport || !r.isKinematic()) b.body->setInterpolationWorldTransform(pose);
   b.body->activate(true);

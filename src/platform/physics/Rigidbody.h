@@ -26,10 +26,10 @@ enum RigidbodyConstraints : uint32_t {
 };
 
 /// A simulated body. Its shape is made of the colliders on its object and below it (those
-/// not under a nearer Rigidbody). The centre of mass is the object's origin. Dynamic bodies
-/// write their pose into the transform after every step; kinematic bodies follow their
-/// transform (moving it in code moves the body before the next step, and the move gives the
-/// body a velocity, so things riding on it are carried).
+/// not under a nearer Rigidbody). The centre of mass is the centre of a lone collider, else the object's origin.
+/// Dynamic bodies write their pose into the transform after every step; kinematic bodies follow their transform (moving
+/// it in code moves the body before the next step, and the move gives the body a velocity, so things riding on it are
+/// carried).
 class Rigidbody : public Component {
  public:
   Rigidbody();
@@ -71,7 +71,7 @@ class Rigidbody : public Component {
   void WakeUp();
   void Sleep();
 
-  /// Swept collision for fast small bodies (single collider at the object's origin only).
+  /// Swept collision for fast small bodies (a body with one unrotated collider only).
   bool continuousCollision() const { return m_Continuous; }
   void SetContinuousCollision(bool on);
 

@@ -154,6 +154,27 @@ TEST_F(BodyTest, BodyAddedAfterItsColliderTakesItOverAndBadValuesAreRefused) {
   EXPECT_NEAR(body->position().x, 0.0f, 1e-3f);
 }
 
+TEST_F(BodyTest, LoneOffsetColliderKeepsTheObjectOriginApart) {
+  Ground();
+  GameObject* go = scene().CreateObject("crate");
+  go->transform().SetPosition({1, 3, 0});
+  auto* body = go->AddComponent<Rigidbody>();
+  go->AddComponent<BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.0f));  // origin at the bottom face
+  Step(120);
+  EXPECT_NEAR(go->transform().position().y, 0.0f, 0.03f);
+  EXPECT_NEAR(body->position().x, 1.0f, 1e-3f);
+  // Spinning about the centre of mass (the box centre) leaves the origin below it in place.
+  body->SetAngularVelocity({0, 3, 0});
+  Step(10);
+  EXPECT_NEAR(go->transform().position().x, 1.0f, 0.01f);
+  EXPECT_NEAR(go->transform().position().z, 0.0f, 0.01f);
+  EXPECT_GT(Angle(go->transform().rotation(), IdentityQuat()), 10.0f);
+  body->Teleport({5, 2, 5}, IdentityQuat());
+  EXPECT_EQ(body->position(), Vec3(5, 2, 5));
+  Step(1);
+  EXPECT_NEAR(body->position().x, 5.0f, 1e-3f);
+}
+
 TEST_F(BodyTest, FrozenRotationIsNotSpunByTorque) {
   Rigidbody* ball = Ball({0, 0, 0});
   ball->SetUseGravity(false);

@@ -10,7 +10,10 @@
 //   kinematic flag, velocities, locks). Velocities, impulses, forces and damping may be set
 //   directly on the btRigidBody.
 // - A body's collision shape is a btCompoundShape of its solid colliders, except that a body
-//   with exactly one solid collider at its own origin uses that collider's shape directly.
+//   with exactly one solid collider that is not rotated against the object uses that
+//   collider's shape directly; the btRigidBody's origin is then the shape's centre (the
+//   collider's `center`), not the object's origin. Either way the btRigidBody's origin is
+//   its centre of mass.
 //   ColliderOf(object, childIndex) resolves either case (pass the manifold point's
 //   m_index0/m_index1 or a query's child index; -1 gives the first collider).
 // - Every btCollisionObject of the module has collision group LayerGroup(layer of the

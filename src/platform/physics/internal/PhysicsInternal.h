@@ -58,6 +58,9 @@ struct BodyBinding {
   std::vector<Collider*> solids;  // in child order
   std::vector<Collider*> triggers;
   bool usesCompound = false;
+  // A body whose one collider sits off the object's origin uses that shape directly, with
+  // the Bullet body at the shape's centre: this is the offset, in the object's frame.
+  btVector3 shapeOffset{0, 0, 0};
   uint64_t syncedVersion = 0;
   int layer = 0;
   int depth = 0;
@@ -82,6 +85,19 @@ using ConstraintId = uint64_t;
 
 /// The Bullet world and the module's registries. Everything is kept in vectors in
 /// registration order (never pointer-keyed maps) so that runs are reproducible.
+/// Bullet pose of a body whose object has this world pose.
+inline btTransform BodyPose(const BodyBinding& b, const Vec3& p, const Quat& q) {
+  btTransform t = ToBt(p, q);
+  t.setOrigin(t.getOrigin() + t.getBasis() * b.shapeOffset);
+  return t;
+}
+/// World pose of the object, from its body's Bullet pose.
+inline void ObjectPose(const BodyBinding& b, Vec3& p, Quat& q) {
+  const btTransform& w = b.body->getWorldTransform();
+  p = FromBt(w.getOrigin() - w.getBasis() * b.shapeOffset);
+  q = FromBt(w.getRotation());
+}
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(PhysicsWorld& owner);
   ~PhysicsWorldImpl();
