@@ -33,6 +33,8 @@ GameObject* FindHandlerObject(GameObject* go) {
   return nullptr;
 }
 
+bool Listening(const Component* c) { return c && !c->IsDestroying() && c->isActiveAndEnabled(); }
+
 // Calls `fn` on every enabled handler of this kind on the object. A handler may disable or
 // destroy its neighbours, so each one is looked at again just before its call.
 template <class Handler, class Fn>
@@ -42,11 +44,34 @@ void Execute(const Ref<GameObject>& target, Fn fn) {
   std::vector<Ref<Component>> handlers;
   for (const auto& c : go->components())
     if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
+  for (const Ref<Component>& ref : handlers)
+    if (Component* c = ref.Get(); Listening(c)) fn(*dynamic_cast<Handler*>(c));
+}
+
+std::vector<Ref<Component>> ListeningComponents(GameObject* go) {
+  std::vector<Ref<Component>> out;
+  if (go && go->activeInHierarchy())
+    for (const auto& c : go->components())
+      if (Listening(c.get())) out.emplace_back(c.get());
+  return out;
+}
+
+void Prune(std::vector<Ref<Component>>& handlers) {
+  handlers.erase(
+      std::remove_if(handlers.begin(), handlers.end(), [](const Ref<Component>& r) { return !Listening(r.Get()); }),
+      handlers.end());
+}
+
+// Calls `fn` on the handlers of this kind that still follow the press.
+template <class Handler, class Fn>
+void Deliver(std::vector<Ref<Component>>& handlers, Fn fn) {
+  Prune(handlers);
   for (const Ref<Component>& ref : handlers) {
     Component* c = ref.Get();
-    if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
-    fn(*dynamic_cast<Handler*>(c));
+    if (!Listening(c)) continue;  // switched off by an earlier handler: pruned below
+    if (auto* h = dynamic_cast<Handler*>(c)) fn(*h);
   }
+  Prune(handlers);
 }
 
 }  // namespace
@@ -107,6 +132,11 @@ void EventSystem::SetSelected(GameObject* go) {
 
 void EventSystem::PreFrame() {
   UpdateLayout();
+  // Handlers switched off since the last frame stop following their press.
+  for (auto& [id, p] : m_Pointers) {
+    Prune(p.pressHandlers);
+    Prune(p.dragHandlers);
+  }
   Input* input = m_Engine.TryService<Input>();
   if (!input) return;
   for (const PointerEvent& e : input->PointerEvents()) {
@@ -148,10 +178,13 @@ void EventSystem::OnDown(Pointer& p, const Vec2& position) {
 
   GameObject* press = FindHandlerObject<IPointerDownHandler>(hit);
   if (!press) press = FindHandlerObject<IPointerClickHandler>(hit);
+  GameObject* drag = FindHandlerObject<IDragHandler>(hit);
   p.press = press;
-  p.drag = FindHandlerObject<IDragHandler>(hit);
+  p.drag = drag;
+  p.pressHandlers = ListeningComponents(press);
+  p.dragHandlers = ListeningComponents(drag);
   d.pressObject = press;
-  Execute<IPointerDownHandler>(p.press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  Deliver<IPointerDownHandler>(p.pressHandlers, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
 }
 
 void EventSystem::OnMove(Pointer& p, const Vec2& position) {
@@ -167,17 +200,18 @@ void EventSystem::OnMove(Pointer& p, const Vec2& position) {
     if (glm::dot(moved, moved) >= dragThreshold * dragThreshold) {
       d.dragging = true;
       d.eligibleForClick = false;
-      Execute<IBeginDragHandler>(p.drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+      Deliver<IBeginDragHandler>(p.dragHandlers, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
       // A press on something else than the dragged object ends here (a button inside a
       // draggable area lets go of its pressed look).
       if (p.press != p.drag) {
-        Execute<IPointerUpHandler>(p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        Deliver<IPointerUpHandler>(p.pressHandlers, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         p.press = nullptr;
+        p.pressHandlers.clear();
         d.pressObject = nullptr;
       }
     }
   }
-  if (d.dragging && d.delta != Vec2(0.0f)) Execute<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnDrag(d); });
+  if (d.dragging && d.delta != Vec2(0.0f)) Deliver<IDragHandler>(p.dragHandlers, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void EventSystem::OnUp(Pointer& p, const Vec2& position) {
@@ -189,16 +223,18 @@ void EventSystem::OnUp(Pointer& p, const Vec2& position) {
   GameObject* hit = Raycast(position);
   d.hit = hit;
 
-  Execute<IPointerUpHandler>(p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  Deliver<IPointerUpHandler>(p.pressHandlers, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   // A click needs the release over the same object that took the press.
   if (d.eligibleForClick && p.press && FindHandlerObject<IPointerClickHandler>(hit) == p.press.Get())
-    Execute<IPointerClickHandler>(p.press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-  if (d.dragging) Execute<IEndDragHandler>(p.drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    Deliver<IPointerClickHandler>(p.pressHandlers, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+  if (d.dragging) Deliver<IEndDragHandler>(p.dragHandlers, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
 
   d.dragging = false;
   d.eligibleForClick = false;
   p.press = nullptr;
   p.drag = nullptr;
+  p.pressHandlers.clear();
+  p.dragHandlers.clear();
   d.pressObject = nullptr;
 }
 

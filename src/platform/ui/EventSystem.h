@@ -59,6 +59,10 @@ class EventSystem : public Subsystem {
     PointerEventData data;
     Ref<GameObject> press;  // receives up and click
     Ref<GameObject> drag;   // receives the drag events
+    // The components of those objects that may still hear this press: one that was seen
+    // inactive or disabled is dropped for good, so re-enabling it mid-press brings no
+    // stray release or click.
+    std::vector<Ref<Component>> pressHandlers, dragHandlers;
     bool down = false;
   };
 

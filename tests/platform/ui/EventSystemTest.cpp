@@ -155,6 +155,16 @@ TEST_F(EventSystemTest, InactiveObjectsAndDisabledHandlersReceiveNothing) {
   MoveTo(Vec2(560, 500));
   Release(Vec2(560, 500));
   EXPECT_EQ(log, (Lines{"Front.Down", "Front.BeginDrag", "Front.Drag", "Front.OnDisable"}));
+
+  // Switched off and on again during one press: the release brings no stray up or click.
+  front->gameObject().SetActive(true);
+  log.clear();
+  Press(Vec2(500, 500));
+  front->gameObject().SetActive(false);
+  Step();
+  front->gameObject().SetActive(true);
+  Release(Vec2(500, 500));
+  EXPECT_EQ(log, (Lines{"Front.Down", "Front.OnDisable"}));
 }
 
 TEST_F(EventSystemTest, EachPointerIsFollowedFromPressToRelease) {
