@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
 
@@ -127,6 +129,41 @@ TEST_F(Transforms, ParentDeactivationReachesTheWholeSubtree) {
   EXPECT_FALSE(c.activeInHierarchy());
   p.SetActive(true);
   EXPECT_TRUE(c.activeInHierarchy());
+}
+
+struct Tag : platform::Component {
+  explicit Tag(int v) : value(v) {}
+  int value;
+};
+
+TEST_F(Transforms, ComponentQueriesWalkTheHierarchyDepthFirstAndSkipInactiveUnlessAsked) {
+  // Parent(1) -> Child(2) -> Deep(3); Parent -> Off(4, inactive); another root Lone(5).
+  parent->gameObject().AddComponent<Tag>(1);
+  child->gameObject().AddComponent<Tag>(2);
+  GameObject* deep = scene().CreateObject("Deep", child);
+  deep->AddComponent<Tag>(3);
+  GameObject* off = scene().CreateObject("Off", parent);
+  off->AddComponent<Tag>(4);
+  off->SetActive(false);
+  scene().CreateObject("Lone")->AddComponent<Tag>(5);
+
+  auto values = [](const std::vector<Tag*>& tags) {
+    std::vector<int> out;
+    for (Tag* t : tags) out.push_back(t->value);
+    return out;
+  };
+  EXPECT_EQ(values(parent->gameObject().GetComponentsInChildren<Tag>()), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(values(parent->gameObject().GetComponentsInChildren<Tag>(true)), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(values(scene().FindObjectsOfType<Tag>()), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(deep->GetComponentInParent<Tag>()->value, 3);
+  EXPECT_EQ(deep->GetComponentInParent<platform::Component>(), deep->GetComponent<Tag>());
+  EXPECT_EQ(off->GetComponentInChildren<Tag>(), nullptr);
+  EXPECT_EQ(off->GetComponentInChildren<Tag>(true)->value, 4);
+
+  scene().Destroy(deep->GetComponent<Tag>());
+  Step();
+  EXPECT_EQ(child->gameObject().GetComponentInChildren<Tag>()->value, 2);
+  EXPECT_EQ(deep->GetComponentInParent<Tag>()->value, 2) << "a destroyed component is gone from the queries";
 }
 
 }  // namespace
