@@ -151,6 +151,8 @@ struct NavMeshDataImpl {
   bool Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s);
   void MarkTiles(const Aabb& changed, std::vector<int>& cells) const;
   int BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells);
+  /// Builds and adds one tile; false when it holds nothing.
+  bool AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty);
   Vec3 SearchExtents() const {
     float h = std::max(1.0f, 2.0f * settings.agentRadius);
     return Vec3(h, settings.agentHeight, h);
@@ -172,9 +174,11 @@ bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings&
   if (!(bounds.min.x <= bounds.max.x)) return false;  // no triangles
   tileWorld = builder->tileWorldSize();
   border = builder->borderWorldSize();
-  origin = bounds.min;
-  const double across = std::max(1.0, std::ceil(double(bounds.max.x - origin.x) / tileWorld));
-  const double along = std::max(1.0, std::ceil(double(bounds.max.z - origin.z) / tileWorld));
+  // A spare ring of tiles lets geometry grow a little (a platform scaled up) without a new
+  // grid; empty tiles cost nothing.
+  origin = bounds.min - Vec3(tileWorld, 0.0f, tileWorld);
+  const double across = std::ceil(double(bounds.max.x - origin.x) / tileWorld) + 1.0;
+  const double along = std::ceil(double(bounds.max.z - origin.z) / tileWorld) + 1.0;
   // 32-bit polygon refs: salt needs at least 10 bits, so tiles and polygons share 22.
   constexpr int kMaxTileBits = 14;
   if (across * along > double(1 << kMaxTileBits)) {
@@ -267,51 +271,57 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
     if (slot >= 0) tileLinks[slot].push_back(&l);
   }
 
-  const float* verts = g.vertices.empty() ? nullptr : &g.vertices[0].x;
   int rebuilt = 0;
   for (size_t slot = 0; slot < slots; ++slot) {
     const int cell = slotTiles[slot];
     const int tx = cell % gridWidth, ty = cell / gridWidth;
-    mesh->removeTile(mesh->getTileRefAt(tx, ty, 0), nullptr, nullptr);
-    ++rebuilt;
-    const std::vector<int>& tris = tileTriangles[slot];
-    if (tris.empty()) continue;
-    NavMeshTileInput in;
-    in.tileX = tx;
-    in.tileY = ty;
-    float minY = kInf, maxY = -kInf;
-    for (int i : tris) {
-      minY = std::min(minY, g.vertices[i].y);
-      maxY = std::max(maxY, g.vertices[i].y);
-    }
-    const Aabb tb = TileBounds(tx, ty);
-    in.bmin[0] = tb.min.x;
-    in.bmin[1] = minY - settings.voxelHeight;
-    in.bmin[2] = tb.min.z;
-    in.bmax[0] = tb.max.x;
-    in.bmax[1] = maxY + settings.agentHeight;
-    in.bmax[2] = tb.max.z;
-    in.vertices = verts;
-    in.vertexCount = static_cast<int>(g.vertices.size());
-    in.triangles = tris.data();
-    in.triangleCount = static_cast<int>(tris.size() / 3);
-    in.links = tileLinks[slot].data();
-    in.linkCount = static_cast<int>(tileLinks[slot].size());
-    int size = 0;
-    unsigned char* data = builder->Build(in, size);
-    if (!data) continue;
-    // Polygon refs hold only maxPolysPerTile polygons per tile; more would alias other tiles.
-    if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > maxPolysPerTile) {
-      dtFree(data);
-      Log::Error("navigation build: a tile has too many polygons; use smaller tiles");
-      continue;
-    }
-    if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(data);
-      Log::Error("navigation build: a tile could not be added");
-    }
+    const dtTileRef old = mesh->getTileRefAt(tx, ty, 0);
+    if (old) mesh->removeTile(old, nullptr, nullptr);
+    // Counted when the mesh changed there: cells with only border geometry stay empty.
+    if (AddTile(g, slot, tx, ty) || old) ++rebuilt;
   }
   return rebuilt;
+}
+
+bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty) {
+  const std::vector<int>& tris = tileTriangles[slot];
+  if (tris.empty()) return false;
+  NavMeshTileInput in;
+  in.tileX = tx;
+  in.tileY = ty;
+  float minY = kInf, maxY = -kInf;
+  for (int i : tris) {
+    minY = std::min(minY, g.vertices[i].y);
+    maxY = std::max(maxY, g.vertices[i].y);
+  }
+  const Aabb tb = TileBounds(tx, ty);
+  in.bmin[0] = tb.min.x;
+  in.bmin[1] = minY - settings.voxelHeight;
+  in.bmin[2] = tb.min.z;
+  in.bmax[0] = tb.max.x;
+  in.bmax[1] = maxY + settings.agentHeight;
+  in.bmax[2] = tb.max.z;
+  in.vertices = &g.vertices[0].x;
+  in.vertexCount = static_cast<int>(g.vertices.size());
+  in.triangles = tris.data();
+  in.triangleCount = static_cast<int>(tris.size() / 3);
+  in.links = tileLinks[slot].data();
+  in.linkCount = static_cast<int>(tileLinks[slot].size());
+  int size = 0;
+  unsigned char* data = builder->Build(in, size);
+  if (!data) return false;
+  // Polygon refs hold only maxPolysPerTile polygons per tile; more would alias other tiles.
+  if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > maxPolysPerTile) {
+    dtFree(data);
+    Log::Error("navigation build: a tile has too many polygons; use smaller tiles");
+    return false;
+  }
+  if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    Log::Error("navigation build: a tile could not be added");
+    return false;
+  }
+  return true;
 }
 
 NavMeshData::NavMeshData() : m_Impl(std::make_unique<NavMeshDataImpl>()) {}

@@ -186,15 +186,23 @@ TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
   }
 }
 
-TEST(NavMeshData, UpdateBeyondTheGridRebuildsEverything) {
-  NavMeshData mesh;
-  ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
-  NavMeshGeometry g = Ground();
-  navtest::AddBox(g, Vec3(20, -1, -2), Vec3(30, 0, 2));  // an extension past the grid's edge
-  const Aabb added{Vec3(20, -1, -2), Vec3(30, 0, 2)};
-  mesh.UpdateTiles(g, std::span(&added, 1));
-  EXPECT_GT(mesh.TileCount(), 100);
-  EXPECT_TRUE(mesh.SamplePosition(Vec3(28, 0, 0), 0.2f).hit);
+TEST(NavMeshData, GrowthPastTheGeometryIsLocalUntilItLeavesTheGrid) {
+  // The grid keeps one spare tile all round; growing further needs a new grid.
+  struct Case {
+    float reach;
+    bool local;
+  } cases[] = {{23.0f, true}, {30.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reach);
+    NavMeshData mesh;
+    ASSERT_TRUE(mesh.Build(Ground(), TestSettings()));
+    NavMeshGeometry g = Ground();
+    const Aabb added{Vec3(20, -1, -1), Vec3(c.reach, 0, 1)};
+    navtest::AddBox(g, added.min, added.max);
+    const int rebuilt = mesh.UpdateTiles(g, std::span(&added, 1));
+    EXPECT_EQ(rebuilt < 10, c.local) << rebuilt;
+    EXPECT_TRUE(mesh.SamplePosition(Vec3(c.reach - 1.0f, 0, 0), 0.2f).hit);
+  }
 }
 
 TEST(NavMeshData, DebugDrawCoversTheWalkableArea) {
