@@ -5,6 +5,9 @@
 
 #include "content/ContentError.h"
 #include "content/JsonFile.h"
+#include "content/SkinRecordsFile.h"
+#include "content/SkinTemplates.h"
+#include "cosmetics/SkinsGenerator.h"
 #include "cosmetics/SkinsManager.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -81,6 +84,19 @@ void SkinCatalogue::Configure(SkinsManager& manager) const {
   manager.m_DefaultPlayerSkin = defaultSkin;
   manager.m_DefaultUnlockedSkins = defaultUnlocked;
   manager.m_SkinPrice = price;
+}
+
+SkinCatalogue SkinCatalogue::Install(const std::filesystem::path& skinsFolder, AssetLibrary& library,
+                                     SkinsGenerator& generator, SkinsManager& manager) {
+  SkinTemplates::CreateAssets(library);
+  SkinCatalogue catalogue = Load(skinsFolder / "catalogue.json");
+  const std::filesystem::path recordsFile = skinsFolder / "skin_records.json";
+  generator.m_SkinsParameters = SkinRecordsFile::Load(recordsFile, library);
+  catalogue.CheckRecords(recordsFile.filename().string(), generator.m_SkinsParameters);
+  catalogue.LoadIcons(skinsFolder / "icons");
+  catalogue.Configure(manager);
+  manager.m_SkinsGenerator = &generator;
+  return catalogue;
 }
 
 }  // namespace game

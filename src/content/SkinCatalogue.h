@@ -12,6 +12,8 @@ class Sprite;
 
 namespace game {
 
+class AssetLibrary;
+class SkinsGenerator;
 class SkinsManager;
 
 /// The skin catalogue file: per skin its name and bot weight, the default skin, the skins
@@ -33,6 +35,13 @@ struct SkinCatalogue {
 
   /// Hands the catalogue to the manager (icons, weights, defaults, price).
   void Configure(SkinsManager& manager) const;
+
+  /// Everything the scene needs from a skins folder (catalogue.json, skin_records.json,
+  /// icons/): creates the skins' shared assets in `library`, reads the records into
+  /// `generator`, checks the three against each other and configures `manager` with the
+  /// generator. Any mismatch is a ContentError.
+  static SkinCatalogue Install(const std::filesystem::path& skinsFolder, AssetLibrary& library,
+                               SkinsGenerator& generator, SkinsManager& manager);
 
   std::string file;  // name used in messages
 };

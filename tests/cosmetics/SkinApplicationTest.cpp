@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "characters/Player.h"
 #include "cosmetics/SkinsGenerator.h"
 #include "cosmetics/SkinsManager.h"
 #include "frontend/UIManager.h"
+#include "match/GameManager.h"
 #include "platform/core/Humanoid.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
@@ -182,15 +184,25 @@ TEST_F(SkinApplication, IndexWithoutRecordLeavesTheCharacterDressed) {
   EXPECT_EQ(Child(root->transform(), "Body"), nullptr);
 }
 
-TEST_F(SkinApplication, LoadingDressesTheMenuPreviewOnItsOwnLayer) {
+TEST_F(SkinApplication, LoadingDressesThePreviewOnItsLayerAndThePlayerOnRecordLayers) {
+  auto* preview = scene().CreateObject("PreviewSkinRoot");
+  platform::BuildHumanoidSkeleton(scene(), preview->transform());
+  preview->SetLayer(6);
   auto* ui = scene().CreateObject("UI")->AddComponent<game::UIManager>();
-  ui->mainMenu_PlayerPreview_SkinRoot = &root->transform();
-  root->SetLayer(6);
+  ui->mainMenu_PlayerPreview_SkinRoot = &preview->transform();
+  auto* director = scene().CreateObject("Director")->AddComponent<game::GameManager>();
+  auto* player = scene().CreateObject("Player")->AddComponent<game::Player>();
+  player->skinRoot = &root->transform();
+  director->player = player;
   manager->m_SkinSprites.resize(1);
   Step();
-  Transform* body = Child(root->transform(), "Body");
-  ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->gameObject().layer(), 6);
+
+  Transform* previewBody = Child(preview->transform(), "Body");
+  ASSERT_NE(previewBody, nullptr);
+  EXPECT_EQ(previewBody->gameObject().layer(), 6);
+  Transform* playerBody = Child(root->transform(), "Body");
+  ASSERT_NE(playerBody, nullptr);
+  EXPECT_EQ(playerBody->gameObject().layer(), 3);
 }
 
 }  // namespace

@@ -193,13 +193,17 @@ TEST_F(SkinRecords, CommittedFilesMatchTheTemplates) {
   EXPECT_EQ(ReadFile(recordsFile), game::SkinRecordsFile::Text(generator->m_SkinsParameters, library))
       << "assets/skins/skin_records.json is stale: run skins_generator";
 
-  const auto loaded = game::SkinRecordsFile::Load(recordsFile, library);
-  auto catalogue = game::SkinCatalogue::Load(kSkins / "catalogue.json");
-  catalogue.LoadIcons(kSkins / "icons");
-  EXPECT_NO_THROW(catalogue.CheckRecords("skin_records.json", loaded));
-  EXPECT_EQ(catalogue.icons.size(), loaded.size());
-  EXPECT_EQ(catalogue.price, 300);
-  for (const auto& icon : catalogue.icons) EXPECT_GT(icon->texture()->width(), 16);
+  // The scene's way in: catalogue, records and icons agree and reach the manager.
+  auto* holder = scene().CreateObject("Skins");
+  auto& shipped = *holder->AddComponent<game::SkinsGenerator>();
+  auto& manager = *holder->AddComponent<game::SkinsManager>();
+  game::SkinCatalogue::Install(kSkins, library, shipped, manager);
+  EXPECT_EQ(shipped.m_SkinsParameters.size(), generator->m_SkinsParameters.size());
+  EXPECT_EQ(manager.m_SkinsGenerator.Get(), &shipped);
+  EXPECT_EQ(manager.m_SkinSprites.size(), shipped.m_SkinsParameters.size());
+  EXPECT_EQ(manager.m_SkinsWeights.size(), shipped.m_SkinsParameters.size());
+  EXPECT_EQ(manager.m_SkinPrice, 300);
+  for (const auto& icon : manager.m_SkinSprites) EXPECT_GT(icon->texture()->width(), 16);
 }
 
 // A loaded record dresses a bare character skeleton completely.

@@ -14,8 +14,10 @@
 #include "content/SkinTemplates.h"
 #include "cosmetics/SkinRenderToFile.h"
 #include "cosmetics/SkinsGenerator.h"
+#include "cosmetics/SkinsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Humanoid.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -36,7 +38,7 @@ constexpr int kIconSize = 256;
 constexpr float kDt = 1.0f / 60.0f;
 const Vec4 kBackground(0.86f, 0.93f, 1.0f, 1.0f);
 
-bool RenderIcons(platform::Engine& engine, const std::vector<platform::Template>& templates, const fs::path& folder) {
+bool RenderIcons(platform::Engine& engine, game::SkinsGenerator& generator, const fs::path& folder) {
   platform::Scene& scene = engine.scene();
   auto* sun = scene.CreateObject("Sun");
   sun->transform().SetRotation(platform::Euler(50.0f, 150.0f, 0.0f));
@@ -57,13 +59,19 @@ bool RenderIcons(platform::Engine& engine, const std::vector<platform::Template>
   renderer->m_IconsFolder = folder;
   // A three-quarter view from the front, a little above the visor; the characters stand
   // unrotated, so one camera rotation serves every skin.
-  renderer->m_LocalPosition = Vec3(1.25f, 1.1f, 3.1f);
+  renderer->m_LocalPosition = Vec3(2.1f, 1.1f, 2.45f);
   const Vec3 lookAt(0.0f, 0.6f, 0.0f);
   camObject->transform().SetRotation(platform::LookRotation(lookAt - renderer->m_LocalPosition));
-  for (size_t i = 0; i < templates.size(); ++i) {
-    auto* skin =
-        scene.Instantiate(templates[i], Vec3(static_cast<float>(i) * 5.0f, 0.0f, 0.0f), platform::IdentityQuat());
-    renderer->m_Skins.push_back(&skin->transform());
+  // Bare skeletons dressed from the records, the way the game dresses its characters, so
+  // the icons also show that the records rebuild every skin.
+  auto* manager = scene.CreateObject("Skins")->AddComponent<game::SkinsManager>();
+  manager->m_SkinsGenerator = &generator;
+  for (size_t i = 0; i < generator.m_SkinsParameters.size(); ++i) {
+    auto* character = scene.CreateObject("Character" + std::to_string(i));
+    character->transform().SetPosition(Vec3(static_cast<float>(i) * 5.0f, 0.0f, 0.0f));
+    platform::BuildHumanoidSkeleton(scene, character->transform());
+    manager->ChangeSkin(character->transform(), static_cast<int>(i), 0);
+    renderer->m_Skins.push_back(&character->transform());
   }
   renderer->FixAnimators();
   engine.Frame(kDt);
@@ -160,7 +168,7 @@ int main(int argc, char** argv) {
     }
     std::printf("wrote %zu skin records to %s\n", generator->m_SkinsParameters.size(), records.string().c_str());
 
-    bool rendered = gl && RenderIcons(engine, templates, out / "icons");
+    bool rendered = gl && RenderIcons(engine, *generator, out / "icons");
     if (gl && !rendered) std::fprintf(stderr, "skins_generator: rendering failed; drawing flat icons\n");
     if (!rendered) {
       const auto& designs = game::SkinTemplates::Designs();
