@@ -73,11 +73,17 @@ TEST_F(InputFieldTest, EditEndsWithEnterOrATapElsewhereAndReportsTheFinalText) {
 }
 
 TEST_F(InputFieldTest, CharacterLimitCountsCharactersNotBytes) {
+  platform::RectTransform* hint =
+      platform::CreateUIObject(scene(), "Hint", field->gameObject().GetComponent<platform::RectTransform>());
+  field->placeholder = hint->gameObject().AddComponent<platform::Text>();
   field->characterLimit = 5;
   field->SetText("abcdefgh");
   EXPECT_EQ(field->text(), "abcde");
+  EXPECT_FALSE(field->placeholder->enabled());
   field->SetText("");
+  EXPECT_TRUE(field->placeholder->enabled());  // the hint shows on an empty field
   Tap(Vec2(540, 1000));
+  EXPECT_FALSE(field->placeholder->enabled());  // and makes way while typing
   Type("\xC3\xA9t\xC3\xA9 \xE2\x9C\x93 more");  // "été ✓ more"
   EXPECT_EQ(field->text(), "\xC3\xA9t\xC3\xA9 \xE2\x9C\x93");
   Type("z");
