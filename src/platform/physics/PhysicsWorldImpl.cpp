@@ -59,9 +59,19 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   for (uint32_t& row : matrix) row = 0xffffffffu;
 }
 
+namespace {
+BodyBinding* BindingOf(btRigidBody& body) {
+  const auto* info = static_cast<const ObjectInfo*>(body.getUserPointer());
+  return info && info->body ? &info->body->binding() : nullptr;
+}
+}  // namespace
+
 PhysicsWorldImpl::~PhysicsWorldImpl() {
-  for (Constraint& c : constraints)
+  for (Constraint& c : constraints) {
     if (c.inWorld) world->removeConstraint(c.constraint.get());
+    for (btRigidBody* body : {&c.constraint->getRigidBodyA(), &c.constraint->getRigidBodyB()})
+      if (BodyBinding* b = BindingOf(*body)) b->constraintWorld = nullptr;
+  }
   constraints.clear();
   for (Collider* c : colliders) {
     ColliderBinding& b = c->binding();
@@ -292,6 +302,7 @@ void PhysicsWorldImpl::Unregister(Rigidbody& r) {
 
 void PhysicsWorldImpl::Forget(Rigidbody& r) {
   btRigidBody* body = r.binding().body.get();
+  r.binding().constraintWorld = nullptr;
   for (auto it = constraints.begin(); it != constraints.end();) {
     btTypedConstraint* k = it->constraint.get();
     if (&k->getRigidBodyA() == body || &k->getRigidBodyB() == body) {
@@ -529,6 +540,10 @@ ConstraintId AddConstraint(PhysicsWorld& world, std::unique_ptr<btTypedConstrain
                            bool disableCollisionsBetweenLinkedBodies) {
   PhysicsWorldImpl& w = world.impl();
   if (!constraint) return 0;
+  // The bodies learn where their constraints live, so that a body destroyed without ever
+  // being enabled still takes them along.
+  for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
+    if (BodyBinding* b = BindingOf(*body)) b->constraintWorld = &world;
   w.constraints.push_back({++w.nextConstraintId, std::move(constraint), disableCollisionsBetweenLinkedBodies, false});
   w.RefreshConstraints();
   return w.nextConstraintId;

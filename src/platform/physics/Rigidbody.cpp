@@ -21,11 +21,8 @@ BodyBinding::BodyBinding(Rigidbody* r) : owner(r), empty(std::make_unique<btEmpt
 Rigidbody::Rigidbody() : m_Binding(std::make_unique<BodyBinding>(this)) {}
 
 Rigidbody::~Rigidbody() {
-  if (m_Binding->world) {
-    PhysicsWorldImpl& w = m_Binding->world->impl();
-    w.Unregister(*this);
-    w.Forget(*this);
-  }
+  if (m_Binding->world) m_Binding->world->impl().Unregister(*this);
+  if (m_Binding->constraintWorld) m_Binding->constraintWorld->impl().Forget(*this);
 }
 
 void Rigidbody::OnEnable() { scene().engine().Service<PhysicsWorld>().impl().Register(*this); }
@@ -35,7 +32,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() {
-  if (PhysicsWorld* w = scene().engine().TryService<PhysicsWorld>()) w->impl().Forget(*this);
+  if (m_Binding->constraintWorld) m_Binding->constraintWorld->impl().Forget(*this);
 }
 
 namespace {

@@ -136,5 +136,27 @@ TEST_F(QueryTest, ConstraintsAndStepCallbacksThroughTheBulletDoor) {
   EXPECT_LT(b->position().y, 3.5f);  // free now
 }
 
+TEST_F(QueryTest, ConstraintLeavesTheWorldWithItsBodyAndDiesWithIt) {
+  Rigidbody* a = Ball({0, 5, 0}, "a");
+  Rigidbody* b = Ball({0, 4, 0}, "b");
+  const ConstraintId id =
+      AddConstraint(world(), std::make_unique<btPoint2PointConstraint>(*BulletBody(*a), *BulletBody(*b),
+                                                                       btVector3(0, -0.5f, 0), btVector3(0, 0.5f, 0)));
+  btDiscreteDynamicsWorld* bullet = BulletWorld(world());
+  EXPECT_EQ(bullet->getNumConstraints(), 1);
+  a->gameObject().SetActive(false);
+  EXPECT_EQ(bullet->getNumConstraints(), 0);
+  EXPECT_NE(GetConstraint(world(), id), nullptr);
+  a->gameObject().SetActive(true);
+  EXPECT_EQ(bullet->getNumConstraints(), 1);
+  a->gameObject().SetActive(false);
+  scene().Destroy(&a->gameObject());  // destroyed while inactive
+  Step(1);
+  EXPECT_EQ(GetConstraint(world(), id), nullptr);
+  EXPECT_EQ(bullet->getNumConstraints(), 0);
+  RemoveConstraint(world(), id);  // already gone: ignored
+  (void)b;
+}
+
 }  // namespace
 }  // namespace tmtest

@@ -51,6 +51,7 @@ struct BodyBinding {
   PhysicsWorld* world = nullptr;  // set while registered
   uint64_t sequence = 0;
   bool wasRegistered = false;
+  PhysicsWorld* constraintWorld = nullptr;  // a world holding constraints on this body
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
