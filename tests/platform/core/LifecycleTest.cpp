@@ -184,6 +184,14 @@ TEST_F(Lifecycle, InstantiateRunsAwakeAndOnEnableBeforeReturningWithTheBuildersF
   EXPECT_TRUE(s->enabledSeen);
   EXPECT_FALSE(s->IsStarted());
   EXPECT_EQ(s->gameObject().name, "Runner");
+
+  // Under a parent the pose given is still the world pose.
+  platform::Transform& parent = scene().CreateObject("Track")->transform();
+  parent.SetLocalPositionAndRotation(Vec3(10, 0, 0), platform::Euler(0, 180, 0));
+  auto* child = scene().Instantiate<Speedy>(tpl, Vec3(1, 2, 3), platform::IdentityQuat(), &parent);
+  EXPECT_EQ(child->transform().parent(), &parent);
+  EXPECT_LT(glm::length(child->positionSeenInAwake - Vec3(1, 2, 3)), 1e-4f);
+  EXPECT_LT(platform::Angle(child->transform().rotation(), platform::IdentityQuat()), 0.01f);
 }
 
 TEST_F(Lifecycle, DisabledComponentWaitsForStartAndGetsNoUpdates) {
