@@ -273,6 +273,12 @@ Bot* GameManager::SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawn
   return bot;
 }
 
+// Where a character stands: its movement controller's position (the same object's transform).
+static platform::Vec3 CharacterPosition(Player& p) {
+  platform::CharacterMovementController* c = p.movementController.Get();
+  return c ? c->transform().position() : p.transform().position();
+}
+
 static RespawnPoint* NearestRespawnPoint(Location& location, const platform::Vec3& position) {
   std::vector<RespawnPoint*> points;
   for (auto& r : location.m_ReSpawnPoints)
@@ -283,7 +289,7 @@ static RespawnPoint* NearestRespawnPoint(Location& location, const platform::Vec
 void GameManager::RespawnMainPlayerOnNearestRespawnPoint() {
   Player* p = player.Get();
   if (!p) return;
-  RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, p->movementController->transform().position());
+  RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, CharacterPosition(*p));
   if (!point) return;
   DestroyPlayer();
   SpawnPlayer(point->transform());
@@ -292,7 +298,7 @@ void GameManager::RespawnMainPlayerOnNearestRespawnPoint() {
 
 void GameManager::RespawnBot(Player* _bot) {
   if (!_bot) return;
-  RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, _bot->movementController->transform().position());
+  RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, CharacterPosition(*_bot));
   if (!point) return;
   Bot* fresh = SpawnBot(_bot->m_CurrentPlayerInfo, *point);
   fresh->StartGame();

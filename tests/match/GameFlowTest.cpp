@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "match/BeginGameCountDown.h"
+#include "match/MatchFixture.h"
+#include "platform/core/Settings.h"
+
+namespace {
+
+using tmtest::MatchFixture;
+using tmtest::TemplateName;
+
+TEST_F(MatchFixture, RosterGivesIdsByPositionAndTheStoredNickname) {
+  BuildScene();
+  platform::Settings::SetString("nickname", "Ace");
+  gm->m_PlayerPlaceInList = 5;
+  gm->CreatePlayersInfo();
+  const std::vector<int> ids = Ids(gm->m_AllPlayersInfos);
+  EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5, 6, 1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+  EXPECT_EQ(gm->m_AllPlayersInfos[5].m_Nickname, "Ace");
+  std::set<std::string> names;
+  for (const auto& p : gm->m_AllPlayersInfos) names.insert(p.m_Nickname);
+  EXPECT_EQ(names.size(), 16u);
+  EXPECT_EQ(Ids(gm->m_CurrentStagePlayersInfos), ids);
+}
+
+TEST_F(MatchFixture, RosterDrawsCountriesByWeightAndNamesAFreshHumanPlayer) {
+  BuildScene();
+  game::Countries::Instance->m_CountriesWeights = {0, 0, 5};
+  gm->CreatePlayersInfo();
+  EXPECT_EQ(gm->m_AllPlayersInfos[0].m_Nickname, "player");
+  for (const auto& p : gm->m_AllPlayersInfos)
+    if (p.m_Id != 1) EXPECT_EQ(p.m_CountryIdx, 2);
+  // No positive weight at all: every bot still gets a valid flag.
+  game::Countries::Instance->m_CountriesWeights = {0, 0, 0};
+  gm->CreatePlayersInfo();
+  for (const auto& p : gm->m_AllPlayersInfos) EXPECT_EQ(p.m_CountryIdx, 0);
+}
+
+TEST_F(MatchFixture, SpawnUsesTheRagdollTemplateForTheLeadingPositionsOnly) {
+  BuildScene();
+  StartStage(5);
+  int ragdoll = 0, plain = 0;
+  for (auto& b : gm->bots) {
+    const std::string& name = b->GetComponent<TemplateName>()->name;
+    const int id = b->playerComponent->m_CurrentPlayerInfo.m_Id;
+    const int position = id - 2;  // ids follow roster positions in the first stage
+    EXPECT_EQ(name, position < 8 ? "ragdoll" : "plain") << id;
+    (name == "ragdoll" ? ragdoll : plain)++;
+  }
+  EXPECT_EQ(ragdoll, 7);
+  EXPECT_EQ(plain, 8);
+  EXPECT_EQ(gm->player->transform().position(), location->m_SpawnPoints[5]->position());
+}
+
+TEST_F(MatchFixture, BotsTakeTheNearestFreeSpawnPointEarliestOnATie) {
+  BuildScene(1, 4, 2, 8);
+  gm->m_InitialPlayersCount = 4;
+  // Human at x = 0; free points at distances 3, 1, 1 (the earlier of the 1s comes first).
+  location->m_SpawnPoints[0]->SetPosition(platform::Vec3(0, 0, 0));
+  location->m_SpawnPoints[1]->SetPosition(platform::Vec3(3, 0, 0));
+  location->m_SpawnPoints[2]->SetPosition(platform::Vec3(-1, 0, 0));
+  location->m_SpawnPoints[3]->SetPosition(platform::Vec3(1, 0, 0));
+  StartStage(0);
+  ASSERT_EQ(gm->bots.size(), 3u);
+  EXPECT_EQ(gm->bots[0]->transform().position().x, -1.0f);
+  EXPECT_EQ(gm->bots[1]->transform().position().x, 1.0f);
+  EXPECT_EQ(gm->bots[2]->transform().position().x, 3.0f);
+  for (auto& b : gm->bots) EXPECT_EQ(b->currentControlPoint.Get(), groupPoints[0]);
+}
+
+TEST_F(MatchFixture, HumanThirdOfThreeQualifiesAndTheRaceEndsOnce) {
+  BuildScene(2, 8, 3);
+  StartStage(3);
+  gm->PlayerFinished(BotById(2));
+  gm->PlayerFinished(BotById(3));
+  gm->PlayerFinished(gm->player.Get());
+  EXPECT_FALSE(gm->m_IsGameStarted);
+  EXPECT_EQ(qualifiedShows, 1);
+  EXPECT_EQ(notQualifiedShows, 0);
+  EXPECT_EQ(Ids(gm->m_FinishedPlayers), (std::vector<int>{2, 3, 1}));
+  StepUntil([&] { return !gm->m_QualifiedPlayersInfos.empty(); }, 400);
+  EXPECT_TRUE(gm->IsPlayerQualified());
+}
+
+TEST_F(MatchFixture, ThreeBotsFirstMakeTheHumanFinishFourth) {
+  BuildScene(2, 8, 3);
+  StartStage(3);
+  for (int id : {2, 3, 4}) gm->PlayerFinished(BotById(id));
+  EXPECT_EQ(notQualifiedShows, 1);
+  EXPECT_EQ(Ids(gm->m_FinishedPlayers), (std::vector<int>{2, 3, 4, 1}));
+  EXPECT_TRUE(gm->player->aboutToDestroy);
+  StepUntil([&] { return !gm->m_QualifiedPlayersInfos.empty(); }, 400);
+  EXPECT_FALSE(gm->IsPlayerQualified());
+}
+
+TEST_F(MatchFixture, DoubleCrossingsCountOnceAndStrangersAreRemoved) {
+  BuildScene();
+  StartStage(3);
+  game::Player* bot = BotById(2);
+  gm->PlayerFinished(bot);
+  gm->PlayerFinished(bot);
+  EXPECT_EQ(gm->m_FinishedPlayers.size(), 1u);
+
+  game::Player* stranger = BotById(4);
+  stranger->m_CurrentPlayerInfo.m_Id = 0;
+  platform::Ref<game::Player> ref(stranger);
+  gm->PlayerFinished(stranger);
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(gm->m_FinishedPlayers.size(), 1u);
+}
+
+TEST_F(MatchFixture, AFinisherIsRemovedTwoAndAHalfSecondsLater) {
+  BuildScene();
+  StartStage(3);
+  platform::Ref<game::Player> bot(BotById(2));
+  gm->PlayerFinished(bot.Get());
+  const int frames = StepUntil([&] { return !bot; }, 400);
+  // 0.5 s walk-on wait plus 2 s: removed in the frame the second wait ends.
+  EXPECT_GE(frames, 150);
+  EXPECT_LE(frames, 152);
+  EXPECT_TRUE(gm->m_QualifiedPlayersInfos.empty());  // only the human's removal finalises
+}
+
+TEST_F(MatchFixture, FinalizeStageFillsTheOrderWithEveryCompetitorOnce) {
+  BuildScene(2, 8, 8);
+  StartStage(2);
+  gm->PlayerFinished(BotById(9));
+  gm->PlayerFinished(gm->player.Get());
+  ASSERT_GT(StepUntil([&] { return !gm->m_QualifiedPlayersInfos.empty(); }, 400), 0);
+  std::vector<int> order = Ids(gm->m_FinishedPlayers);
+  EXPECT_EQ(order.size(), 16u);
+  EXPECT_EQ(order[0], 9);
+  EXPECT_EQ(order[1], 1);
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(std::unique(order.begin(), order.end()), order.end());
+  EXPECT_EQ(gm->m_QualifiedPlayersInfos.size(), 8u);
+  Step();
+  for (auto& b : gm->bots) EXPECT_FALSE(b);
+}
+
+TEST_F(MatchFixture, KnockoutsRespawnAndAreListedOncePerCompetitor) {
+  BuildScene();
+  StartStage(3);
+  game::Player* bot = BotById(2);
+  gm->PlayerKnockout(bot);
+  Step();
+  game::Player* again = BotById(2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, bot);
+  EXPECT_EQ(again->transform().position(), location->m_ReSpawnPoints[0]->transform().position());
+  EXPECT_TRUE(again->bot->isGameStarted);
+  gm->PlayerKnockout(again);
+  Step();
+  EXPECT_EQ(Ids(gm->m_KnockoutPlayers), std::vector<int>{2});
+
+  platform::Ref<game::Player> human = gm->player;
+  gm->PlayerKnockout(human.Get());
+  Step();
+  EXPECT_FALSE(human);
+  ASSERT_TRUE(gm->player);
+  EXPECT_TRUE(gm->player->IsEndlessRunning());
+}
+
+TEST_F(MatchFixture, RewardsAreStoredAtOnce) {
+  BuildScene();
+  EXPECT_EQ(gm->m_CurrentCoins, 0);
+  gm->AddCoins(50, true);
+  gm->AddTrophys(0, true);
+  EXPECT_EQ(platform::Settings::GetInt("coins"), 50);
+  EXPECT_FALSE(platform::Settings::HasKey("trophys"));
+  EXPECT_TRUE(ui->refreshAndBumpCoinsAfterShow);
+  EXPECT_FALSE(ui->refreshAndBumpTrophysAfterShow);
+  gm->AddCoins(0, true);
+  gm->AddTrophys(1, true);
+  EXPECT_EQ(platform::Settings::GetInt("coins"), 50);
+  EXPECT_EQ(platform::Settings::GetInt("trophys"), 1);
+  gm->AddCoins(-30, false);
+  EXPECT_EQ(platform::Settings::GetInt("coins"), 20);
+}
+
+TEST_F(MatchFixture, CountdownCountsStagesAndShowsTheTutorialOnlyAtFirst) {
+  BuildScene();
+  gm->BeginGameCountdown();
+  EXPECT_EQ(platform::Settings::GetInt("total_games"), 1);
+  EXPECT_EQ(tutorialShows, 1);
+  gm->BeginGameCountdown();
+  EXPECT_EQ(platform::Settings::GetInt("total_games"), 2);
+  EXPECT_EQ(tutorialShows, 1);
+}
+
+}  // namespace
