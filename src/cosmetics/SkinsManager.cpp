@@ -68,6 +68,8 @@ void SkinsManager::Start() {
 }
 
 int SkinsManager::GetRandomLockedSkin() {
+  // Callers check first; an empty list must still not read past the end.
+  if (m_LockedSkins.empty()) return -1;
   const int k = platform::Random::Range(0, static_cast<int>(m_LockedSkins.size()));
   return m_LockedSkins[static_cast<size_t>(k)];
 }

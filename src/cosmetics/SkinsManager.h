@@ -42,7 +42,7 @@ class SkinsManager : public platform::Component {
   /// Loads the skin state from the stored settings and dresses the menu preview.
   void Start() override;
 
-  /// A locked skin, uniformly; at least one skin must be locked.
+  /// A locked skin, uniformly; -1 when every skin is unlocked (callers check first).
   int GetRandomLockedSkin();
   void UnlockSkin(int _skinIdx);
   void SaveCurrentUnlockedSkins();

@@ -128,6 +128,10 @@ TEST_F(SkinCatalogueLoading, RandomLockedSkinDrawsEveryLockedSkinAndNothingElse)
   EXPECT_GT(seen[4], 0);
   EXPECT_GT(seen[6], 0);
   EXPECT_GT(seen[7], 0);
+
+  for (int skin : {4, 6, 7}) m.UnlockSkin(skin);
+  EXPECT_TRUE(m.m_LockedSkins.empty());
+  EXPECT_EQ(m.GetRandomLockedSkin(), -1);
 }
 
 // With a real settings file: an undecodable list must neither be rewritten nor cost the
