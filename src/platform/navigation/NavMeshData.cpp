@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -151,6 +152,7 @@ struct NavMeshDataImpl {
   bool Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s);
   void MarkTiles(const Aabb& changed, std::vector<int>& cells) const;
   int BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells);
+  void WarnUnconnectedLinks() const;
   /// Builds and adds one tile; false when it holds nothing.
   bool AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty);
   Vec3 SearchExtents() const {
@@ -283,6 +285,30 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
   return rebuilt;
 }
 
+// A link whose end is not within its radius (and the climb height) of the mesh is silently
+// unusable in Detour; say so, since it is content that needs fixing.
+void NavMeshDataImpl::WarnUnconnectedLinks() const {
+  const dtNavMesh* m = mesh.get();
+  for (int t = 0; t < m->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m->getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+      const dtOffMeshConnection& con = tile->offMeshCons[i];
+      bool start = false, end = false;
+      for (unsigned k = tile->polys[con.poly].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+        start |= tile->links[k].edge == 0;
+        end |= tile->links[k].edge == 1;
+      }
+      if (start && end) continue;
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "navigation build: the off-mesh link from (%.2f, %.2f, %.2f) does not reach the mesh at its %s",
+                    con.pos[0], con.pos[1], con.pos[2], start ? "end" : "start");
+      Log::Warning(text);
+    }
+  }
+}
+
 bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty) {
   const std::vector<int>& tris = tileTriangles[slot];
   if (tris.empty()) return false;
@@ -339,6 +365,7 @@ bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
     d.query.reset();
     return false;
   }
+  d.WarnUnconnectedLinks();
   return true;
 }
 

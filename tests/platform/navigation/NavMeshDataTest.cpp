@@ -148,6 +148,20 @@ TEST(NavMeshData, OffMeshLinkCrossesAGapInItsDirectionsOnly) {
   }
 }
 
+TEST(NavMeshData, ALinkThatMissesTheMeshIsReported) {
+  NavMeshGeometry g = Ground();
+  g.links.push_back({Vec3(0, 0, 0), Vec3(0, 3, 2), 0.5f, true});  // its end hangs in the air
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Warning) warnings.push_back(text);
+  });
+  NavMeshData mesh;
+  EXPECT_TRUE(mesh.Build(g, TestSettings()));
+  Log::SetSink(nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("at its end"), std::string::npos) << warnings[0];
+}
+
 TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
   // 40 m of ground in 4 m tiles: a 10 x 10 grid starting at (-20, -20).
   struct Case {
