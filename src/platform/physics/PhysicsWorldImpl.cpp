@@ -198,8 +198,9 @@ void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
-  // Triggers stay active so that a body asleep inside one keeps touching it.
-  o.forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  // Triggers stay active so that a body asleep inside one keeps touching it; solid static
+  // geometry sleeps, so the step does not refresh its box (a move in code does).
+  o.forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o.setWorldTransform(ColliderWorldTransform(c));
   b.builtLayer = c.gameObject().layer();
   world->addCollisionObject(&o, LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
@@ -297,6 +298,7 @@ void PhysicsWorldImpl::Unregister(Rigidbody& r) {
     cb.body = nullptr;
     Attach(*c);  // to an outer body, or static
   }
+  RebuildBodyShape(r);  // empty: no pointer to shapes it no longer owns
   RefreshConstraints();
 }
 
