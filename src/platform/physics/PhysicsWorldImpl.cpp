@@ -402,6 +402,7 @@ void PhysicsWorldImpl::RebuildBodyShape(Rigidbody& r) {
   b.compound = std::move(compound);
   ApplyBodyFlags(r);
   if (b.world) AddBodyToWorld(r);
+  b.body->activate(true);  // a new shape may no longer rest where it fell asleep
 }
 
 void PhysicsWorldImpl::ApplyBodyFlags(Rigidbody& r) {
