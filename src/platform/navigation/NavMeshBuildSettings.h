@@ -5,10 +5,11 @@ namespace platform {
 /// How a navigation mesh is voxelised and which agent it is built for. Lengths in metres,
 /// the slope in degrees; the builder converts them to voxels.
 struct NavMeshBuildSettings {
+  // The character's capsule.
   float agentRadius = 0.3f;
   float agentHeight = 1.2f;
-  /// Highest step the agent walks up without jumping.
-  float agentClimb = 0.35f;
+  /// Highest step the agent walks up without jumping (the movement controller's step).
+  float agentClimb = 0.3f;
   /// Steepest walkable slope.
   float agentSlope = 45.0f;
   /// Horizontal voxel size; about a third to a half of the radius keeps narrow ways open.

@@ -45,10 +45,12 @@ NavMeshTileBuilder::NavMeshTileBuilder(const NavMeshBuildSettings& s) : m_Settin
   c.cs = s.voxelSize;
   c.ch = s.voxelHeight;
   c.walkableSlopeAngle = s.agentSlope;
-  // Recast wants the agent in voxels: round height and radius up, the climb down.
-  c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
-  c.walkableClimb = static_cast<int>(std::floor(s.agentClimb / c.ch));
-  c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
+  // Recast wants the agent in voxels: round height and radius up, the climb down (with a
+  // little slack, so that 0.3 / 0.1 is 3 and not 2.9999).
+  constexpr float kSlack = 1e-3f;
+  c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch - kSlack));
+  c.walkableClimb = static_cast<int>(std::floor(s.agentClimb / c.ch + kSlack));
+  c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs - kSlack));
   c.maxEdgeLen = static_cast<int>(s.maxEdgeLength / c.cs);
   c.maxSimplificationError = s.maxSimplificationError;
   c.minRegionArea = std::max(0, s.minRegionArea);

@@ -278,3 +278,20 @@ TEST(NavMeshData, TwoLevelsSampleTheLevelUnderThePointAndDropOneWay) {
   ASSERT_TRUE(mesh.CalculatePath(Vec3(0, 0, 8), Vec3(0, 3.5f, -5), path));
   EXPECT_EQ(path.status(), NavMeshPathStatus::Partial);  // no way back up
 }
+
+TEST(NavMeshData, StepsUpToTheClimbHeightAreWalkable) {
+  struct Case {
+    float step;
+    bool walkable;
+  } cases[] = {{0.2f, true}, {0.45f, false}};  // the climb is 0.3 m
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    NavMeshGeometry g = Ground();
+    navtest::AddBox(g, Vec3(-20, 0, 5), Vec3(20, c.step, 20));  // a raised half, the whole width
+    NavMeshData mesh;
+    ASSERT_TRUE(mesh.Build(g, TestSettings()));
+    NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath(Vec3(0, 0, 0), Vec3(0, c.step, 10), path));
+    EXPECT_EQ(path.status() == NavMeshPathStatus::Complete, c.walkable);
+  }
+}
