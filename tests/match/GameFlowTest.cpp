@@ -31,8 +31,11 @@ TEST_F(MatchFixture, RosterDrawsCountriesByWeightAndNamesAFreshHumanPlayer) {
   game::Countries::Instance->m_CountriesWeights = {0, 0, 5};
   gm->CreatePlayersInfo();
   EXPECT_EQ(gm->m_AllPlayersInfos[0].m_Nickname, "player");
-  for (const auto& p : gm->m_AllPlayersInfos)
-    if (p.m_Id != 1) EXPECT_EQ(p.m_CountryIdx, 2);
+  for (const auto& p : gm->m_AllPlayersInfos) {
+    if (p.m_Id != 1) {
+      EXPECT_EQ(p.m_CountryIdx, 2);
+    }
+  }
   // No positive weight at all: every bot still gets a valid flag.
   game::Countries::Instance->m_CountriesWeights = {0, 0, 0};
   gm->CreatePlayersInfo();

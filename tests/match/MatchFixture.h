@@ -75,7 +75,10 @@ class MatchFixture : public EngineFixture {
       gm = directors->AddComponent<game::GameManager>();
       ui = directors->AddComponent<game::UIManager>();
       auto* names = directors->AddComponent<game::BotNicknames>();
-      for (int i = 0; i < 40; ++i) names->nicknamesAsset += (i ? "\n" : "") + std::string("Bot") + std::to_string(i);
+      for (int i = 0; i < 40; ++i) {
+        if (i) names->nicknamesAsset += '\n';
+        names->nicknamesAsset += "Bot" + std::to_string(i);
+      }
       names->ParseNicknames();
       auto* countries = directors->AddComponent<game::Countries>();
       countries->m_CountriesWeights = {1, 1, 1};

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "content/CharacterTemplates.h"
+#include "feedback/AudioSourcesPool.h"
+#include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "feedback/SoundManager.h"
+#include "match/MatchFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextLabel.h"
+
+namespace {
+
+using platform::Vec3;
+
+struct Sounds : tmtest::EngineFixture {
+  game::SoundManager* sound = nullptr;
+
+  platform::AudioSource* Source(bool loop) {
+    auto clip = std::make_shared<platform::AudioClip>("tone", std::vector<int16_t>(22050 * 20, 0), 22050, 1);
+    platform::AudioSource::Settings s;
+    s.loop = loop;
+    return scene().CreateObject("source")->AddComponent<platform::AudioSource>(clip, s);
+  }
+  void SetUp() override {
+    sound = scene().CreateObject("Sound")->AddComponent<game::SoundManager>();
+    sound->m_GameMusic = Source(true);
+    sound->m_MainMenuMusic = Source(true);
+    Step();
+  }
+};
+
+TEST_F(Sounds, RaceMusicDropsToHalfAfterFiveSecondsAndFadesOutAtTheEnd) {
+  sound->PlayGameMusic();
+  platform::AudioSource* music = sound->m_GameMusic.Get();
+  Step(5 * 60 + 90);  // 5 s wait, then half of the 3 s fade
+  EXPECT_NEAR(music->volume(), 0.75f, 0.02f);
+  Step(120);
+  EXPECT_FLOAT_EQ(music->volume(), 0.5f);
+  EXPECT_TRUE(music->IsPlaying());
+
+  sound->StopGameMusic();
+  Step(60);
+  EXPECT_NEAR(music->volume(), 0.25f, 0.02f);
+  Step(61);
+  EXPECT_FLOAT_EQ(music->volume(), 0.0f);
+  EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(Sounds, StoppingSilentMenuMusicStartsNoFade) {
+  platform::AudioSource* menu = sound->m_MainMenuMusic.Get();
+  menu->Stop();
+  menu->SetVolume(0.8f);
+  sound->StopMainMenuMusic();
+  Step(30);
+  EXPECT_FLOAT_EQ(menu->volume(), 0.8f);
+}
+
+TEST_F(Sounds, APoolPlaysTheFirstIdleCopy) {
+  auto* pool = scene().CreateObject("pool")->AddComponent<game::AudioSourcesPool>();
+  platform::AudioSource* copies[] = {Source(true), Source(true), Source(true)};
+  for (auto* c : copies) pool->m_AudioSources.emplace_back(c);
+  copies[0]->Play();
+  pool->Play();
+  EXPECT_TRUE(copies[1]->IsPlaying());
+  EXPECT_FALSE(copies[2]->IsPlaying());
+  copies[2]->Play();
+  pool->Play();  // all busy: nothing changes
+  for (auto* c : copies) EXPECT_TRUE(c->IsPlaying());
+}
+
+struct Tags : tmtest::MatchFixture {};
+
+TEST_F(Tags, TagsStayOpaqueForOneAndAHalfSecondsThenFadeAndGo) {
+  BuildScene();
+  gm->m_CountryAndNicknameIndicatorPrefab = game::CharacterTemplates::NicknameTag();
+  StartStage(2);
+  ASSERT_EQ(gm->m_PlayersNicknamesAndCountryIndicators.size(), 16u);
+  platform::Ref<game::PlayerCountryAndNicknameIndicator> tag = gm->m_PlayersNicknamesAndCountryIndicators[0];
+  Step(89);
+  EXPECT_FLOAT_EQ(tag->m_NicknameTxt->color.a, 1.0f);
+  const int gone = StepUntil([&] { return !tag; }, 60);
+  // 1.5 s, then the alpha falls by twice the frame time per frame: about 0.25 s.
+  EXPECT_GE(gone, 14);
+  EXPECT_LE(gone, 18);
+  EXPECT_TRUE(gm->m_PlayersNicknamesAndCountryIndicators.empty());
+}
+
+TEST_F(Tags, TagsFaceTheCameraWithoutTilting) {
+  BuildScene();
+  gm->m_CountryAndNicknameIndicatorPrefab = game::CharacterTemplates::NicknameTag();
+  auto* cam = scene().CreateObject("cam")->AddComponent<platform::Camera>();
+  cam->transform().SetPosition(Vec3(0, 10, -10));
+  gm->mainCamera = cam;
+  StartStage(2);
+  Step();
+  for (auto& ref : gm->m_PlayersNicknamesAndCountryIndicators) {
+    const platform::Transform& t = ref->transform();
+    EXPECT_NEAR(glm::dot(t.up(), platform::kUp), 1.0f, 1e-5f);
+    Vec3 toTag = t.position() - cam->transform().position();
+    toTag.y = 0;
+    EXPECT_NEAR(glm::dot(t.forward(), glm::normalize(toTag)), 1.0f, 1e-4f);
+    EXPECT_EQ(t.position(), ref->m_TargetPlayer->skinRoot->position() + ref->m_Offset);
+  }
+}
+
+}  // namespace
