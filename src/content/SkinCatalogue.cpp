@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/AssetLibrary.h"
 #include "content/ContentError.h"
 #include "content/JsonFile.h"
 #include "content/SkinRecordsFile.h"
 #include "content/SkinTemplates.h"
 #include "cosmetics/SkinsGenerator.h"
 #include "cosmetics/SkinsManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -97,6 +99,16 @@ SkinCatalogue SkinCatalogue::Install(const std::filesystem::path& skinsFolder, A
   catalogue.Configure(manager);
   manager.m_SkinsGenerator = &generator;
   return catalogue;
+}
+
+SkinsManager& SkinCatalogue::AddTo(platform::GameObject& holder, const std::filesystem::path& assets,
+                                   AssetLibrary* library) {
+  // Records keep their meshes and materials alive, so a private library may go away.
+  AssetLibrary own;
+  auto* generator = holder.AddComponent<SkinsGenerator>();
+  auto* manager = holder.AddComponent<SkinsManager>();
+  Install(assets / "skins", library ? *library : own, *generator, *manager);
+  return *manager;
 }
 
 }  // namespace game

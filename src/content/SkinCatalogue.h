@@ -7,8 +7,9 @@
 #include "cosmetics/SkinParameters.h"
 
 namespace platform {
+class GameObject;
 class Sprite;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -42,6 +43,10 @@ struct SkinCatalogue {
   /// generator. Any mismatch is a ContentError.
   static SkinCatalogue Install(const std::filesystem::path& skinsFolder, AssetLibrary& library,
                                SkinsGenerator& generator, SkinsManager& manager);
+  /// Adds a SkinsGenerator and a SkinsManager to `holder`, installed from `assets`/skins.
+  /// The skins' meshes and materials go into `library` (a private one when none is given).
+  static SkinsManager& AddTo(platform::GameObject& holder, const std::filesystem::path& assets,
+                             AssetLibrary* library = nullptr);
 
   std::string file;  // name used in messages
 };

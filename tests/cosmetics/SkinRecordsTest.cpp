@@ -195,9 +195,8 @@ TEST_F(SkinRecords, CommittedFilesMatchTheTemplates) {
 
   // The scene's way in: catalogue, records and icons agree and reach the manager.
   auto* holder = scene().CreateObject("Skins");
-  auto& shipped = *holder->AddComponent<game::SkinsGenerator>();
-  auto& manager = *holder->AddComponent<game::SkinsManager>();
-  game::SkinCatalogue::Install(kSkins, library, shipped, manager);
+  auto& manager = game::SkinCatalogue::AddTo(*holder, kSkins.parent_path(), &library);
+  auto& shipped = *holder->GetComponent<game::SkinsGenerator>();
   EXPECT_EQ(shipped.m_SkinsParameters.size(), generator->m_SkinsParameters.size());
   EXPECT_EQ(manager.m_SkinsGenerator.Get(), &shipped);
   EXPECT_EQ(manager.m_SkinSprites.size(), shipped.m_SkinsParameters.size());
