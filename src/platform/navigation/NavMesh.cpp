@@ -27,4 +27,9 @@ std::vector<Vec3> NavMesh::CalculatePath(const Vec3& start, const Vec3& end) {
   return path.corners();
 }
 
+void NavMesh::DebugDraw(NavMeshDebugDraw& draw) {
+  Engine* engine = Engine::Current();
+  if (const NavMeshService* service = engine ? engine->TryService<NavMeshService>() : nullptr) service->DebugDraw(draw);
+}
+
 }  // namespace platform

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class NavMeshDebugDraw;
+
 /// Queries on the navigation surfaces of the running engine (Engine::Current()); without an
 /// engine or a built surface nothing is found.
 class NavMesh {
@@ -21,6 +23,8 @@ class NavMesh {
   static bool CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath& path);
   /// Convenience form: the corners, start first; empty when there is no path.
   static std::vector<Vec3> CalculatePath(const Vec3& start, const Vec3& end);
+  /// Draws every enabled surface's mesh.
+  static void DebugDraw(NavMeshDebugDraw& draw);
 };
 
 }  // namespace platform
