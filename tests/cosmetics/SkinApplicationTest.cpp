@@ -203,6 +203,11 @@ TEST_F(SkinApplication, LoadingDressesThePreviewOnItsLayerAndThePlayerOnRecordLa
   Transform* playerBody = Child(root->transform(), "Body");
   ASSERT_NE(playerBody, nullptr);
   EXPECT_EQ(playerBody->gameObject().layer(), 3);
+
+  // Re-dressing through the character replaces its renderers instead of adding to them.
+  manager->ChangeSkin(*player, 0);
+  Step();
+  EXPECT_EQ(ChildNames(root->transform()), (std::vector<std::string>{"Hips", "Body", "Glow"}));
 }
 
 }  // namespace
