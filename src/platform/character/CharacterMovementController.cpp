@@ -116,18 +116,20 @@ void CharacterMovementController::ProbeGround() {
   Rigidbody* rb = m_Body.Get();
   const float r = m_CapsuleRadius;
   const Vec3 origin = rb->position() + kUp * (r + kProbeLift);
-  const float rest = kProbeLift + r * (1.0f - kProbeShrink);
+  const float minUp = std::cos(glm::radians(m_SlopeLimit));
+  // Probe travel while the capsule rests on ground of normal n: more on a slope, where the
+  // feet sphere touches off to the side.
+  auto rest = [&](float ny) { return kProbeLift + r * (1.0f - kProbeShrink) / std::max(ny, 0.1f); };
   RaycastHit hit;
   PhysicsWorld& world = scene().engine().Service<PhysicsWorld>();
-  if (!world.SphereCast(origin, r * kProbeShrink, -kUp, rest + kGroundTolerance + 0.1f, m_GroundLayerMask, hit,
+  if (!world.SphereCast(origin, r * kProbeShrink, -kUp, rest(minUp) + kGroundTolerance + 0.1f, m_GroundLayerMask, hit,
                         Probe(rb)))
     return;
-  if (hit.distance > rest + kGroundTolerance) return;
-  if (hit.normal.y < std::cos(glm::radians(m_SlopeLimit))) return;
+  if (hit.normal.y < minUp || hit.distance > rest(hit.normal.y) + kGroundTolerance) return;
   m_Grounded = true;
   m_GroundNormal = hit.normal;
   m_GroundPoint = hit.point;
-  m_GroundDistance = hit.distance - rest;
+  m_GroundDistance = hit.distance - rest(hit.normal.y);
   m_GroundBody = hit.rigidbody;
 }
 

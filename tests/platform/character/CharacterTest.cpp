@@ -146,6 +146,37 @@ TEST_F(CharacterTest, WalksUpARampAndOverALowStep) {
   EXPECT_TRUE(controller->IsGrounded());
 }
 
+struct SlopeCase {
+  float degrees;
+  bool stands;
+};
+
+class SlopeTest : public CharacterTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(SlopeTest, StandsStillOnWalkableSlopesAndSlidesOffSteepOnes) {
+  const SlopeCase c = GetParam();
+  // A wide slab 3 m up, rising towards +Z; the character is put just above its middle.
+  const float rad = glm::radians(c.degrees);
+  Box({0, 3, 3}, {6, 0.2f, 12}, Euler(-c.degrees, 0, 0));
+  const float feet = 3.0f + 0.1f / std::cos(rad) + controller->m_CapsuleRadius * (1.0f / std::cos(rad) - 1.0f);
+  controller->Teleport({0, feet + 0.02f, 3}, IdentityQuat());
+  Step(20);
+  const Vec3 early = Position();
+  if (c.stands) {
+    EXPECT_TRUE(controller->IsGrounded());
+    Step(120);
+    EXPECT_LT(glm::length(Position() - early), 0.01f);
+  } else {
+    EXPECT_FALSE(controller->IsGrounded());
+    Step(40);
+    EXPECT_LT(Position().y, feet - 0.5f);  // slid down
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, SlopeTest,
+                         ::testing::Values(SlopeCase{10, true}, SlopeCase{30, true}, SlopeCase{45, true},
+                                           SlopeCase{60, false}));
+
 TEST_F(CharacterTest, RidesAMovingPlatform) {
   GameObject* deck = Box({0, 0.25f, 10}, {3, 0.5f, 3});
   deck->AddComponent<Rigidbody>()->SetIsKinematic(true);
