@@ -18,8 +18,25 @@
 namespace app {
 
 namespace {
+
 constexpr float kMaxFrameSeconds = 0.1f;  // a hitch never becomes a giant step
+
+// Reads the frame just rendered (before it is shown) and writes it as a PNG.
+int WriteScreenshot(platform::Renderer& renderer, const std::string& file) {
+  platform::Texture image(1, 1);
+  if (!renderer.ReadScreen(image)) {
+    std::fputs("tumblemates: nothing was rendered, no screenshot written\n", stderr);
+    return 1;
+  }
+  if (!image.WritePNG(file)) {
+    std::fprintf(stderr, "tumblemates: cannot write %s\n", file.c_str());
+    return 1;
+  }
+  std::printf("tumblemates: wrote %s (%dx%d)\n", file.c_str(), image.width(), image.height());
+  return 0;
 }
+
+}  // namespace
 
 int RunWindow(const Options& options) {
   const bool screenshot = !options.screenshot.empty();
@@ -81,21 +98,12 @@ int RunWindow(const Options& options) {
     engine.Frame(dt);
     // Until the menu leads into a match, the game goes straight to the first stage.
     if (game && frame == 0) StartFirstStage(engine);
+    // The picture is read before Swap: afterwards the back buffer's content is undefined.
+    if (screenshot && frame == frames - 1) return WriteScreenshot(renderer, options.screenshot);
     window.Swap();
   }
-
-  if (screenshot) {
-    platform::Texture image(1, 1);
-    if (!renderer.ReadScreen(image)) {
-      std::fputs("tumblemates: nothing was rendered, no screenshot written\n", stderr);
-      return 1;
-    }
-    if (!image.WritePNG(options.screenshot)) {
-      std::fprintf(stderr, "tumblemates: cannot write %s\n", options.screenshot.c_str());
-      return 1;
-    }
-    std::printf("tumblemates: wrote %s (%dx%d)\n", options.screenshot.c_str(), image.width(), image.height());
-  }
+  // Closed before the last frame (or no frames asked for): whatever was drawn, if anything.
+  if (screenshot) return WriteScreenshot(renderer, options.screenshot);
   return 0;
 }
 

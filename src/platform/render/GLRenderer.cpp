@@ -69,6 +69,7 @@ struct Target {
   GLuint fbo = 0, color = 0, depth = 0;              // resolved (or only) target
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;  // when samples > 1
   int width = 0, height = 0, samples = 1;
+  bool isScreen = false;  // the window's own framebuffer (name 0)
   GLuint drawFbo() const { return msaaFbo ? msaaFbo : fbo; }
 };
 
@@ -578,9 +579,10 @@ struct GLRenderer::Impl {
   }
 
   bool ReadTarget(const Target& t, Texture& out) {
-    if (!t.fbo) return false;
+    if (!t.fbo && !t.isScreen) return false;
     if (out.width() != t.width || out.height() != t.height) out.Resize(t.width, t.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glReadBuffer(t.isScreen ? GL_BACK : GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint8_t>& px = out.pixels();
     glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -780,7 +782,7 @@ struct GLRenderer::Impl {
       target = TargetFor(*cam.targetTexture, true);
       if (!target) return;
     }
-    if (!target->fbo) return;
+    if (!target->fbo && !target->isScreen) return;
     const Target t = *target;  // TargetFor hands out scratch storage
     building.cameras++;
     const Vec3 camPos = cam.transform().position();
@@ -1096,19 +1098,14 @@ struct GLRenderer::Impl {
     overlayList.AddText(*font, overlayLayout, Vec2(16.0f, 14.0f), Vec4(1.0f, 1.0f, 0.75f, 1.0f));
   }
 
-  void Present() {
-    if (!screen.fbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-
   void EnsureScreen() {
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    if (screen.fbo && screen.width == w && screen.height == h) return;
-    BuildTarget(screen, w, h);
+    // The window's framebuffer (multisampled by the window when it can be): drawing straight
+    // into it saves a full-screen copy per frame.
+    screen = Target{};
+    screen.isScreen = true;
+    screen.width = w;
+    screen.height = h;
   }
 
   void Frame() {
@@ -1133,8 +1130,7 @@ struct GLRenderer::Impl {
     std::stable_sort(cameraOrder.begin(), cameraOrder.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* cam : cameraOrder) RenderCamera(world, *cam);
     DrawUi();
-    Resolve(screen);
-    Present();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     building.frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     stats = building;
     uiLists.clear();

@@ -15,7 +15,7 @@ class Engine;
 class GLRenderer : public Renderer {
  public:
   struct Options {
-    int msaaSamples = 4;  // of the screen and render-texture targets (falls back to 1)
+    int msaaSamples = 4;  // of render-texture targets (falls back to 1); the window sets the screen's
     int shadowMapSize = 2048;
   };
   GLRenderer(Engine& engine, const Options& options);

@@ -35,7 +35,8 @@ class Renderer : public Subsystem {
   /// Copies the last image of `source` into `out` (top row first). False when nothing can
   /// be read (no GPU).
   virtual bool ReadPixels(const RenderTexture& source, Texture& out) = 0;
-  /// Copies the last rendered screen image into `out`. False when there is none.
+  /// Copies the screen image rendered by the last frame into `out` (top row first). Call it
+  /// before the window shows the frame (Window::Swap). False when there is none.
   virtual bool ReadScreen(Texture& out) = 0;
 
   virtual const RenderStats& stats() const = 0;
