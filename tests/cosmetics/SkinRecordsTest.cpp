@@ -296,3 +296,21 @@ TEST_F(SkinCatalogueFile, RejectsBadValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetLibrary, OneAssetPerNameSoStoredNamesStayUnambiguous) {
+  game::AssetLibrary library;
+  auto paint = platform::Material::Create(platform::Vec4(1.0f), "Paint");
+  EXPECT_EQ(library.AddMaterial(paint), paint);
+  EXPECT_EQ(library.AddMaterial(paint), paint);  // the same asset again is fine
+  EXPECT_THROW(library.AddMaterial(platform::Material::Create(platform::Vec4(0.5f), "Paint")), game::ContentError);
+  EXPECT_THROW(library.AddMaterial(platform::Material::Create(platform::Vec4(0.5f), "")), game::ContentError);
+  EXPECT_EQ(library.FindMaterial("Paint"), paint);
+  EXPECT_EQ(library.FindMaterial("Other"), nullptr);
+  const auto lookalike = platform::Material::Create(platform::Vec4(1.0f), "Paint");
+  EXPECT_TRUE(library.Holds(*paint));
+  EXPECT_FALSE(library.Holds(*lookalike));
+}
+
+}  // namespace
