@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/Autopilot.h"
+#include "app/GameSession.h"
+#include "app/MatchSummary.h"
+#include "match/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+
+namespace {
+
+struct StageResult {
+  std::vector<int> finished, qualified;
+  long long frames = 0;
+  int leftPlayers = 0;
+};
+
+// One headless stage of course 1, the human steered by the autopilot through the joystick.
+StageResult RunStage(uint64_t seed) {
+  platform::Random::InitState(seed);
+  platform::Settings::Store().OpenInMemory();
+  platform::Engine engine;
+  app::InstallGame(engine);
+  engine.Frame(1.0f / 60.0f);
+  app::StartFirstStage(engine);
+  app::MatchSummary summary;
+  summary.Attach();
+  app::Autopilot autopilot;
+  StageResult r;
+  while (summary.StagesFinalized() == 0 && r.frames < 60 * 240) {
+    autopilot.Step(engine);
+    engine.Frame(1.0f / 60.0f);
+    ++r.frames;
+  }
+  game::GameManager* gm = game::GameManager::Instance;
+  for (const auto& p : gm->m_FinishedPlayers) r.finished.push_back(p.m_Id);
+  for (const auto& p : gm->m_QualifiedPlayersInfos) r.qualified.push_back(p.m_Id);
+  r.leftPlayers = gm->CurrentGameStage().m_LeftPlayers;
+  return r;
+}
+
+TEST(HeadlessStage, Course1EndsWithTheQualifiersAndTheHumanInTheOrder) {
+  const StageResult r = RunStage(11);
+  ASSERT_LT(r.frames, 60 * 240) << "the stage never ended";
+  EXPECT_EQ(static_cast<int>(r.qualified.size()), r.leftPlayers);
+  EXPECT_EQ(r.finished.size(), 16u);
+  EXPECT_NE(std::find(r.finished.begin(), r.finished.end(), 1), r.finished.end());
+  std::vector<int> sorted = r.finished;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_TRUE(std::equal(r.qualified.begin(), r.qualified.end(), r.finished.begin()));
+}
+
+TEST(HeadlessStage, TheSameSeedRacesTheSameRace) {
+  const StageResult a = RunStage(5);
+  const StageResult b = RunStage(5);
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.finished, b.finished);
+}
+
+}  // namespace
