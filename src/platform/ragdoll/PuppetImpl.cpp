@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/internal/BulletAccess.h"
 #include "platform/ragdoll/Muscle.h"
@@ -92,6 +93,22 @@ void PuppetImpl::Connect() {
   ignoredCarrier = nullptr;
   IgnoreCarrier();
   joined = true;
+  // Back from being disabled: the character may have moved meanwhile; stand where it is now.
+  if (connectedBefore) {
+    haveLastTarget = false;
+    ComputeTargets(Time::fixedDeltaTime());
+    if (owner.state() != PuppetState::Puppet) {
+      FinishGetUp(true);
+    } else {
+      for (int i = 0; i < kRagdollPartCount; ++i) {
+        Rigidbody* b = bodies[Idx(i)].Get();
+        b->Teleport(targets.position[Idx(i)], targets.rotation[Idx(i)]);
+        b->SetVelocity(Vec3(0.0f));
+        b->SetAngularVelocity(Vec3(0.0f));
+      }
+    }
+  }
+  connectedBefore = true;
 }
 
 void PuppetImpl::IgnoreCarrier() {

@@ -86,6 +86,17 @@ TEST_F(PuppetBalance, HitSpreadsTheUnpinToNeighboursAndLimb) {
   EXPECT_FLOAT_EQ(p.puppet->muscle(RagdollPart::LeftLowerArm)->pinWeight(), 1.0f);  // other limb
 }
 
+TEST_F(PuppetBalance, DisabledWhileTheCharacterMovesItStandsThereWhenEnabledAgain) {
+  p.puppet->SetEnabled(false);
+  RunFrames(engine, 10);
+  p.root->transform().SetPosition(Vec3(3.0f, 0.0f, 0.0f));
+  p.puppet->SetEnabled(true);
+  RunFrames(engine, 60);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
+  EXPECT_NEAR(PartPosition(RagdollPart::Pelvis).x, 3.0f, 0.05f);
+}
+
 struct Fall {
   const char* name;
   Vec3 push;

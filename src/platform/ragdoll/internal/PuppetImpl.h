@@ -83,6 +83,7 @@ struct PuppetImpl {
   PuppetSystem* system = nullptr;
   bool built = false;
   bool joined = false;
+  bool connectedBefore = false;
   bool partsKinematic = false;
 
   RagdollTargets targets;
