@@ -50,6 +50,7 @@ void CharacterMovementController::Awake() {
   rb->SetSleepingAllowed(false);
   rb->SetDrag(0.0f);
   rb->SetAngularDrag(0.0f);
+  rb->SetContinuousCollision(true);  // a long fall must not pass through a thin floor
 }
 
 void CharacterMovementController::SetDrivingEnabled(bool enabled) {
