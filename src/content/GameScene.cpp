@@ -11,7 +11,7 @@
 #include "content/FlagCatalogue.h"
 #include "content/GameCanvas.h"
 #include "content/Layers.h"
-// SKINS_PENDING #include "content/SkinCatalogue.h"
+#include "content/SkinCatalogue.h"
 #include "content/StageTable.h"
 #include "courses/Location.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
@@ -102,7 +102,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   for (int index : flags.languageFlags)
     countries->countriesSprites.push_back(flags.sprites[static_cast<size_t>(index)]);
 
-  // SKINS_PENDING SkinCatalogue::AddTo(*directors, assets);
+  SkinCatalogue::AddTo(*directors, assets);
 
   // Cameras and light.
   GameObject* cameraObject = scene.CreateObject("MainCamera");
