@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Time.h"
 
@@ -44,14 +45,17 @@ void Engine::SetFixedDeltaTime(float dt) { Time::s_FixedDeltaTime = dt > 0.0f ? 
 
 void Engine::AddHook(Subsystem* s) {
   m_Hooks.push_back(s);
-  std::stable_sort(m_Hooks.begin(), m_Hooks.end(), [](Subsystem* a, Subsystem* b) { return a->Priority() < b->Priority(); });
+  std::stable_sort(m_Hooks.begin(), m_Hooks.end(),
+                   [](Subsystem* a, Subsystem* b) { return a->Priority() < b->Priority(); });
 }
 
 void Engine::RemoveHook(Subsystem* s) {
   if (s) m_Hooks.erase(std::remove(m_Hooks.begin(), m_Hooks.end(), s), m_Hooks.end());
 }
 
-void Engine::SetSceneBuilder(int index, std::function<void(Scene&)> builder) { m_SceneBuilders[index] = std::move(builder); }
+void Engine::SetSceneBuilder(int index, std::function<void(Scene&)> builder) {
+  m_SceneBuilders[index] = std::move(builder);
+}
 
 void Engine::LoadScene(int index) { m_PendingScene = index; }
 
@@ -61,7 +65,23 @@ void Engine::BuildSceneNow(int index) {
   m_Scene->Build([&] { it->second(*m_Scene); });
 }
 
+namespace {
+// Adds the time since the last mark to `slot` (only while profiling).
+struct PhaseClock {
+  bool on;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void Mark(double& slot) {
+    if (!on) return;
+    const auto now = std::chrono::steady_clock::now();
+    slot += std::chrono::duration<double>(now - last).count();
+    last = now;
+  }
+};
+}  // namespace
+
 void Engine::Frame(float dt) {
+  PhaseClock clock{m_Profiling};
+  if (m_Profiling) ++m_Profile.frames;
   if (dt < 0.0f) dt = 0.0f;
   Time::s_FrameCount++;
   Time::s_UnscaledDeltaTime = dt;
@@ -70,6 +90,7 @@ void Engine::Frame(float dt) {
   Time::s_Time += Time::s_DeltaTime;
 
   EachHook(m_Hooks, [](Subsystem& s) { s.PreFrame(); });
+  clock.Mark(m_Profile.input);
 
   // Fixed steps on scaled time; the small tolerance keeps a fixed-dt run at exactly one
   // step per frame despite rounding.
@@ -84,18 +105,24 @@ void Engine::Frame(float dt) {
     m_FixedAccumulator -= fixed;
     ++steps;
   }
-  if (steps == m_MaxFixedSteps && m_FixedAccumulator > fixed) m_FixedAccumulator = 0.0;  // drop what cannot be caught up
+  if (steps == m_MaxFixedSteps && m_FixedAccumulator > fixed)
+    m_FixedAccumulator = 0.0;  // drop what cannot be caught up
   if (m_FixedAccumulator < 0.0) m_FixedAccumulator = 0.0;
   m_FixedStepsLastFrame = steps;
+  clock.Mark(m_Profile.fixed);
 
   m_Scene->RunStarts();
   m_Scene->DispatchUpdate();
   m_Scene->ResumeRoutines();
   m_Scene->RunInvokes();
+  clock.Mark(m_Profile.update);
   EachHook(m_Hooks, [](Subsystem& s) { s.AfterUpdate(); });
+  clock.Mark(m_Profile.animation);
   m_Scene->DispatchLateUpdate();
   EachHook(m_Hooks, [](Subsystem& s) { s.BeforeRender(); });
+  clock.Mark(m_Profile.late);
   EachHook(m_Hooks, [](Subsystem& s) { s.Render(); });
+  clock.Mark(m_Profile.render);
 
   const std::function<void(Scene&)>* rebuild = nullptr;
   if (m_PendingScene >= 0) {
@@ -106,6 +133,7 @@ void Engine::Frame(float dt) {
   }
   m_Scene->EndOfFrame(rebuild);
   EachHook(m_Hooks, [](Subsystem& s) { s.EndFrame(); });
+  clock.Mark(m_Profile.endOfFrame);
 }
 
 }  // namespace platform

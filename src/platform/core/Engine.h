@@ -34,6 +34,15 @@ class Engine {
   /// Fixed steps run in the last frame.
   int FixedStepsLastFrame() const { return m_FixedStepsLastFrame; }
 
+  /// Seconds spent in each part of the frame, summed while profiling is on (benchmarks).
+  struct Profile {
+    double input = 0, fixed = 0, update = 0, animation = 0, late = 0, render = 0, endOfFrame = 0;
+    long long frames = 0;
+  };
+  void SetProfiling(bool on) { m_Profiling = on; }
+  const Profile& profile() const { return m_Profile; }
+  void ResetProfile() { m_Profile = Profile{}; }
+
   void SetSceneBuilder(int index, std::function<void(Scene&)> builder);
   /// Rebuilds scene `index` at the end of this frame (persistent objects survive).
   void LoadScene(int index);
@@ -79,6 +88,8 @@ class Engine {
   int m_MaxFixedSteps = 8;
   int m_FixedStepsLastFrame = 0;
   Engine* m_Previous = nullptr;
+  bool m_Profiling = false;
+  Profile m_Profile;
 };
 
 }  // namespace platform
