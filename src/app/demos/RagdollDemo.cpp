@@ -102,7 +102,7 @@ PuppetBehaviour* Character(Scene& scene, const std::string& name, const Vec3& po
 // A flat stage and five puppets, shoved over on a timer: they flop and get up again.
 void BuildRagdollDemo(Scene& scene) {
   GameObject* camGo = scene.CreateObject("Main Camera");
-  camGo->transform().SetLocalPositionAndRotation(Vec3(0.0f, 3.6f, -3.8f), Euler(30.0f, 0.0f, 0.0f));
+  camGo->transform().SetLocalPositionAndRotation(Vec3(0.0f, 4.6f, -4.6f), Euler(34.0f, 0.0f, 0.0f));
   auto* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 60.0f;
   GameObject* sun = scene.CreateObject("Sun");

@@ -97,6 +97,34 @@ TEST_F(PuppetBalance, DisabledWhileTheCharacterMovesItStandsThereWhenEnabledAgai
   EXPECT_NEAR(PartPosition(RagdollPart::Pelvis).x, 3.0f, 0.05f);
 }
 
+TEST_F(PuppetBalance, BlockedGetUpRetriesThenPutsTheBodyBackOnItsFeet) {
+  HitPart(RagdollPart::Spine, 1.0f, Vec3(0.0f, 0.0f, 60.0f));
+  RunFrames(engine, 60);
+  ASSERT_EQ(p.puppet->state(), PuppetState::Unpinned);
+  // A low roof over the body: it cannot stand up under it.
+  const Vec3 pelvis = PartPosition(RagdollPart::Pelvis);
+  GameObject* roof = engine.scene().CreateObject("Roof");
+  roof->transform().SetPosition(Vec3(pelvis.x, 0.6f, pelvis.z));
+  roof->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(3.0f, 0.3f, 3.0f));
+  for (int f = 0; f < 60 * 15 && (events.empty() || events.back() != "regain@0"); ++f) engine.Frame(kStep);
+  EXPECT_EQ(events, (std::vector<std::string>{"lose@1", "getup@2", "getup@2", "getup@2", "regain@0"}));
+}
+
+TEST_F(PuppetBalance, DestroyingTheCharacterMidFallTakesItsPartsAlong) {
+  const Ref<GameObject> rig = p.puppet->rigRoot();
+  const Ref<Muscle> spine = p.puppet->muscle(RagdollPart::Spine);
+  HitPart(RagdollPart::Spine, 1.0f, Vec3(0.0f, 0.0f, 60.0f));
+  RunFrames(engine, 20);
+  engine.scene().Destroy(p.root);
+  RunFrames(engine, 1);
+  EXPECT_FALSE(rig);
+  EXPECT_FALSE(spine);
+  // The world goes on without it.
+  TestPuppet other = AddPuppet(engine.scene(), Vec3(3.0f, 0.0f, 0.0f));
+  RunFrames(engine, 60);
+  EXPECT_EQ(other.puppet->state(), PuppetState::Puppet);
+}
+
 struct Fall {
   const char* name;
   Vec3 push;
