@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/Joystick.h"
+#include "content/DesktopControls.h"
 #include "content/Layers.h"
 #include "content/Palette.h"
 #include "content/UISprites.h"
@@ -202,6 +203,7 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
   stick->tapBackgroundImg = ringImg;
   stick->tapStickRect = knob;
   stick->tapStickImg = knobImg;
+  area->gameObject().AddComponent<DesktopControls>()->joystick = stick;
   ui.joystick = &area->gameObject();
   ui.m_JoystickComponent = stick;
   area->gameObject().SetActive(false);

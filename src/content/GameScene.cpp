@@ -112,6 +112,12 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   auto* follow = cameraObject->AddComponent<platform::FollowCamera>();
   follow->m_CollisionLayerMask = Layers::Bit(Layers::kCourse);
   cameraObject->transform().SetPositionAndRotation(Vec3(0, 7, -6), platform::Euler(32, 0, 0));
+  // Where the podium will stand: for now an overview of the finish while results show.
+  GameObject* podiumCameraObject = scene.CreateObject("PodiumCamera");
+  podiumCameraObject->transform().SetPositionAndRotation(Vec3(0, 14, 150), platform::Euler(35, 0, 0));
+  auto* podiumCamera = podiumCameraObject->AddComponent<platform::Camera>();
+  podiumCamera->cullingMask = camera->cullingMask;
+  podiumCamera->SetEnabled(false);
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform().SetRotation(platform::Euler(50.0f, 35.0f, 0.0f));
   sun->AddComponent<platform::Light>();
@@ -127,6 +133,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
 
   gm->mainCamera = camera;
   gm->m_CameraController = follow;
+  gm->m_PodiumCamera = podiumCamera;
   gm->m_PlayerPrefab = CharacterTemplates::Human();
   gm->botPrefab = CharacterTemplates::Bot();
   gm->m_BotWithoutRagdoll = CharacterTemplates::BotWithoutRagdoll();
