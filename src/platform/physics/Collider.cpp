@@ -43,7 +43,7 @@ void Revolve(const std::vector<Vec2>& profile, int axis, std::vector<Vec3>& out,
       const uint32_t a = base + static_cast<uint32_t>(r * kSegments + s);
       const uint32_t b = base + static_cast<uint32_t>(r * kSegments + (s + 1) % kSegments);
       const uint32_t c = a + kSegments, d = b + kSegments;
-      idx.insert(idx.end(), {a, c, b, b, c, d});
+      idx.insert(idx.end(), {a, b, c, b, d, c});  // outward (navigation reads the winding)
     }
   }
 }

@@ -107,6 +107,31 @@ TEST_F(QueryTest, WorldTrianglesAndBoundsFollowThePose) {
   EXPECT_LE(c.max.x, 0.5f + 1e-4f);
 }
 
+// Navigation tells floors from ceilings by the winding: every face must point outwards.
+TEST_F(QueryTest, WorldTrianglesFaceOutwards) {
+  GameObject* go = scene().CreateObject("shapes");
+  go->transform().SetPositionAndRotation({3, 1, -2}, Euler(10, 30, 0));
+  std::vector<Collider*> shapes{go->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(1, 2, 3)),
+                                go->AddComponent<SphereCollider>(Vec3(0.0f), 0.7f),
+                                go->AddComponent<CapsuleCollider>(Vec3(0.0f), 0.4f, 2.0f, 0),
+                                go->AddComponent<CapsuleCollider>(Vec3(0.0f), 0.4f, 2.0f, 1)};
+  for (Collider* shape : shapes) {
+    std::vector<Vec3> v;
+    std::vector<uint32_t> idx;
+    shape->AppendWorldTriangles(v, idx);
+    ASSERT_FALSE(idx.empty());
+    const Vec3 centre = go->transform().position();
+    int inward = 0;
+    for (size_t i = 0; i < idx.size(); i += 3) {
+      const Vec3 a = v[idx[i]], b = v[idx[i + 1]], c = v[idx[i + 2]];
+      const Vec3 n = glm::cross(b - a, c - a);
+      if (glm::dot(n, n) < 1e-12f) continue;  // pole slivers
+      if (glm::dot(n, (a + b + c) / 3.0f - centre) < 0.0f) ++inward;
+    }
+    EXPECT_EQ(inward, 0) << static_cast<int>(shape->Describe().kind);
+  }
+}
+
 TEST_F(QueryTest, ConstraintsAndStepCallbacksThroughTheBulletDoor) {
   Rigidbody* a = Ball({0, 5, 0}, "a");
   a->SetIsKinematic(true);
