@@ -59,10 +59,16 @@ void CharacterMovementController::SetDrivingEnabled(bool enabled) {
 }
 
 void CharacterMovementController::Teleport(const Vec3& position, const Quat& rotation) {
-  if (Rigidbody* rb = m_Body.Get())
+  // The character starts afresh there: whatever the capsule did meanwhile (it may have
+  // been falling while the body lay elsewhere) is not carried over.
+  if (Rigidbody* rb = m_Body.Get()) {
     rb->Teleport(position, rotation);
-  else
+    rb->SetVelocity(Vec3(0.0f));
+    rb->SetAngularVelocity(Vec3(0.0f));
+  } else {
     transform().SetPositionAndRotation(position, rotation);
+  }
+  m_External = m_ExternalApplied = m_PlanarVelocity = Vec3(0.0f);
   m_Grounded = false;
   m_GroundBody = nullptr;
 }

@@ -34,7 +34,8 @@ class CharacterMovementController : public Component {
   bool drivingEnabled() const { return m_DrivingEnabled; }
   void SetDrivingEnabled(bool enabled);
 
-  /// Places the character (feet) at once; velocities are kept, the ground is probed anew.
+  /// Places the character (feet) at once, at rest (no fall or push carried over); the
+  /// ground is probed anew.
   void Teleport(const Vec3& position, const Quat& rotation);
 
   /// A push: the horizontal part fades out over a short time, an upward part lifts the

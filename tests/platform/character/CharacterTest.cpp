@@ -177,6 +177,20 @@ INSTANTIATE_TEST_SUITE_P(Angles, SlopeTest,
                          ::testing::Values(SlopeCase{10, true}, SlopeCase{30, true}, SlopeCase{45, true},
                                            SlopeCase{60, false}));
 
+TEST_F(CharacterTest, TeleportStartsAfreshWhereItLands) {
+  controller->SetDrivingEnabled(false);
+  controller->Teleport({0, 30, 0}, IdentityQuat());
+  Step(40);  // falling fast while "off balance"
+  ASSERT_LT(controller->body()->velocity().y, -5.0f);
+  controller->Teleport({3, 0.01f, 4}, Euler(0, 90, 0));
+  EXPECT_EQ(controller->body()->velocity(), Vec3(0.0f));
+  controller->SetDrivingEnabled(true);
+  Step(10);
+  EXPECT_NEAR(glm::length(Position() - Vec3(3, 0, 4)), 0.0f, 0.03f);
+  EXPECT_GT(glm::dot(controller->transform().forward(), kRight), 0.99f);
+  EXPECT_TRUE(controller->IsGrounded());
+}
+
 TEST_F(CharacterTest, RidesAMovingPlatform) {
   GameObject* deck = Box({0, 0.25f, 10}, {3, 0.5f, 3});
   deck->AddComponent<Rigidbody>()->SetIsKinematic(true);
