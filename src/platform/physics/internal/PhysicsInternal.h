@@ -86,6 +86,12 @@ using ConstraintId = uint64_t;
 
 /// The Bullet world and the module's registries. Everything is kept in vectors in
 /// registration order (never pointer-keyed maps) so that runs are reproducible.
+/// The module's bookkeeping behind a Bullet body (nullptr for foreign and fixed bodies).
+inline BodyBinding* BindingOf(btRigidBody& body) {
+  const auto* info = static_cast<const ObjectInfo*>(body.getUserPointer());
+  return info && info->body ? &info->body->binding() : nullptr;
+}
+
 /// Bullet pose of a body whose object has this world pose.
 inline btTransform BodyPose(const BodyBinding& b, const Vec3& p, const Quat& q) {
   btTransform t = ToBt(p, q);

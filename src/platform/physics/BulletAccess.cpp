@@ -1,0 +1,82 @@
+#include "platform/physics/internal/BulletAccess.h"
+
+#include "platform/physics/internal/PhysicsInternal.h"
+
+namespace platform {
+
+btDiscreteDynamicsWorld* BulletWorld(PhysicsWorld& world) { return world.impl().world.get(); }
+
+btRigidBody* BulletBody(Rigidbody& body) { return body.binding().body.get(); }
+
+Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  if (!info) return nullptr;
+  if (info->collider) return info->collider;
+  if (!info->body) return nullptr;
+  const BodyBinding& b = info->body->binding();
+  if (b.solids.empty()) return nullptr;
+  if (!b.usesCompound || childIndex < 0 || childIndex >= static_cast<int>(b.solids.size())) return b.solids[0];
+  return b.solids[static_cast<size_t>(childIndex)];
+}
+
+Rigidbody* RigidbodyOf(const btCollisionObject* object) {
+  if (!object) return nullptr;
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  return info ? info->body : nullptr;
+}
+
+int LayerGroup(int layer) { return static_cast<int>(1u << (static_cast<uint32_t>(layer) & 31u)); }
+
+int LayerMask(PhysicsWorld& world, int layer) { return world.impl().MaskOf(layer); }
+
+PhysicsCallbackId AddPreStepCallback(PhysicsWorld& world, std::function<void(float)> callback) {
+  PhysicsWorldImpl& w = world.impl();
+  w.preStep.push_back({++w.nextCallbackId, std::move(callback)});
+  return w.nextCallbackId;
+}
+
+PhysicsCallbackId AddPostStepCallback(PhysicsWorld& world, std::function<void(float)> callback) {
+  PhysicsWorldImpl& w = world.impl();
+  w.postStep.push_back({++w.nextCallbackId, std::move(callback)});
+  return w.nextCallbackId;
+}
+
+void RemoveStepCallback(PhysicsWorld& world, PhysicsCallbackId id) {
+  PhysicsWorldImpl& w = world.impl();
+  // Cleared rather than erased, so removing from inside a callback is safe.
+  for (auto* list : {&w.preStep, &w.postStep})
+    for (auto& c : *list)
+      if (c.id == id) c.fn = nullptr;
+}
+
+ConstraintId AddConstraint(PhysicsWorld& world, std::unique_ptr<btTypedConstraint> constraint,
+                           bool disableCollisionsBetweenLinkedBodies) {
+  PhysicsWorldImpl& w = world.impl();
+  if (!constraint) return 0;
+  // The bodies learn where their constraints live, so that a body destroyed without ever
+  // being enabled still takes them along.
+  for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
+    if (BodyBinding* b = BindingOf(*body)) b->constraintWorld = &world;
+  w.constraints.push_back({++w.nextConstraintId, std::move(constraint), disableCollisionsBetweenLinkedBodies, false});
+  w.RefreshConstraints();
+  return w.nextConstraintId;
+}
+
+void RemoveConstraint(PhysicsWorld& world, ConstraintId id) {
+  PhysicsWorldImpl& w = world.impl();
+  for (auto it = w.constraints.begin(); it != w.constraints.end(); ++it) {
+    if (it->id != id) continue;
+    if (it->inWorld) w.world->removeConstraint(it->constraint.get());
+    w.constraints.erase(it);
+    return;
+  }
+}
+
+btTypedConstraint* GetConstraint(PhysicsWorld& world, ConstraintId id) {
+  for (auto& c : world.impl().constraints)
+    if (c.id == id) return c.constraint.get();
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,312 @@
+// The fixed step of the physics world: pushing moved transforms in, stepping Bullet,
+// writing poses out, and turning contact manifolds into trigger and collision callbacks.
+#include <algorithm>
+#include <map>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/internal/BulletAccess.h"
+#include "platform/physics/internal/PhysicsInternal.h"
+
+namespace platform {
+
+namespace {
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+// Components that hear about a collider's contacts: its object's, then its body object's.
+std::vector<Component*> Receivers(Collider& c, Rigidbody* body) {
+  std::vector<Component*> out;
+  for (const auto& comp : c.gameObject().components()) out.push_back(comp.get());
+  if (body && &body->gameObject() != &c.gameObject())
+    for (const auto& comp : body->gameObject().components()) out.push_back(comp.get());
+  return out;
+}
+
+template <class F>
+void Deliver(Collider& c, Rigidbody* body, F&& call) {
+  for (Component* r : Receivers(c, body))
+    if (r->isActiveAndEnabled() && !r->IsDestroying()) call(*r);
+}
+
+bool IsDynamic(const Rigidbody* r) { return r && !r->isKinematic(); }
+
+}  // namespace
+
+// ---- stepping ----
+
+void PhysicsWorldImpl::Sync() {
+  for (Rigidbody* r : bodies) {
+    BodyBinding& b = r->binding();
+    const Transform& t = r->transform();
+    if (r->gameObject().layer() != b.layer) {
+      RemoveBodyFromWorld(*r);
+      AddBodyToWorld(*r);
+    }
+    if (t.worldVersion() == b.syncedVersion) continue;
+    // Moved in code: a kinematic body gets there in the next step (with the velocity of
+    // the move), a dynamic one is placed there now.
+    const btTransform pose = BodyPose(b, t.position(), t.rotation());
+    b.body->setWorldTransform(pose);
+    if (!r->isKinematic()) {
+      b.body->setInterpolationWorldTransform(pose);
+      b.body->activate(true);
+    }
+    if (b.body->getBroadphaseHandle()) world->updateSingleAabb(b.body.get());  // queries see it before the step
+    b.syncedVersion = t.worldVersion();
+  }
+  // A shape rebuild can reorder nothing here: Detach/Attach keep the registry order.
+  for (Collider* c : colliders) {
+    ColliderBinding& b = c->binding();
+    const Transform& t = c->transform();
+    const bool moved = t.worldVersion() != b.syncedVersion;
+    if (moved && AbsScale(t) != b.builtScale) b.shapeDirty = true;
+    if (b.shapeDirty) {
+      Detach(*c);
+      Attach(*c);
+      continue;
+    }
+    if (!b.inBodyShape && b.object && c->gameObject().layer() != b.builtLayer) {
+      world->removeCollisionObject(b.object.get());
+      b.builtLayer = c->gameObject().layer();
+      world->addCollisionObject(b.object.get(), LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
+    }
+    if (!moved) continue;
+    b.syncedVersion = t.worldVersion();
+    if (b.inBodyShape) {
+      const btTransform local = ColliderLocalTransform(*c, *b.body);
+      if (!NearlyEqualPose(local, b.localInBody)) {
+        b.localInBody = local;
+        RebuildBodyShape(*b.body);
+      }
+    } else if (b.object) {
+      b.object->setWorldTransform(ColliderWorldTransform(*c));
+      world->updateSingleAabb(b.object.get());
+    }
+  }
+}
+
+void PhysicsWorldImpl::Step(float dt) {
+  if (!(dt > 0.0f)) return;
+  Sync();
+  for (Rigidbody* r : bodies) {
+    BodyBinding& b = r->binding();
+    b.preLinear = FromBt(b.body->getLinearVelocity());
+    b.preAngular = FromBt(b.body->getAngularVelocity());
+  }
+  for (size_t i = 0; i < preStep.size(); ++i)
+    if (preStep[i].fn) preStep[i].fn(dt);
+  world->stepSimulation(dt, 0, dt);
+  WritePoses();
+  for (size_t i = 0; i < postStep.size(); ++i)
+    if (postStep[i].fn) postStep[i].fn(dt);
+  for (auto* list : {&preStep, &postStep})
+    list->erase(std::remove_if(list->begin(), list->end(), [](const Callback& c) { return !c.fn; }), list->end());
+  ProcessContacts();
+}
+
+void PhysicsWorldImpl::WritePoses() {
+  // Parents before children, so a child body's world pose is not shifted by its parent's.
+  std::vector<std::pair<int, Rigidbody*>> order;
+  order.reserve(bodies.size());
+  for (Rigidbody* r : bodies)
+    if (!r->isKinematic()) order.emplace_back(Depth(r->transform()), r);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, r] : order) {
+    BodyBinding& b = r->binding();
+    // A sleeping root keeps its pose; a sleeping child is rewritten in case its parent moved.
+    if (b.body->getActivationState() == ISLAND_SLEEPING && !r->transform().parent()) continue;
+    Vec3 p;
+    Quat q;
+    ObjectPose(b, p, q);
+    Transform& t = r->transform();
+    t.SetPositionAndRotation(p, glm::normalize(q));
+    b.syncedVersion = t.worldVersion();
+    for (Collider* c : b.solids) c->binding().syncedVersion = c->transform().worldVersion();
+    for (Collider* c : b.triggers) {
+      ColliderBinding& cb = c->binding();
+      cb.object->setWorldTransform(ColliderWorldTransform(*c));
+      cb.syncedVersion = c->transform().worldVersion();
+    }
+  }
+}
+
+namespace {
+constexpr int kContactGraceSteps = 2;
+
+struct Touch {
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  bool touching = false;
+  std::vector<ContactPoint> contacts;  // as seen by a, touching points only
+  float impulse = 0.0f;
+};
+
+enum class EventKind { Enter, Exit, Collide };
+
+struct Event {
+  EventKind kind;
+  std::pair<uint64_t, uint64_t> key;
+  Collider* a;
+  Collider* b;
+  Rigidbody* bodyA;
+  Rigidbody* bodyB;
+  Touch touch;
+};
+
+Vec3 PreStepPointVelocity(Rigidbody* r, const Vec3& point) {
+  if (!r) return Vec3(0.0f);
+  const BodyBinding& b = r->binding();
+  if (r->isKinematic()) return r->GetPointVelocity(point);
+  const Vec3 rel = point - FromBt(b.body->getWorldTransform().getOrigin());
+  return b.preLinear + glm::cross(b.preAngular, rel);
+}
+
+Collision MakeCollision(Collider& other, Rigidbody* otherBody, Rigidbody* selfBody, const Touch& t, bool flip) {
+  Collision c;
+  c.collider = &other;
+  c.rigidbody = otherBody;
+  c.gameObject = &other.gameObject();
+  c.contacts = t.contacts;
+  if (flip)
+    for (ContactPoint& p : c.contacts) p.normal = -p.normal;
+  c.impulse = t.impulse;
+  const Vec3 at = c.contacts.empty() ? other.transform().position() : c.contacts[0].point;
+  c.relativeVelocity = PreStepPointVelocity(otherBody, at) - PreStepPointVelocity(selfBody, at);
+  return c;
+}
+}  // namespace
+
+bool PhysicsWorldImpl::StillNear(const Collider& a, const Collider& b) {
+  auto proxy = [](const Collider& c) -> btBroadphaseProxy* {
+    const ColliderBinding& cb = c.binding();
+    btCollisionObject* o = cb.inBodyShape && cb.body ? cb.body->binding().body.get() : cb.object.get();
+    return o ? o->getBroadphaseHandle() : nullptr;
+  };
+  btBroadphaseProxy* pa = proxy(a);
+  btBroadphaseProxy* pb = proxy(b);
+  return pa && pb && broadphase.getOverlappingPairCache()->findPair(pa, pb) != nullptr;
+}
+
+void PhysicsWorldImpl::ProcessContacts() {
+  std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
+      Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
+      if (!c0 || !c1 || c0 == c1 || !c0->binding().world || !c1->binding().world) continue;
+      const uint64_t s0 = c0->binding().sequence, s1 = c1->binding().sequence;
+      const auto key = std::minmax(s0, s1);
+      Touch& t = now[key];
+      if (!t.a) {
+        t.a = s0 < s1 ? c0 : c1;
+        t.b = s0 < s1 ? c1 : c0;
+        t.trigger = c0->isTrigger() || c1->isTrigger();
+      }
+      // A pair starts at a touching point (distance <= 0) and lasts while Bullet keeps any
+      // point (within its breaking distance), so resting contacts that jitter around zero
+      // do not enter again and again.
+      if (p.getDistance() > 0.0f) continue;
+      t.touching = true;
+      if (t.trigger) continue;
+      ContactPoint cp;
+      const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
+      cp.normal = t.a == c0 ? towards0 : -towards0;
+      cp.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+      cp.separation = p.getDistance();
+      t.contacts.push_back(cp);
+      t.impulse += p.getAppliedImpulse();
+    }
+  }
+
+  std::vector<Event> events;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    auto found = now.find(it->first);
+    const bool same = found != now.end() && found->second.trigger == it->second.trigger;
+    // Bullet drops a compound child's contact the moment the two boxes only touch (a body
+    // resting exactly on the floor), so a pair whose objects are still side by side in the
+    // broadphase survives a couple of steps without points.
+    if (same) it->second.missing = 0;
+    if (same ||
+        (found == now.end() && StillNear(*it->second.a, *it->second.b) && ++it->second.missing <= kContactGraceSteps)) {
+      ++it;
+      continue;
+    }
+    if (it->second.trigger)
+      events.push_back({EventKind::Exit,
+                        it->first,
+                        it->second.a,
+                        it->second.b,
+                        it->second.a->binding().body,
+                        it->second.b->binding().body,
+                        {}});
+    it = pairs.erase(it);
+  }
+  for (auto& [key, t] : now) {
+    if (pairs.count(key) || !t.touching) continue;
+    Rigidbody* ra = t.a->binding().body;
+    Rigidbody* rb = t.b->binding().body;
+    if (t.trigger) {
+      events.push_back({EventKind::Enter, key, t.a, t.b, ra, rb, {}});
+    } else {
+      pairs[key] = {t.a, t.b, false, 0};
+      // Contacts between bodies that do not move by themselves are not reported.
+      if (IsDynamic(ra) || IsDynamic(rb)) events.push_back({EventKind::Collide, key, t.a, t.b, ra, rb, std::move(t)});
+    }
+  }
+
+  for (Event& e : events) {
+    switch (e.kind) {
+      case EventKind::Exit:
+        Deliver(*e.a, e.bodyA, [&](Component& r) { r.OnTriggerExit(*e.b); });
+        Deliver(*e.b, e.bodyB, [&](Component& r) { r.OnTriggerExit(*e.a); });
+        break;
+      case EventKind::Enter:
+        // A pair counts from its enter on, so a collider removed before its enter was
+        // delivered gets no exit either.
+        if (!e.a->binding().world || !e.b->binding().world) break;
+        pairs[e.key] = {e.a, e.b, true, 0};
+        Deliver(*e.a, e.bodyA, [&](Component& r) { r.OnTriggerEnter(*e.b); });
+        Deliver(*e.b, e.bodyB, [&](Component& r) { r.OnTriggerEnter(*e.a); });
+        break;
+      case EventKind::Collide: {
+        if (!e.a->binding().world || !e.b->binding().world) break;
+        const Collision forA = MakeCollision(*e.b, e.bodyB, e.bodyA, e.touch, false);
+        const Collision forB = MakeCollision(*e.a, e.bodyA, e.bodyB, e.touch, true);
+        Deliver(*e.a, e.bodyA, [&](Component& r) { r.OnCollisionEnter(forA); });
+        Deliver(*e.b, e.bodyB, [&](Component& r) { r.OnCollisionEnter(forB); });
+        break;
+      }
+    }
+  }
+}
+
+void PhysicsWorldImpl::DeliverRemovalExits(Collider& c, Rigidbody* body) {
+  std::vector<Pair> exits;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->second.a == &c || it->second.b == &c) {
+      if (it->second.trigger) exits.push_back(it->second);
+      it = pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Pair& p : exits) {
+    Rigidbody* ra = p.a == &c ? body : p.a->binding().body;
+    Rigidbody* rb = p.b == &c ? body : p.b->binding().body;
+    Deliver(*p.a, ra, [&](Component& r) { r.OnTriggerExit(*p.b); });
+    Deliver(*p.b, rb, [&](Component& r) { r.OnTriggerExit(*p.a); });
+  }
+}
+
+}  // namespace platform
