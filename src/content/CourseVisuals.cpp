@@ -28,14 +28,15 @@ std::shared_ptr<platform::Material> SharedMaterial(const std::string& colour) {
 
 std::shared_ptr<platform::Material> Checker() {
   static std::shared_ptr<platform::Material> m = [] {
-    auto tex = std::make_shared<platform::Texture>(8, 8);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, ((x + y) % 2) ? Vec4(0.15f, 0.14f, 0.22f, 1) : Vec4(1, 1, 1, 1));
+    auto tex = std::make_shared<platform::Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, ((x + y) % 2) ? Vec4(0.15f, 0.14f, 0.22f, 1) : Vec4(1, 1, 1, 1));
     tex->filter = platform::Texture::Filter::Point;
     tex->wrap = platform::Texture::Wrap::Repeat;
     tex->Apply();
     auto mat = platform::Material::Create(Vec4(1.0f), "course/checker");
     mat->SetMainTexture(tex);
+    mat->SetTextureScale(platform::Vec2(8.0f, 0.5f));  // half-metre squares on the 16 m banner
     return mat;
   }();
   return m;
