@@ -45,6 +45,27 @@ TEST_F(BodyTest, FallingBallLandsOnceWithNormalsTowardsEachReceiver) {
   EXPECT_LT(g.relativeVelocity.y, -4.0f);
 }
 
+TEST_F(BodyTest, HeadOnHitGivesMirroredViewsToBothBodies) {
+  Rigidbody* left = Ball({-1, 0, 0}, "left");
+  Rigidbody* right = Ball({1, 0, 0}, "right");
+  for (Rigidbody* b : {left, right}) b->SetUseGravity(false);
+  left->SetVelocity({3, 0, 0});
+  right->SetVelocity({-3, 0, 0});
+  auto* l = left->gameObject().AddComponent<CollisionSpy>();
+  auto* r = right->gameObject().AddComponent<CollisionSpy>();
+  Step(30);
+  ASSERT_EQ(l->hits.size(), 1u);
+  ASSERT_EQ(r->hits.size(), 1u);
+  EXPECT_EQ(l->hits[0].rigidbody, right);
+  EXPECT_EQ(r->hits[0].rigidbody, left);
+  EXPECT_LT(l->hits[0].contacts[0].normal.x, -0.99f);  // pushes the left ball back to the left
+  EXPECT_GT(r->hits[0].contacts[0].normal.x, 0.99f);
+  EXPECT_NEAR(l->hits[0].relativeVelocity.x, -6.0f, 0.1f);
+  EXPECT_NEAR(r->hits[0].relativeVelocity.x, 6.0f, 0.1f);
+  EXPECT_LE(left->velocity().x, 0.01f);  // no longer closing in
+  EXPECT_GE(right->velocity().x, -0.01f);
+}
+
 TEST_F(BodyTest, AwakeRestingBodiesEnterOnlyOnce) {
   Log(Ground());
   for (int i = 0; i < 3; ++i) {

@@ -109,6 +109,30 @@ TEST_F(TriggerTest, KinematicMovedInCodeTouchesBeforeTheNextStep) {
   EXPECT_EQ(Count("zone.OnTriggerExit"), 1);
 }
 
+// Names the colliders that enter, in the order they are reported.
+class EntrySpy : public Component {
+ public:
+  std::vector<std::string> names;
+  void OnTriggerEnter(Collider& other) override { names.push_back(other.gameObject().name); }
+};
+
+TEST_F(TriggerTest, SimultaneousEntriesArriveInCreationOrder) {
+  BoxCollider* zone = TriggerBox({0, 0, 0}, {6, 2, 2});
+  auto* spy = zone->gameObject().AddComponent<EntrySpy>();
+  const std::vector<std::pair<const char*, float>> balls{{"first", 2.0f}, {"second", -2.0f}, {"third", 0.0f}};
+  std::vector<Rigidbody*> bodies;
+  for (const auto& [name, x] : balls) {
+    Rigidbody* b = Ball({x, 5, 0}, name);
+    b->SetUseGravity(false);
+    bodies.push_back(b);
+  }
+  Step(1);
+  // All three are put inside at once, in another order.
+  for (size_t i : {2u, 0u, 1u}) bodies[i]->Teleport({balls[i].second, 0, 0}, IdentityQuat());
+  Step(1);
+  EXPECT_EQ(spy->names, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 TEST_F(TriggerTest, StaticGeometryDoesNotFireTriggers) {
   BoxCollider* zone = TriggerBox({0, 0, 0}, {4, 4, 4});
   Log(&zone->gameObject());
