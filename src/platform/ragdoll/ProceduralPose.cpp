@@ -16,7 +16,17 @@ void ProceduralPose::SetPhase(float phase) {
   Sample();
 }
 
-void ProceduralPose::Awake() { Sample(); }
+void ProceduralPose::Awake() {
+  const HumanoidBones bones = FindHumanoidBones(transform());
+  for (int i = 0; i < kHumanoidBoneCount; ++i) m_Bones[static_cast<size_t>(i)] = bones[static_cast<size_t>(i)];
+  Sample();
+}
+
+void ProceduralPose::LateUpdate() {
+  HumanoidBones bones{};
+  for (int i = 0; i < kHumanoidBoneCount; ++i) bones[static_cast<size_t>(i)] = m_Bones[static_cast<size_t>(i)].Get();
+  ApplyPose(m_Pose, bones);
+}
 
 void ProceduralPose::FixedUpdate() {
   m_Time += Time::fixedDeltaTime();

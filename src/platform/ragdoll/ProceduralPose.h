@@ -1,12 +1,17 @@
 #pragma once
+#include <array>
+
 #include "platform/core/Component.h"
 #include "platform/core/Humanoid.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
 /// A small animated pose for characters without an animator (tests, the demo, benchmarks):
 /// idle breathing blended into a run cycle by `runAmount`. Advances on fixed steps, so a
-/// run is repeatable.
+/// run is repeatable. Like an animator it also poses the skeleton below its object (in
+/// LateUpdate); a puppet shown on that skeleton overwrites the bones it simulates.
 class ProceduralPose : public Component, public PoseSource {
  public:
   /// 0 stands idle, 1 runs; values between blend.
@@ -22,11 +27,13 @@ class ProceduralPose : public Component, public PoseSource {
 
   void Awake() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
  private:
   void Sample();
 
   HumanoidPose m_Pose;
+  std::array<Ref<Transform>, kHumanoidBoneCount> m_Bones{};
   double m_Phase = 0.0;
   double m_Time = 0.0;
   float m_RunAmount = 0.0f;

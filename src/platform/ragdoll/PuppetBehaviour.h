@@ -26,8 +26,8 @@ enum class NormalMode : int { Active = 0, Unmapped = 1, Kinematic = 2 };
 
 /// The active ragdoll of one character: 11 capsule parts that follow the animated skeleton
 /// through joint muscles and pins, lose balance when hit hard enough, flop, and get up
-/// where they lie. The parts live under a root object of their own (so moving the character
-/// never drags them) that this component creates and destroys.
+/// where they lie. The parts are scene roots of their own (so moving the character never
+/// drags them), created, shown, hidden and destroyed with this component.
 ///
 /// Set up before Awake (in the template): SetTarget (the skeleton's root), optionally
 /// SetPoseSource, SetMovementController, SetPartLayer, SetCollisionLayers, settings().
@@ -67,7 +67,8 @@ class PuppetBehaviour : public Component {
 
   /// Creates the body parts now (Awake does otherwise), so a template can refer to them.
   void BuildRig();
-  /// The object holding the parts (nullptr before BuildRig).
+  /// An empty object standing for the rig as a whole (nullptr before BuildRig); the parts
+  /// are reached through muscle().
   GameObject* rigRoot() const;
   Muscle* muscle(RagdollPart part) const;
   /// Whether the parts are kinematic right now.

@@ -49,7 +49,8 @@ void PuppetImpl::Build() {
     rigRoot = holder;
     for (int i = 0; i < kRagdollPartCount; ++i) {
       const RagdollPartSpec& spec = RagdollPartSpecOf(i);
-      GameObject* go = scene.CreateObject(spec.name, &holder->transform());
+      // Parts are roots of their own: cheaper to move, and nothing above them ever moves.
+      GameObject* go = scene.CreateObject(owner.gameObject().name + " " + spec.name);
       go->SetLayer(owner.partLayer());
       go->transform().SetPositionAndRotation(targets.position[Idx(i)], targets.rotation[Idx(i)]);
       auto* body = go->AddComponent<Rigidbody>();
@@ -83,7 +84,7 @@ void PuppetImpl::Build() {
 
 void PuppetImpl::Connect() {
   Build();
-  if (GameObject* holder = rigRoot.Get()) holder->SetActive(true);
+  SetRigActive(true);
   if (!Alive()) return;
   system = &owner.scene().engine().Service<PuppetSystem>();
   system->Add(&owner);
@@ -128,20 +129,29 @@ void PuppetImpl::Disconnect() {
     system->RemoveParts(&owner);
   }
   joined = false;
-  if (GameObject* holder = rigRoot.Get())
-    if (!holder->IsDestroying()) holder->SetActive(false);
+  SetRigActive(false);
 }
 
 void PuppetImpl::DestroyRig() {
   if (GameObject* holder = rigRoot.Get()) owner.scene().Destroy(holder);
+  for (const auto& b : bodies)
+    if (Rigidbody* body = b.Get()) owner.scene().Destroy(&body->gameObject());
+}
+
+void PuppetImpl::SetRigActive(bool active) {
+  if (GameObject* holder = rigRoot.Get())
+    if (!holder->IsDestroying()) holder->SetActive(active);
+  for (const auto& b : bodies)
+    if (Rigidbody* body = b.Get())
+      if (!body->gameObject().IsDestroying()) body->gameObject().SetActive(active);
 }
 
 bool PuppetImpl::Alive() const {
   if (!built) return false;
-  const GameObject* holder = rigRoot.Get();
-  if (!holder || !holder->activeInHierarchy()) return false;
-  for (const auto& b : bodies)
-    if (!b) return false;
+  for (const auto& b : bodies) {
+    const Rigidbody* body = b.Get();
+    if (!body || !body->gameObject().activeInHierarchy()) return false;
+  }
   return true;
 }
 

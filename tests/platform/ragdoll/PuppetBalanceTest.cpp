@@ -185,13 +185,19 @@ TEST(PuppetController, StopsTheControllerWhileDownAndMovesItToTheBodyAtGetUp) {
   EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
 }
 
+// Rotation of part b relative to part a, which the muscles drive to the pose's.
+Quat Relative(const TestPuppet& p, RagdollPart a, RagdollPart b) {
+  return glm::inverse(p.puppet->muscle(a)->transform().rotation()) * p.puppet->muscle(b)->transform().rotation();
+}
+
 TEST(PuppetPose, TracksIdleAndRunPosesInPlace) {
+  using B = HumanoidBone;
   for (float run : {0.0f, 1.0f}) {
     Random::InitState(3);
     Engine engine;
     AddGround(engine.scene());
     TestPuppet p = AddPuppet(engine.scene(), Vec3(0.0f), run);
-    float sum = 0.0f, worst = 0.0f;
+    float sum = 0.0f, worst = 0.0f, hinge = 0.0f, cone = 0.0f;
     int samples = 0;
     for (int f = 0; f < 240; ++f) {
       engine.Frame(kStep);
@@ -202,10 +208,20 @@ TEST(PuppetPose, TracksIdleAndRunPosesInPlace) {
         worst = std::max(worst, off);
         ++samples;
       }
+      const HumanoidPose& pose = p.pose->CurrentPose();
+      auto local = [&](B bone) { return pose.localRotation[static_cast<size_t>(bone)]; };
+      hinge = std::max(
+          {hinge, Angle(Relative(p, RagdollPart::LeftUpperArm, RagdollPart::LeftLowerArm), local(B::LeftLowerArm)),
+           Angle(Relative(p, RagdollPart::RightUpperLeg, RagdollPart::RightLowerLeg), local(B::RightLowerLeg))});
+      cone = std::max({cone, Angle(Relative(p, RagdollPart::Pelvis, RagdollPart::LeftUpperLeg), local(B::LeftUpperLeg)),
+                       Angle(Relative(p, RagdollPart::Spine, RagdollPart::RightUpperArm),
+                             local(B::Chest) * local(B::RightUpperArm))});
     }
     EXPECT_EQ(p.puppet->state(), PuppetState::Puppet) << run;
     EXPECT_LT(sum / samples, 0.04f) << run;
     EXPECT_LT(worst, 0.15f) << run;
+    EXPECT_LT(hinge, 4.0f) << run;  // elbows and knees bend the right way, and far enough
+    EXPECT_LT(cone, 12.0f) << run;
   }
 }
 

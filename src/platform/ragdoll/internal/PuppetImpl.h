@@ -33,6 +33,7 @@ struct PuppetImpl {
   void Connect();     // joins the physics and the puppet system (OnEnable)
   void Disconnect();  // OnDisable
   void DestroyRig();
+  void SetRigActive(bool active);
   bool Alive() const;  // every part still exists
 
   // Per fixed step, in this order.
