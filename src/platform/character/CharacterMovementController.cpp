@@ -39,6 +39,8 @@ void CharacterMovementController::Awake() {
   } else {
     m_CapsuleRadius = capsule->radius();
     m_CapsuleHeight = capsule->height();
+    // A capsule that does not stand on the origin: probe from where its bottom really is.
+    m_FeetOffset = capsule->center().y - std::max(m_CapsuleHeight * 0.5f, m_CapsuleRadius);
   }
   m_Capsule = capsule;
   // Friction would fight the velocity we set; gravity is applied here so that standing on
@@ -122,7 +124,7 @@ void CharacterMovementController::ProbeGround() {
   if (m_NoGroundTime > 0.0f) return;
   Rigidbody* rb = m_Body.Get();
   const float r = m_CapsuleRadius;
-  const Vec3 origin = rb->position() + kUp * (r + kProbeLift);
+  const Vec3 origin = rb->position() + kUp * (m_FeetOffset + r + kProbeLift);
   const float minUp = std::cos(glm::radians(m_SlopeLimit));
   // Probe travel while the capsule rests on ground of normal n: more on a slope, where the
   // feet sphere touches off to the side.
@@ -143,7 +145,7 @@ void CharacterMovementController::ProbeGround() {
 bool CharacterMovementController::StepAhead(const Vec3& direction) const {
   PhysicsWorld& world = scene().engine().Service<PhysicsWorld>();
   Rigidbody* rb = m_Body.Get();
-  const Vec3 feet = rb->position();
+  const Vec3 feet = rb->position() + kUp * m_FeetOffset;
   const float reach = m_CapsuleRadius + 0.15f;
   RaycastHit hit;
   // Something low ahead that is too steep to walk on…

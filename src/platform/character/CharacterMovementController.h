@@ -79,6 +79,7 @@ class CharacterMovementController : public Component {
   Ref<CapsuleCollider> m_Capsule;
   CharacterInput* m_Input = nullptr;
   Vec2 m_Move{0.0f};
+  float m_FeetOffset = 0.0f;  // height of the capsule's bottom above the transform
   bool m_DrivingEnabled = true;
 
   bool m_Grounded = false;
