@@ -6,11 +6,13 @@
 #include "characters/JumpTrigger.h"
 #include "characters/Player.h"
 #include "frontend/UIManager.h"
+#include "match/FinishTrigger.h"
 #include "match/GameManager.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"
@@ -44,14 +46,20 @@ bool Autopilot::InJumpZone(platform::Engine& engine) const {
   return false;
 }
 
-float Autopilot::SteerValue(platform::Engine&) const {
+float Autopilot::SteerValue(platform::Engine& engine) {
   game::GameManager* gm = game::GameManager::Instance;
+  if (!m_Finish) {
+    // Every route ends at the finish volume: aim along the mesh for it.
+    game::FinishTrigger* finish = engine.scene().FindObjectOfType<game::FinishTrigger>();
+    if (!finish) return 0.0f;
+    m_Finish = &finish->transform();
+  }
   game::Player* p = gm->player.Get();
   platform::Camera* cam = gm->mainCamera.Get();
   if (!p || !cam) return 0.0f;
   const Vec3 here = p->transform().position();
   const auto from = platform::NavMesh::SamplePosition(here, 3.0f);
-  const auto to = platform::NavMesh::SamplePosition(Vec3(0.0f, 2.0f, kFinishZ), 5.0f);
+  const auto to = platform::NavMesh::SamplePosition(m_Finish->position(), 5.0f);
   if (!from.hit || !to.hit) return 0.0f;
   static thread_local platform::NavMeshPath path;
   if (!platform::NavMesh::CalculatePath(from.position, to.position, path) || path.corners().size() < 2) return 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 class Engine;
@@ -18,12 +20,13 @@ class Autopilot {
  private:
   enum class Phase { Idle, Pressed, Steering, TapUp, TapDown, TapRelease };
   void Pointer(platform::Engine& engine, int type, const platform::Vec2& position);
-  float SteerValue(platform::Engine& engine) const;
+  float SteerValue(platform::Engine& engine);
   bool InJumpZone(platform::Engine& engine) const;
 
   Phase m_Phase = Phase::Idle;
   platform::Vec2 m_Press{0.0f};
   float m_SinceJump = 10.0f;
+  platform::Ref<platform::Transform> m_Finish;
 };
 
 }  // namespace app

@@ -28,7 +28,9 @@ TEST(CourseBuilder, Course1IsNavigableFromEverySpawnGroupToTheFinish) {
 
   ASSERT_GE(course->m_SpawnPoints.size(), 16u);
   ASSERT_EQ(course->m_BotInitialControlPoints.size(), 2u);
-  const Vec3 finish(0.0f, 2.0f, 183.0f);
+  Vec3 finish(0.0f);
+  for (auto* cp : engine.scene().FindObjectsOfType<game::BotControlPoint>())
+    if (cp->isFinish) finish = cp->pointA->position();
   for (const auto& group : course->m_BotInitialControlPoints) {
     const Vec3 start = group.m_BotsInitialControlPoints[0]->GetRandomPositionBetweenPoints();
     const auto from = platform::NavMesh::SamplePosition(start, 2.0f);
