@@ -70,6 +70,22 @@ TEST_F(QueryTest, StaticColliderMovedInCodeIsHitWhereItNowIs) {
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, ThinBoxesKeepTheirSize) {
+  GameObject* sheet = scene().CreateObject("sheet");
+  sheet->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(4, 0.02f, 4));
+  GameObject* flat = scene().CreateObject("flat");
+  flat->transform().SetPosition({10, 0, 0});
+  flat->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(4, 0.0f, 4));
+  RaycastHit hit;
+  ASSERT_TRUE(world().Raycast({1.5f, 5, 1.5f}, {0, -1, 0}, 10.0f, PhysicsWorld::kAllLayers, hit));
+  EXPECT_NEAR(hit.point.y, 0.01f, 0.003f);
+  ASSERT_TRUE(world().Raycast({11.5f, 5, 1.5f}, {0, -1, 0}, 10.0f, PhysicsWorld::kAllLayers, hit));
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.005f);
+  Rigidbody* ball = Ball({-1.5f, 1, -1.5f});
+  Step(90);
+  EXPECT_NEAR(ball->position().y, 0.01f + 0.25f, 0.03f);  // rests on the sheet
+}
+
 TEST_F(QueryTest, TriangleMeshIsSolidGround) {
   GameObject* go = scene().CreateObject("ramp");
   go->AddComponent<MeshCollider>(std::vector<Vec3>{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
