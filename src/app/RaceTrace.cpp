@@ -22,9 +22,14 @@ void TraceRace(long long frame) {
       const auto p = b->transform().position();
       const auto t = b->pathTarget->position();
       game::BotControlPoint* cp = b->currentControlPoint.Get();
-      std::fprintf(stderr, "f=%lld pos(%.2f,%.2f,%.2f) aim(%.2f,%.2f,%.2f) move(%.2f,%.2f) next=%d corners=%zu d=%.2f cp=%s\n",
+      const platform::PuppetBehaviour* puppet = b->playerComponent->ragdollBehaviour.Get();
+      std::fprintf(stderr,
+                   "f=%lld pos(%.2f,%.2f,%.2f) aim(%.2f,%.2f,%.2f) move(%.2f,%.2f) next=%d corners=%zu d=%.2f cp=%s "
+                   "puppet=%d kinematic=%d speed=%.2f\n",
                    frame, p.x, p.y, p.z, t.x, t.y, t.z, b->_newMovement.x, b->_newMovement.y, b->NextWaypointIndex,
-                   b->Waypoints.size(), b->distanceToTarget, cp ? cp->gameObject().name.c_str() : "-");
+                   b->Waypoints.size(), b->distanceToTarget, cp ? cp->gameObject().name.c_str() : "-",
+                   puppet ? static_cast<int>(puppet->state()) : -1,
+                   puppet ? static_cast<int>(puppet->partsKinematic()) : -1, puppet ? puppet->MaxPartSpeed() : 0.0f);
     }
   if (!std::getenv("TM_TRACE") || frame % 120 != 0) return;
   std::fprintf(stderr, "t=%.1f", platform::Time::time());

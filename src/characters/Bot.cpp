@@ -89,7 +89,11 @@ void Bot::Update() {
   }
 
   distanceToTarget = glm::distance(here, path_navMeshHit.position);
-  if (distanceToTarget <= DistanceToWaypointThreshold) {
+  // A bot never walks toward -Z (its forward input is clamped at 0), so an aim point it has
+  // run past could never be reached and the bot would stand there for good: count it as
+  // reached once it lies behind by more than the reach.
+  const bool passed = path_navMeshHit.position.z < here.z - DistanceToWaypointThreshold;
+  if (distanceToTarget <= DistanceToWaypointThreshold || passed) {
     BotControlPoint* cp = currentControlPoint.Get();
     if (!cp) return;
     if (cp->isFinish) {

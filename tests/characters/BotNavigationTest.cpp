@@ -57,6 +57,20 @@ TEST_F(BotOnAFloor, AnAimPointAtExactlyTheThresholdIsReached) {
   EXPECT_EQ(bot->pathTarget->position(), Vec3(0, 0, 5));
 }
 
+TEST_F(BotOnAFloor, AnAimPointLeftBehindCountsAsReached) {
+  game::BotControlPoint* next = Point(Vec3(0, 0, 8));
+  game::BotControlPoint* first = Point(Vec3(2, 0, 0));
+  first->nextControlPoints = {next};
+  bot->currentControlPoint = first;
+  bot->StartGame();
+  bot->transform().SetPosition(Vec3(1.8f, 0, 0.1f));  // just past it, within the reach: not yet
+  Step();
+  EXPECT_EQ(bot->currentControlPoint.Get(), first);
+  bot->transform().SetPosition(Vec3(1.0f, 0, 3.0f));  // 3 m past and 1 m to the side
+  Step();
+  EXPECT_EQ(bot->currentControlPoint.Get(), next);
+}
+
 TEST_F(BotOnAFloor, SteersTowardTheNextCornerAndStandsOnItsAim) {
   bot->currentControlPoint = Point(Vec3(3, 0, 4), true);
   bot->StartGame();
