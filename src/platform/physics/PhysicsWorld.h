@@ -19,6 +19,13 @@ struct PhysicsWorldImpl;
 /// After each step dynamic bodies write their poses, then trigger enter/exit and collision
 /// enter are delivered in a fixed order to the components of both objects (and of each
 /// collider's body object). The same scene stepped the same way gives identical results.
+///
+/// Contacts: a pair starts at a touching point (distance <= 0) and lasts while Bullet keeps
+/// a point for it (it drops them about 2 cm apart), so resting contacts do not re-enter;
+/// exits come a step or so after the shapes part. Only pairs with at least one Rigidbody
+/// (dynamic or kinematic) are tested: static geometry never touches static triggers.
+/// Collision enter needs a dynamic body on one side. A body's solid colliders use the
+/// layer of the body's object; a trigger collider uses its own object's layer.
 class PhysicsWorld : public Subsystem {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
