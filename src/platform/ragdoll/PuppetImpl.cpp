@@ -206,7 +206,12 @@ void PuppetImpl::ComputeTargets(float dt) {
 }
 
 float PuppetImpl::Offset(int part) const {
-  return glm::length(FromBullet(bt[Idx(part)]->getWorldTransform().getOrigin()) - targets.position[Idx(part)]);
+  // Measured after the step: a dynamic part was driven to where its target is heading
+  // (target + velocity × step), a kinematic one was moved onto the target itself. Comparing
+  // with the target of the step's start would count a fast runner's own speed as error.
+  Vec3 target = targets.position[Idx(part)];
+  if (!partsKinematic) target += targets.velocity[Idx(part)] * Time::fixedDeltaTime();
+  return glm::length(FromBullet(bt[Idx(part)]->getWorldTransform().getOrigin()) - target);
 }
 
 // ---- the fixed step ----
@@ -327,7 +332,8 @@ void PuppetImpl::AfterStep(float dt) {
         const RagdollPartSpec& spec = RagdollPartSpecOf(i);
         Muscle* m = MuscleOf(i);
         m->m_PinWeight = std::min(1.0f, m->m_PinWeight + s.regainPinSpeed * dt);
-        m->m_MuscleWeight = 1.0f;
+        // An unpinned part also goes slack, so a hard hit really folds the body.
+        m->m_MuscleWeight = Lerp(s.unpinnedMuscleWeight, 1.0f, m->m_PinWeight);
         pinMass += m->m_PinWeight * spec.mass;
         mass += spec.mass;
         if (Offset(i) > s.knockOutDistance * spec.knockOutScale) knockedOut = true;

@@ -45,11 +45,11 @@ struct PuppetSettings {
 
   // Drives.
   /// Share of the position error the pins remove per step (before the weight).
-  float pinStrength = 0.35f;
+  float pinStrength = 0.6f;
   /// Pin weights are raised to this power: half-unpinned parts are already loose.
   float pinPow = 4.0f;
   /// Pins weaken with the error: weight / (1 + falloff * error in m).
-  float pinFalloff = 4.0f;
+  float pinFalloff = 2.0f;
   /// Caps the pin's velocity change per second (m/s²) so pins never yank.
   float maxPinAcceleration = 300.0f;
   /// Share of the pelvis rotation error removed per step.

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ragdoll/Muscle.h"
 #include "platform/ragdoll/PuppetTestScene.h"
@@ -183,6 +185,36 @@ TEST(PuppetController, StopsTheControllerWhileDownAndMovesItToTheBodyAtGetUp) {
   EXPECT_NEAR(p.root->transform().position().x, fallen.x, 0.2f);
   EXPECT_NEAR(p.puppet->muscle(RagdollPart::Pelvis)->transform().position().x, fallen.x, 0.25f);
   EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
+}
+
+// Runs forward, steering hard left and right in turn.
+class Zigzag : public Component, public CharacterInput {
+ public:
+  float Horizontal() override { return (Time::frameCount() / 120) % 2 ? 0.7f : -0.7f; }
+  float Vertical() override { return 1.0f; }
+  bool ConsumeJump() override { return false; }
+};
+
+TEST(PuppetController, RunsAndTurnsHardAtSpeedZoneSpeedWithoutFalling) {
+  for (float speed : {6.0f, 12.0f}) {
+    Random::InitState(9);
+    Engine engine;
+    AddGround(engine.scene(), 400.0f);
+    TestPuppet p;
+    engine.scene().Build([&] {
+      p = AddPuppet(engine.scene(), Vec3(0.0f), 1.0f);
+      p.root->AddComponent<Zigzag>();
+      auto* controller = p.root->AddComponent<CharacterMovementController>();
+      controller->SetSpeed(speed);
+      p.puppet->SetMovementController(controller);
+    });
+    int falls = 0;
+    p.puppet->onLoseBalance().AddListener([&] { ++falls; });
+    RunFrames(engine, 600);
+    EXPECT_EQ(falls, 0) << speed;
+    EXPECT_GT(glm::length(p.root->transform().position()), speed * 5.0f) << speed;  // it did run
+    EXPECT_LT(p.puppet->PartOffset(RagdollPart::Pelvis), 0.1f) << speed;
+  }
 }
 
 // Rotation of part b relative to part a, which the muscles drive to the pose's.

@@ -64,8 +64,8 @@ TEST_F(PuppetKinematic, CountedLayerContactTurnsItActive) {
 
 TEST_F(PuppetKinematic, HitWakesItAndKnocksItOver) {
   RunFrames(engine, 10);
-  Muscle* head = p.puppet->muscle(RagdollPart::Head);
-  head->Hit(1.5f, Vec3(0.0f, 0.0f, -60.0f), head->transform().position());
+  Muscle* spine = p.puppet->muscle(RagdollPart::Spine);
+  spine->Hit(1.0f, Vec3(0.0f, 0.0f, -60.0f), spine->transform().position());
   RunFrames(engine, 30);
   EXPECT_FALSE(p.puppet->partsKinematic());
   EXPECT_EQ(p.puppet->state(), PuppetState::Unpinned);
