@@ -75,9 +75,8 @@ void PuppetImpl::Build() {
   std::array<btTransform, kRagdollPartCount> bind;
   for (int i = 0; i < kRagdollPartCount; ++i) bind[Idx(i)] = ToBullet(bindPosition[Idx(i)], bindRotation[Idx(i)]);
   PhysicsWorld& physics = owner.scene().engine().Service<PhysicsWorld>();
-  rig.Build(bt, bind, [&](std::unique_ptr<btTypedConstraint> c) {
-    constraints.push_back(AddConstraint(physics, std::move(c), true));
-  });
+  // The world owns the joints and deletes them with the parts' bodies.
+  rig.Build(bt, bind, [&](std::unique_ptr<btTypedConstraint> c) { AddConstraint(physics, std::move(c), true); });
   rig.SetJointsEnabled(!partsKinematic);
   built = true;
 }
@@ -244,21 +243,20 @@ void PuppetImpl::BeforeStep(float dt) {
 
 void PuppetImpl::Drive(float dt) {
   if (!Alive() || partsKinematic) return;
-  hitThisStep = !impulses.empty();
+  const bool hit = !impulses.empty();
   for (const PendingImpulse& p : impulses) ApplyHitImpulse(p);
   impulses.clear();
   const PuppetSettings& s = owner.settings();
   rig.CapSpeeds(s.maxSpeed, s.maxAngularSpeed);
   std::array<float, kRagdollPartCount> pins;
   std::array<float, kRagdollPartCount> strength;
-  bool settled = owner.state() == PuppetState::Puppet && !hitThisStep;
+  bool settled = owner.state() == PuppetState::Puppet && !hit;
   for (int i = 0; i < kRagdollPartCount; ++i) {
     pins[Idx(i)] = MuscleOf(i)->pinWeight();
     strength[Idx(i)] = MuscleOf(i)->muscleWeight();
     settled = settled && pins[Idx(i)] >= 0.999f && strength[Idx(i)] >= 0.999f;
   }
   rig.SetLimitsEngaged(!settled);
-  hitThisStep = false;
   rig.Drive(targets, pins, strength, s, dt);
 }
 

@@ -79,7 +79,6 @@ struct PuppetImpl {
   std::array<Ref<Muscle>, kRagdollPartCount> muscles{};
   std::array<btRigidBody*, kRagdollPartCount> bt{};
   std::array<Ref<Transform>, kHumanoidBoneCount> bones{};
-  std::vector<uint64_t> constraints;
   RagdollRig rig;
   PuppetSystem* system = nullptr;
   bool built = false;
@@ -103,7 +102,6 @@ struct PuppetImpl {
   int getUpTries = 0;
   bool fromBelly = false;
   bool wakeRequested = false;
-  bool hitThisStep = false;
 
   struct PendingImpulse {
     int part;
