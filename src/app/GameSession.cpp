@@ -3,6 +3,7 @@
 #include "content/GameScene.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
+#include "match/Countries.h"
 #include "match/GameManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,8 @@ void InstallGame(platform::Engine& engine) {
 void StartFirstStage(platform::Engine& engine) {
   game::GameManager* gm = game::GameManager::Instance;
   if (!gm) return;
+  // The main menu loads the player's flag; until it exists the session does it here.
+  if (game::Countries* countries = game::Countries::Instance) countries->LoadPlayerCountry();
   gm->m_PlayerPlaceInList = platform::Random::Range(1, 12);
   gm->CreatePlayersInfo();
   if (game::UIManager* ui = game::UIManager::Instance) {

@@ -22,6 +22,10 @@ class Countries : public platform::Component {
   int currentPlayerCountry = 0;
 
   void Awake() override { Instance = this; }
+  /// The human's country: the stored "PlayerCountry" when it names a flag, else the flag of
+  /// the device language, which is then stored. A stored index that names no flag (an
+  /// edited or older file) is replaced the same way rather than kept.
+  void LoadPlayerCountry();
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }

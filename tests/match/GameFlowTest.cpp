@@ -6,6 +6,9 @@
 #include "match/BeginGameCountDown.h"
 #include "match/MatchFixture.h"
 #include "platform/core/Settings.h"
+#include "platform/core/SystemLanguage.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace {
 
@@ -193,6 +196,44 @@ TEST_F(MatchFixture, CountdownCountsStagesAndShowsTheTutorialOnlyAtFirst) {
   gm->BeginGameCountdown();
   EXPECT_EQ(platform::Settings::GetInt("total_games"), 2);
   EXPECT_EQ(tutorialShows, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct PlayerCountry : tmtest::EngineFixture {
+  game::Countries* countries = nullptr;
+  void SetUp() override {
+    countries = scene().CreateObject("Countries")->AddComponent<game::Countries>();
+    for (int i = 0; i < 4; ++i)
+      countries->allSprites.push_back(
+          std::make_shared<platform::Sprite>(platform::Texture::White(), platform::Rect{0, 0, 1, 1}));
+    // Every language shows flag 2, except English which shows flag 3.
+    countries->countriesSprites.assign(platform::kSystemLanguageCount, countries->allSprites[2]);
+    countries->countriesSprites[static_cast<int>(platform::SystemLanguage::English)] = countries->allSprites[3];
+    platform::Language::SetOverride(platform::SystemLanguage::English);
+  }
+  void TearDown() override {
+    platform::Language::SetOverride(std::nullopt);
+    EngineFixture::TearDown();
+  }
+};
+
+TEST_F(PlayerCountry, AFreshInstallTakesTheLanguageFlagAndStoresIt) {
+  countries->LoadPlayerCountry();
+  EXPECT_EQ(countries->currentPlayerCountry, 3);
+  EXPECT_EQ(platform::Settings::GetInt("PlayerCountry", -1), 3);
+}
+
+TEST_F(PlayerCountry, AStoredFlagIsKeptAndAnUnknownOneReplaced) {
+  platform::Settings::SetInt("PlayerCountry", 1);
+  countries->LoadPlayerCountry();
+  EXPECT_EQ(countries->currentPlayerCountry, 1);
+  platform::Settings::SetInt("PlayerCountry", 9);
+  countries->LoadPlayerCountry();
+  EXPECT_EQ(countries->currentPlayerCountry, 3);
+  EXPECT_EQ(platform::Settings::GetInt("PlayerCountry", -1), 3);
 }
 
 }  // namespace
