@@ -42,6 +42,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
       return &args[++i];
     };
+    // A whole-number value of at least `min`, or nothing (with the error set).
+    auto count = [&](const char* what, int min) -> std::optional<int> {
+      const std::string* v = value(what);
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < min) {
+        error = a + " needs a whole number, " + std::to_string(min) + " or more; got '" + *v + "'";
+        return std::nullopt;
+      }
+      return n;
+    };
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
@@ -49,14 +60,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--frames") {
-      const std::string* v = value("a number of frames");
-      if (!v) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(*v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, 0 or more; got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.frames = n;
+      o.frames = count("a number of frames", 0);
+      if (!o.frames) return std::nullopt;
     } else if (a == "--seed") {
       const std::string* v = value("a seed");
       if (!v) return std::nullopt;
@@ -103,14 +108,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--stages") {
-      const std::string* v = value("a number of stages");
-      if (!v) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(*v, n) || n < 1) {
-        error = "--stages needs a whole number, 1 or more; got '" + *v + "'";
-        return std::nullopt;
-      }
-      o.stages = n;
+      o.stages = count("a number of stages", 1);
+      if (!o.stages) return std::nullopt;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

@@ -422,6 +422,12 @@ void GameManager::AddKnockoutPlayer(Player* _player) {
 
 // ---- rewards ----
 
+// The trophy panel slides in, then the coin panel; each refreshes itself once in.
+static void ShowCounters(UIManager& ui) {
+  if (ui.trophyContainer) ui.trophyContainer->Show();
+  if (ui.coinsContainer) ui.coinsContainer->Show();
+}
+
 void GameManager::AddCoins(int _coins, bool _handleUi) {
   m_CurrentCoins += _coins;
   Settings::SetInt("coins", m_CurrentCoins);
@@ -429,8 +435,7 @@ void GameManager::AddCoins(int _coins, bool _handleUi) {
   if (!_handleUi) return;
   if (UIManager* ui = UIManager::Instance) {
     ui->refreshAndBumpCoinsAfterShow = true;
-    if (ui->trophyContainer) ui->trophyContainer->Show();
-    if (ui->coinsContainer) ui->coinsContainer->Show();
+    ShowCounters(*ui);
   }
 }
 
@@ -442,8 +447,7 @@ void GameManager::AddTrophys(int _trophys, bool _handleUi) {
   if (!_handleUi) return;
   if (UIManager* ui = UIManager::Instance) {
     ui->refreshAndBumpTrophysAfterShow = true;
-    if (ui->trophyContainer) ui->trophyContainer->Show();
-    if (ui->coinsContainer) ui->coinsContainer->Show();
+    ShowCounters(*ui);
   }
 }
 
