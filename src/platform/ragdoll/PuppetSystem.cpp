@@ -38,7 +38,10 @@ void PuppetSystem::InstallFilter() {
 
 void PuppetSystem::RemoveFilter() {
   btOverlappingPairCache* pairs = BulletWorld(*m_World)->getBroadphase()->getOverlappingPairCache();
-  if (pairs->getOverlapFilterCallback() == m_Filter.get()) pairs->setOverlapFilterCallback(m_PreviousFilter);
+  // Someone chained a filter in front of ours: leave ours in place (it passes everything
+  // through once no puppet is left) rather than pull it from under them.
+  if (pairs->getOverlapFilterCallback() != m_Filter.get()) return;
+  pairs->setOverlapFilterCallback(m_PreviousFilter);
   m_Filter.reset();
 }
 
@@ -86,7 +89,7 @@ void PuppetSystem::Add(PuppetBehaviour* puppet) {
     m_World = &m_Engine.Service<PhysicsWorld>();
     m_PreStep = AddPreStepCallback(*m_World, [this](float dt) { PreStep(dt); });
     m_PostStep = AddPostStepCallback(*m_World, [this](float dt) { PostStep(dt); });
-    InstallFilter();
+    if (!m_Filter) InstallFilter();
   }
 }
 
