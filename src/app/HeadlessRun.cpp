@@ -41,9 +41,11 @@ int RunHeadless(const Options& options) {
       // Frames of the game scene without anyone playing: the menu as it stands.
       platform::Engine engine;
       InstallGame(engine);
+      const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < *options.frames; ++i) engine.Frame(kDt);
-      std::printf("{\"seed\": %llu, \"frames\": %d, \"sim_seconds\": %.3f}\n",
-                  static_cast<unsigned long long>(options.seed.value_or(0)), *options.frames, platform::Time::time());
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::printf("{\"seed\": %llu, \"frames\": %d, \"sim_seconds\": %.3f, \"wall_seconds\": %.3f}\n",
+                  static_cast<unsigned long long>(options.seed.value_or(0)), *options.frames, platform::Time::time(), wall);
       return 0;
     }
     return RunDemo(options);
