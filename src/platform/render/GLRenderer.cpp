@@ -34,19 +34,15 @@ namespace platform {
 
 namespace {
 
-constexpr int kPaletteWidth = 1024;  // texels per palette row (256 matrices)
-
 struct Instance {
   Mat4 model;
-  Vec4 extra;  // x: palette base, y: receives shadows
+  Vec4 extra;  // y: receives shadows
 };
 
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
   Vec2 uv;
-  Vec4 boneIndex;
-  Vec4 boneWeight;
 };
 
 struct QuadVertex {
@@ -59,9 +55,10 @@ struct DrawItem {
   const Mesh* mesh;
   const Material* material;
   uint32_t subMesh;
-  bool skinned;
-  float depth;  // view distance (transparent ordering)
+  int baseVertex;  // skinned: first vertex in the frame's skinned vertex buffer; -1 static
+  float depth;     // view distance (transparent ordering)
   Instance instance;
+  bool skinned() const { return baseVertex >= 0; }
 };
 
 // A render target: a multisampled buffer resolved into a texture, or the texture directly.
@@ -146,16 +143,15 @@ struct Program {
 };
 
 struct MeshProgram : Program {
-  GLint viewProj, lightViewProj, skinned, palette, texScale, color, texture, lit, rim, emission, lightDir, lightColor,
+  GLint viewProj, lightViewProj, texScale, color, texture, hasTexture, lit, rim, emission, lightDir, lightColor,
       ambientSky, ambientGround, cameraPos, hazeColor, hazeStart, hazeEnd, useShadow, shadowStrength, shadowMap;
   void Init() {
     viewProj = Loc("u_ViewProj");
     lightViewProj = Loc("u_LightViewProj");
-    skinned = Loc("u_Skinned");
-    palette = Loc("u_Palette");
     texScale = Loc("u_TexScale");
     color = Loc("u_Color");
     texture = Loc("u_Texture");
+    hasTexture = Loc("u_HasTexture");
     lit = Loc("u_Lit");
     rim = Loc("u_Rim");
     emission = Loc("u_Emission");
@@ -194,8 +190,8 @@ struct GLRenderer::Impl {
   size_t quadVboCapacity = 0, quadIndexQuads = 0;
   GLuint uiVao = 0, uiVbo = 0;
   size_t uiVboCapacity = 0;
-  GLuint paletteTex = 0;
-  int paletteRows = 0;
+  GLuint skinVbo = 0;
+  size_t skinVboCapacity = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
 
   Target screen;
@@ -204,9 +200,11 @@ struct GLRenderer::Impl {
   // Per-frame scratch, reused (no allocation once warm).
   std::vector<DrawItem> opaque, transparent, casters;
   std::vector<Instance> instances;
-  std::vector<Mat4> palette, skinScratch;
-  std::vector<int> paletteBase;  // per world.renderers index; -1 none
-  std::vector<MeshVertex> meshUpload;
+  std::vector<Mat4> skinScratch;
+  std::vector<MeshVertex> meshUpload, skinnedVerts;
+  std::vector<GLsizei> multiCounts;
+  std::vector<const void*> multiOffsets;
+  std::vector<GLint> multiBases;
   struct QuadElement {
     float depth;
     int kind;  // 0 sprite, 1 text, 2 particles
@@ -295,8 +293,7 @@ struct GLRenderer::Impl {
     glBindVertexArray(0);
     EnsureQuadIndices(1024);
 
-    glGenTextures(1, &paletteTex);
-    EnsurePaletteRows(4);
+    glGenBuffers(1, &skinVbo);
 
     // Shadow map: depth texture with hardware comparison (filtered PCF).
     glGenTextures(1, &shadowTex);
@@ -336,12 +333,11 @@ struct GLRenderer::Impl {
   void Shutdown() {
     DeletePending();
     DestroyTarget(screen);
-    GLuint buffers[] = {instanceVbo, quadVbo, quadIbo, uiVbo};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {instanceVbo, quadVbo, quadIbo, uiVbo, skinVbo};
+    glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao, quadVao, uiVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint textures[] = {paletteTex, shadowTex};
-    glDeleteTextures(2, textures);
+    glDeleteTextures(1, &shadowTex);
     glDeleteFramebuffers(1, &shadowFbo);
     for (GLuint p : {meshProgram.id, shadowProgram.id, skyProgram.id, quadProgram.id, uiProgram.id})
       if (p) glDeleteProgram(p);
@@ -355,7 +351,8 @@ struct GLRenderer::Impl {
           glDeleteTextures(1, &p.ids[0]);
           break;
         case GpuHandle::Kind::Mesh: {
-          glDeleteVertexArrays(1, &p.ids[0]);
+          const GLuint vaos[2] = {p.ids[0], p.ids[3]};
+          glDeleteVertexArrays(vaos[1] ? 2 : 1, vaos);
           const GLuint b[2] = {p.ids[1], p.ids[2]};
           glDeleteBuffers(2, b);
           break;
@@ -389,15 +386,6 @@ struct GLRenderer::Impl {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
     quadIndexQuads = quads;
-  }
-
-  void EnsurePaletteRows(int rows) {
-    if (rows <= paletteRows) return;
-    paletteRows = std::max(rows, paletteRows * 2);
-    glBindTexture(GL_TEXTURE_2D, paletteTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteWidth, paletteRows, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
 
   GLuint TextureId(const Texture* tex) {
@@ -440,20 +428,12 @@ struct GLRenderer::Impl {
       const auto& v = mesh.vertices();
       const auto& n = mesh.normals();
       const auto& uv = mesh.uv();
-      const auto& w = mesh.boneWeights();
       meshUpload.resize(v.size());
       for (size_t i = 0; i < v.size(); ++i) {
         MeshVertex& mv = meshUpload[i];
         mv.position = v[i];
         mv.normal = i < n.size() ? n[i] : kUp;
         mv.uv = i < uv.size() ? uv[i] : Vec2(0.0f);
-        if (i < w.size()) {
-          mv.boneIndex = Vec4(w[i].boneIndex[0], w[i].boneIndex[1], w[i].boneIndex[2], w[i].boneIndex[3]);
-          mv.boneWeight = Vec4(w[i].weight[0], w[i].weight[1], w[i].weight[2], w[i].weight[3]);
-        } else {
-          mv.boneIndex = Vec4(0.0f);
-          mv.boneWeight = Vec4(1.0f, 0.0f, 0.0f, 0.0f);
-        }
       }
       glBindBuffer(GL_ARRAY_BUFFER, h.ids[1]);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshUpload.size() * sizeof(MeshVertex)), meshUpload.data(),
@@ -468,8 +448,6 @@ struct GLRenderer::Impl {
       attrib(0, 3, offsetof(MeshVertex, position));
       attrib(1, 3, offsetof(MeshVertex, normal));
       attrib(2, 2, offsetof(MeshVertex, uv));
-      attrib(3, 4, offsetof(MeshVertex, boneIndex));
-      attrib(4, 4, offsetof(MeshVertex, boneWeight));
       for (GLuint loc = 5; loc <= 9; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -477,6 +455,67 @@ struct GLRenderer::Impl {
       h.version = mesh.version();
     }
     return h.ids[0];
+  }
+
+  // VAO drawing a skinned mesh's indices over the frame's skinned vertices (CPU skinned):
+  // per-character vertices start at a base vertex.
+  GLuint SkinnedVao(const Mesh& mesh) {
+    MeshVao(mesh);  // uploads the indices
+    GpuHandle& h = mesh.gpu();
+    if (!h.ids[3]) {
+      glGenVertexArrays(1, &h.ids[3]);
+      glBindVertexArray(h.ids[3]);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ids[2]);
+      glBindBuffer(GL_ARRAY_BUFFER, skinVbo);
+      const auto attrib = [](GLuint loc, int size, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
+      };
+      attrib(0, 3, offsetof(MeshVertex, position));
+      attrib(1, 3, offsetof(MeshVertex, normal));
+      attrib(2, 2, offsetof(MeshVertex, uv));
+      for (GLuint loc = 5; loc <= 9; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+      }
+    }
+    glBindVertexArray(h.ids[3]);
+    return h.ids[3];
+  }
+
+  // Skins the mesh on the CPU into the frame's skinned vertices (world space), once for
+  // every pass of this camera; returns the base vertex.
+  int SkinVertices(const SkinnedMeshRenderer& r, const Mesh& mesh) {
+    r.ComputeSkinMatrices(skinScratch);
+    const int base = static_cast<int>(skinnedVerts.size());
+    const auto& v = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& w = mesh.boneWeights();
+    skinnedVerts.resize(skinnedVerts.size() + v.size());
+    MeshVertex* out = skinnedVerts.data() + base;
+    const size_t bones = skinScratch.size();
+    for (size_t i = 0; i < v.size(); ++i) {
+      Mat4 m(0.0f);
+      for (int k = 0; k < 4; ++k) {
+        const float wk = w[i].weight[static_cast<size_t>(k)];
+        const size_t b = w[i].boneIndex[static_cast<size_t>(k)];
+        if (wk > 0.0f && b < bones) m += skinScratch[b] * wk;
+      }
+      out[i].position = Vec3(m * Vec4(v[i], 1.0f));
+      out[i].normal = glm::mat3(m) * n[i];
+      out[i].uv = uv[i];
+    }
+    return base;
+  }
+
+  void UploadSkinned() {
+    if (skinnedVerts.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, skinVbo);
+    const size_t bytes = skinnedVerts.size() * sizeof(MeshVertex);
+    if (bytes > skinVboCapacity) skinVboCapacity = std::max(bytes, skinVboCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinVboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), skinnedVerts.data());
   }
 
   void DestroyTarget(Target& t) {
@@ -612,8 +651,7 @@ struct GLRenderer::Impl {
     opaque.clear();
     transparent.clear();
     casters.clear();
-    palette.clear();
-    paletteBase.assign(world.renderers.size(), -1);
+    skinnedVerts.clear();
     for (size_t ri = 0; ri < world.renderers.size(); ++ri) {
       RendererComponent* r = world.renderers[ri];
       const Mesh* mesh = r->mesh();
@@ -630,12 +668,12 @@ struct GLRenderer::Impl {
       Instance inst;
       inst.model = r->transform().localToWorldMatrix();
       inst.extra = Vec4(0.0f, r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f);
-      if (skinned) {
-        skinned->ComputeSkinMatrices(skinScratch);
-        paletteBase[ri] = static_cast<int>(palette.size());
-        inst.extra.x = static_cast<float>(palette.size());
-        palette.insert(palette.end(), skinScratch.begin(), skinScratch.end());
-      }
+      // Vertices without weights for every vertex cannot be skinned: drawn rigid.
+      const bool canSkin = skinned && mesh->boneWeights().size() == mesh->vertices().size() &&
+                           mesh->normals().size() == mesh->vertices().size() &&
+                           mesh->uv().size() == mesh->vertices().size();
+      const int baseVertex = canSkin ? SkinVertices(*skinned, *mesh) : -1;
+      if (canSkin) inst.model = Mat4(1.0f);
       const float depth = glm::dot(b.center - camPos, camForward);
       const auto& mats = r->sharedMaterials();
       bool anyOpaque = false;
@@ -643,7 +681,7 @@ struct GLRenderer::Impl {
       for (size_t s = 0; inView && s < slots; ++s) {
         const Material* m = mats[s].get();
         if (!m || mesh->subMeshes()[s].indexCount == 0) continue;
-        DrawItem item{mesh, m, static_cast<uint32_t>(s), skinned != nullptr, depth, inst};
+        DrawItem item{mesh, m, static_cast<uint32_t>(s), baseVertex, depth, inst};
         if (m->transparent()) {
           transparent.push_back(item);
         } else {
@@ -654,25 +692,9 @@ struct GLRenderer::Impl {
       if (casts) {
         bool castsAny = anyOpaque || !inView;
         if (!castsAny) continue;
-        casters.push_back({mesh, nullptr, 0, skinned != nullptr, depth, inst});
+        casters.push_back({mesh, nullptr, 0, baseVertex, depth, inst});
       }
     }
-  }
-
-  void UploadPalette() {
-    if (palette.empty()) return;
-    const int texels = static_cast<int>(palette.size()) * 4;
-    const int rows = (texels + kPaletteWidth - 1) / kPaletteWidth;
-    EnsurePaletteRows(rows);
-    glBindTexture(GL_TEXTURE_2D, paletteTex);
-    // Full rows first, then the partial last row.
-    const int fullRows = texels / kPaletteWidth;
-    const float* data = glm::value_ptr(palette[0]);
-    if (fullRows > 0) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPaletteWidth, fullRows, GL_RGBA, GL_FLOAT, data);
-    const int rest = texels - fullRows * kPaletteWidth;
-    if (rest > 0)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest, 1, GL_RGBA, GL_FLOAT,
-                      data + static_cast<size_t>(fullRows) * kPaletteWidth * 4);
   }
 
   void BindInstances(size_t first) {
@@ -698,8 +720,10 @@ struct GLRenderer::Impl {
   }
 
   static bool SameBatch(const DrawItem& a, const DrawItem& b, bool shadow) {
-    return a.mesh == b.mesh && a.skinned == b.skinned &&
-           (shadow || (a.material == b.material && a.subMesh == b.subMesh));
+    if (a.mesh != b.mesh || a.skinned() != b.skinned()) return false;
+    if (!shadow && (a.material != b.material || a.subMesh != b.subMesh)) return false;
+    // Skinned runs share one instance entry, so its shadow flag must agree.
+    return !a.skinned() || a.instance.extra.y == b.instance.extra.y;
   }
 
   // Draws the items as instanced runs; they must be sorted so batchable items are adjacent.
@@ -708,17 +732,16 @@ struct GLRenderer::Impl {
     for (const DrawItem& it : items) instances.push_back(it.instance);
     UploadInstances();
     const Material* boundMaterial = nullptr;
-    int boundSkinned = -1;
     for (size_t i = 0; i < items.size();) {
       size_t j = i + 1;
       while (j < items.size() && SameBatch(items[i], items[j], shadow)) ++j;
       const DrawItem& it = items[i];
-      glBindVertexArray(MeshVao(*it.mesh));
-      BindInstances(i);
-      if (boundSkinned != static_cast<int>(it.skinned)) {
-        glUniform1i(prog.skinned, it.skinned ? 1 : 0);
-        boundSkinned = it.skinned;
+      if (it.skinned()) {
+        SkinnedVao(*it.mesh);
+      } else {
+        MeshVao(*it.mesh);
       }
+      BindInstances(i);
       if (!shadow && it.material != boundMaterial) {
         const Material& m = *it.material;
         glUniform4fv(prog.color, 1, glm::value_ptr(m.color()));
@@ -726,15 +749,29 @@ struct GLRenderer::Impl {
         glUniform1f(prog.rim, m.rim());
         glUniform1f(prog.emission, m.emission());
         glUniform2fv(prog.texScale, 1, glm::value_ptr(m.textureScale()));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture().get()));
+        glUniform1i(prog.hasTexture, m.mainTexture() ? 1 : 0);
+        if (m.mainTexture()) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture().get()));
+        }
         boundMaterial = it.material;
       }
       const uint32_t start = shadow ? 0 : it.mesh->subMeshes()[it.subMesh].indexStart;
       const uint32_t count =
           shadow ? static_cast<uint32_t>(it.mesh->indices().size()) : it.mesh->subMeshes()[it.subMesh].indexCount;
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<size_t>(start) * 4), static_cast<GLsizei>(j - i));
+      if (it.skinned()) {
+        // Every character has its own skinned vertices: one multi-draw over their base vertices.
+        multiCounts.assign(j - i, static_cast<GLsizei>(count));
+        multiOffsets.assign(j - i, reinterpret_cast<const void*>(static_cast<size_t>(start) * 4));
+        multiBases.clear();
+        for (size_t k = i; k < j; ++k) multiBases.push_back(items[k].baseVertex);
+        glMultiDrawElementsBaseVertex(GL_TRIANGLES, multiCounts.data(), GL_UNSIGNED_INT,
+                                      const_cast<const void* const*>(multiOffsets.data()), static_cast<GLsizei>(j - i),
+                                      multiBases.data());
+      } else {
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<size_t>(start) * 4), static_cast<GLsizei>(j - i));
+      }
       building.drawCalls++;
       building.triangles += static_cast<int>(count / 3 * (j - i));
       i = j;
@@ -759,8 +796,10 @@ struct GLRenderer::Impl {
     return proj * view;
   }
 
+  // Drawn after the opaque geometry at the far plane, so only uncovered pixels are shaded.
   void DrawSky(const Camera& cam, const Mat4& viewProj) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram.id);
@@ -798,10 +837,7 @@ struct GLRenderer::Impl {
     const Frustum lightFrustum = Frustum::From(lightVP);
 
     Collect(world, cam, frustum, shadows ? &lightFrustum : nullptr, camPos, camForward);
-    UploadPalette();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, paletteTex);
-    glActiveTexture(GL_TEXTURE0);
+    UploadSkinned();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -811,7 +847,9 @@ struct GLRenderer::Impl {
 
     if (shadows && !casters.empty()) {
       std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.skinned < b.skinned;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.skinned() != b.skinned()) return a.skinned() < b.skinned();
+        return a.instance.extra.y < b.instance.extra.y;
       });
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
       glViewport(0, 0, options.shadowMapSize, options.shadowMapSize);
@@ -821,7 +859,6 @@ struct GLRenderer::Impl {
       glDisable(GL_CULL_FACE);  // thin and open shapes cast too
       glUseProgram(shadowProgram.id);
       glUniformMatrix4fv(shadowProgram.viewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-      glUniform1i(shadowProgram.palette, 1);
       glUniform2f(shadowProgram.texScale, 1.0f, 1.0f);
       DrawItems(casters, shadowProgram, true);
       glDisable(GL_POLYGON_OFFSET_FILL);
@@ -833,7 +870,6 @@ struct GLRenderer::Impl {
     switch (cam.clearFlags) {
       case CameraClearFlags::Sky:
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(cam, viewProj);
         break;
       case CameraClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
@@ -849,7 +885,6 @@ struct GLRenderer::Impl {
     glUseProgram(meshProgram.id);
     glUniformMatrix4fv(meshProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(meshProgram.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-    glUniform1i(meshProgram.palette, 1);
     glUniform1i(meshProgram.texture, 0);
     glUniform1i(meshProgram.shadowMap, 2);
     glActiveTexture(GL_TEXTURE2);
@@ -875,13 +910,16 @@ struct GLRenderer::Impl {
       if (a.material != b.material) return a.material->id() < b.material->id();
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-      return a.skinned < b.skinned;
+      if (a.skinned() != b.skinned()) return a.skinned() < b.skinned();
+      return a.instance.extra.y < b.instance.extra.y;
     });
     DrawItems(opaque, meshProgram, false);
+    if (cam.clearFlags == CameraClearFlags::Sky) DrawSky(cam, viewProj);
 
     if (!transparent.empty()) {
       std::sort(transparent.begin(), transparent.end(),
                 [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+      glUseProgram(meshProgram.id);  // the sky had its own
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);

@@ -83,7 +83,7 @@ void Limb(MeshBuilder& b, HumanoidBone upper, HumanoidBone lower, HumanoidBone e
   const auto pos = BindWorldPositions();
   const Vec3 a = pos[static_cast<size_t>(upper)], j = pos[static_cast<size_t>(lower)],
              e = pos[static_cast<size_t>(end)];
-  b.Capsule(a, e, radius, 10, [&](const Vec3& p) {
+  b.Capsule(a, e, radius, 8, [&](const Vec3& p) {
     const float along = glm::dot(p - a, glm::normalize(e - a)) / glm::length(e - a);
     const float jointAt = glm::length(j - a) / glm::length(e - a);
     return Blend(upper, lower, (along - jointAt + 0.12f) / 0.24f);
@@ -172,7 +172,7 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   // Body: the bean, u around (starting at the back so the seam hides), v bottom to top.
   b.BeginSubMesh();
   b.Surface(
-      28, 18, [](float u, float v) { return BodyPoint(u * kTau + kPi, kBodyBottom + v * (kBodyTop - kBodyBottom)); },
+      22, 14, [](float u, float v) { return BodyPoint(u * kTau + kPi, kBodyBottom + v * (kBodyTop - kBodyBottom)); },
       [](float u, float v, const Vec3&) {
         return BodyNormal(u * kTau + kPi, kBodyBottom + v * (kBodyTop - kBodyBottom));
       },
@@ -185,14 +185,14 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   for (HumanoidBone hand : {HumanoidBone::LeftHand, HumanoidBone::RightHand}) {
     const Vec3 p = pos[static_cast<size_t>(hand)] + Vec3(0.0f, -0.03f, 0.0f);
     const BoneWeight w = Single(hand);
-    b.Ellipsoid(p, Vec3(0.075f), 10, 6, [w](const Vec3&) { return w; });
+    b.Ellipsoid(p, Vec3(0.075f), 8, 5, [w](const Vec3&) { return w; });
   }
   Limb(b, HumanoidBone::LeftUpperLeg, HumanoidBone::LeftLowerLeg, HumanoidBone::LeftFoot, 0.075f);
   Limb(b, HumanoidBone::RightUpperLeg, HumanoidBone::RightLowerLeg, HumanoidBone::RightFoot, 0.075f);
   for (HumanoidBone foot : {HumanoidBone::LeftFoot, HumanoidBone::RightFoot}) {
     const Vec3 p = pos[static_cast<size_t>(foot)] + Vec3(0.0f, 0.025f, 0.05f);
     const BoneWeight w = Single(foot);
-    b.Ellipsoid(p, Vec3(0.085f, 0.055f, 0.125f), 10, 6, [w](const Vec3&) { return w; });
+    b.Ellipsoid(p, Vec3(0.085f, 0.055f, 0.125f), 8, 5, [w](const Vec3&) { return w; });
   }
 
   // Visor: a big rounded plate on the front of the head, just off the body surface.
@@ -208,7 +208,7 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   };
   b.BeginSubMesh();
   b.Surface(
-      18, 8, [&](float u, float v) { return visorShape(u, v, 0.018f); },
+      14, 6, [&](float u, float v) { return visorShape(u, v, 0.018f); },
       [&](float u, float v, const Vec3&) {
         const float vv = v * 2.0f - 1.0f;
         const float width = std::sqrt(std::max(0.0f, 1.0f - std::pow(std::abs(vv), 3.0f)));
@@ -222,7 +222,7 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   for (float side : {-1.0f, 1.0f}) {
     const float centerAngle = side * 0.30f, centerY = 0.965f;
     b.Surface(
-        12, 5,
+        10, 4,
         [&](float u, float v) {
           const float phi = u * kTau;
           const float r = v;
@@ -255,12 +255,12 @@ std::shared_ptr<Mesh> ProceduralMeshes::Crown() {
   MeshBuilder b;
   const float top = kBodyTop - BindWorldPositions()[3].y;
   const float base = top - 0.06f;
-  b.Cylinder(Vec3(0, base, 0), 0.08f, 0.2f, 0.2f, 30, false);
+  b.Cylinder(Vec3(0, base, 0), 0.08f, 0.2f, 0.2f, 20, false);
   for (int i = 0; i < 5; ++i) {
     const float a = static_cast<float>(i) / 5.0f * kTau;
     const Vec3 p(std::cos(a) * 0.19f, base + 0.06f, std::sin(a) * 0.19f);
-    b.Cylinder(p, 0.11f, 0.045f, 0.0f, 8, true);
-    b.Ellipsoid(p + Vec3(0, 0.12f, 0), Vec3(0.025f), 8, 6);
+    b.Cylinder(p, 0.11f, 0.045f, 0.0f, 6, true);
+    b.Ellipsoid(p + Vec3(0, 0.12f, 0), Vec3(0.025f), 6, 4);
   }
   return b.Build("Crown");
 }

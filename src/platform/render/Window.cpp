@@ -88,13 +88,21 @@ bool Window::Open(const Settings& s, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
-  m_Impl->window =
-      SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  // Multisampling on the window's framebuffer when the driver has it, none otherwise.
+  for (int samples : {s.samples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    m_Impl->window =
+        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (m_Impl->window) m_Impl->gl = SDL_GL_CreateContext(m_Impl->window);
+    if (m_Impl->gl || samples == 0) break;
+    if (m_Impl->window) SDL_DestroyWindow(m_Impl->window);
+    m_Impl->window = nullptr;
+  }
   if (!m_Impl->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  m_Impl->gl = SDL_GL_CreateContext(m_Impl->window);
   if (!m_Impl->gl) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
     return false;

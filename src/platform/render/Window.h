@@ -19,6 +19,7 @@ class Window {
     int height = 960;
     bool fullscreen = false;
     bool hidden = false;  // off-screen rendering (screenshots, tests)
+    int samples = 4;      // multisampling of the window's framebuffer (0 turns it off)
     std::string title = "Tumblemates";
   };
 

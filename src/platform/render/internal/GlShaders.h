@@ -3,23 +3,19 @@
 
 namespace platform::shaders {
 
-// Shared vertex stage of meshes: instanced model matrices, optional GPU skinning from a
-// palette texture (4 RGBA32F texels per matrix).
+// Shared vertex stage of meshes: instanced model matrices (skinned meshes arrive skinned,
+// in world space, with an identity model matrix).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
-layout(location = 3) in vec4 a_BoneIndex;
-layout(location = 4) in vec4 a_BoneWeight;
 layout(location = 5) in vec4 i_Model0;
 layout(location = 6) in vec4 i_Model1;
 layout(location = 7) in vec4 i_Model2;
 layout(location = 8) in vec4 i_Model3;
-layout(location = 9) in vec4 i_Extra;  // x: palette base, y: receives shadows
+layout(location = 9) in vec4 i_Extra;  // y: receives shadows
 uniform mat4 u_ViewProj;
 uniform mat4 u_LightViewProj;
-uniform int u_Skinned;
-uniform sampler2D u_Palette;
 uniform vec2 u_TexScale;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
@@ -27,27 +23,11 @@ out vec2 v_Uv;
 out vec4 v_LightPos;
 out float v_ReceiveShadow;
 
-mat4 PaletteMatrix(int index) {
-  int w = textureSize(u_Palette, 0).x;
-  int t = index * 4;
-  return mat4(texelFetch(u_Palette, ivec2(t % w, t / w), 0), texelFetch(u_Palette, ivec2((t + 1) % w, (t + 1) / w), 0),
-              texelFetch(u_Palette, ivec2((t + 2) % w, (t + 2) / w), 0), texelFetch(u_Palette, ivec2((t + 3) % w, (t + 3) / w), 0));
-}
-
 void main() {
   mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-  if (u_Skinned != 0) {
-    int base = int(i_Extra.x + 0.5);
-    mat4 skin = mat4(0.0);
-    for (int k = 0; k < 4; ++k) {
-      float w = a_BoneWeight[k];
-      if (w > 0.0) skin += w * PaletteMatrix(base + int(a_BoneIndex[k] + 0.5));
-    }
-    model = skin;
-  }
   vec4 world = model * vec4(a_Position, 1.0);
   v_WorldPos = world.xyz;
-  v_Normal = normalize(mat3(model) * a_Normal);
+  v_Normal = mat3(model) * a_Normal;
   v_Uv = a_Uv * u_TexScale;
   v_LightPos = u_LightViewProj * world;
   v_ReceiveShadow = i_Extra.y;
@@ -65,6 +45,7 @@ in vec4 v_LightPos;
 in float v_ReceiveShadow;
 uniform vec4 u_Color;
 uniform sampler2D u_Texture;
+uniform int u_HasTexture;
 uniform int u_Lit;
 uniform float u_Rim;
 uniform float u_Emission;
@@ -86,14 +67,17 @@ float Shadow() {
   vec3 p = v_LightPos.xyz / v_LightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
+  // Four filtered taps (each a 2x2 comparison): soft edges at a quarter of a 3x3 kernel's cost.
   float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) s += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.2, p.z - 0.0015));
-  return s / 9.0;
+  s += texture(u_ShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - 0.0015));
+  s += texture(u_ShadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - 0.0015));
+  s += texture(u_ShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * texel, p.z - 0.0015));
+  s += texture(u_ShadowMap, vec3(p.xy + vec2(0.75, 0.75) * texel, p.z - 0.0015));
+  return s * 0.25;
 }
 
 void main() {
-  vec4 albedo = u_Color * texture(u_Texture, v_Uv);
+  vec4 albedo = u_HasTexture != 0 ? u_Color * texture(u_Texture, v_Uv) : u_Color;
   if (albedo.a < 0.01) discard;
   vec3 color = albedo.rgb;
   if (u_Lit != 0) {
@@ -128,7 +112,7 @@ out vec2 v_Ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   v_Ndc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
 }
 )";
 
