@@ -56,4 +56,22 @@ HumanoidPose GetUpPose(bool fromBelly, float t) {
   return pose;
 }
 
+const HumanoidPose& FallPose() {
+  static const HumanoidPose pose = [] {
+    HumanoidPose p;
+    auto set = [&](B bone, float x, float z) { p.localRotation[static_cast<size_t>(bone)] = Euler(x, 0.0f, z); };
+    set(B::Spine, 10.0f, 0.0f);
+    set(B::LeftUpperArm, -35.0f, -20.0f);
+    set(B::RightUpperArm, -35.0f, 20.0f);
+    set(B::LeftLowerArm, -40.0f, 0.0f);
+    set(B::RightLowerArm, -40.0f, 0.0f);
+    set(B::LeftUpperLeg, -20.0f, 0.0f);
+    set(B::RightUpperLeg, -20.0f, 0.0f);
+    set(B::LeftLowerLeg, 35.0f, 0.0f);
+    set(B::RightLowerLeg, 35.0f, 0.0f);
+    return p;
+  }();
+  return pose;
+}
+
 }  // namespace platform

@@ -24,6 +24,16 @@ const HumanoidPose& BindPose() {
   return pose;
 }
 size_t Idx(int i) { return static_cast<size_t>(i); }
+
+HumanoidPose BlendPoses(const HumanoidPose& a, const HumanoidPose& b, float t) {
+  if (t <= 0.0f) return a;
+  if (t >= 1.0f) return b;
+  HumanoidPose out;
+  for (size_t i = 0; i < kHumanoidBoneCount; ++i)
+    out.localRotation[i] = glm::normalize(glm::slerp(a.localRotation[i], b.localRotation[i], t));
+  out.hipsLocalPosition = a.hipsLocalPosition + (b.hipsLocalPosition - a.hipsLocalPosition) * t;
+  return out;
+}
 }  // namespace
 
 // ---- set-up ----
@@ -95,9 +105,11 @@ void PuppetImpl::Connect() {
   joined = true;
   // Back from being disabled: the character may have moved meanwhile; stand where it is now.
   if (connectedBefore) {
+    const bool wasDown = owner.state() != PuppetState::Puppet;
+    owner.m_State = PuppetState::Puppet;  // so the targets are the standing pose
     haveLastTarget = false;
     ComputeTargets(Time::fixedDeltaTime());
-    if (owner.state() != PuppetState::Puppet) {
+    if (wasDown) {
       FinishGetUp(true);
     } else {
       for (int i = 0; i < kRagdollPartCount; ++i) {
@@ -174,8 +186,12 @@ void PuppetImpl::ComputeTargets(float dt) {
   RootPose(rootPosition, rootRotation);
   HumanoidWorldPose world;
   if (owner.state() == PuppetState::GetUp) {
+    // The last part of the get-up blends into the animation, so standing up flows into it.
     const float t = stateTime / std::max(owner.settings().getUpDuration, 1e-3f);
-    SolveHumanoidPose(rootPosition, rootRotation, GetUpPose(fromBelly, t), world);
+    const float blend = Clamp01((t - 0.75f) / 0.25f);
+    SolveHumanoidPose(rootPosition, rootRotation, BlendPoses(GetUpPose(fromBelly, t), AnimatedPose(), blend), world);
+  } else if (owner.state() == PuppetState::Unpinned) {
+    SolveHumanoidPose(rootPosition, rootRotation, FallPose(), world);
   } else {
     SolveHumanoidPose(rootPosition, rootRotation, AnimatedPose(), world);
   }
@@ -324,6 +340,8 @@ void PuppetImpl::AfterStep(float dt) {
 
   switch (owner.state()) {
     case PuppetState::Puppet: {
+      // Just up, the legs are still finding the animation: a little more room for a moment.
+      const float koSlack = regained ? 1.0f + Clamp01(1.0f - stateTime / 0.6f) : 1.0f;
       float pinMass = 0.0f, mass = 0.0f;
       bool knockedOut = false;
       for (int i = 0; i < kRagdollPartCount; ++i) {
@@ -334,7 +352,7 @@ void PuppetImpl::AfterStep(float dt) {
         m->m_MuscleWeight = Lerp(s.unpinnedMuscleWeight, 1.0f, m->m_PinWeight);
         pinMass += m->m_PinWeight * spec.mass;
         mass += spec.mass;
-        if (Offset(i) > s.knockOutDistance * spec.knockOutScale) knockedOut = true;
+        if (Offset(i) > s.knockOutDistance * spec.knockOutScale * koSlack) knockedOut = true;
       }
       if (knockedOut || pinMass < s.minMeanPinWeight * mass) LoseBalance();
       break;
@@ -408,6 +426,7 @@ void PuppetImpl::Hit(int part, float unpin, const Vec3& force, const Vec3& posit
 }
 
 void PuppetImpl::LoseBalance() {
+  regained = false;
   owner.m_State = PuppetState::Unpinned;
   stateTime = 0.0f;
   getUpTries = 0;
@@ -455,6 +474,7 @@ void PuppetImpl::FinishGetUp(bool snap) {
   }
   owner.m_State = PuppetState::Puppet;
   stateTime = 0.0f;
+  regained = true;
   for (int i = 0; i < kRagdollPartCount; ++i) {
     MuscleOf(i)->m_PinWeight = 1.0f;
     MuscleOf(i)->m_MuscleWeight = 1.0f;

@@ -8,4 +8,8 @@ namespace platform {
 /// the feet do. t runs from 0 (lying) to 1 (standing).
 HumanoidPose GetUpPose(bool fromBelly, float t);
 
+/// What the slack muscles reach for while the body is down: knees and elbows a little bent,
+/// arms forward (not the run cycle, which would paddle on the floor).
+const HumanoidPose& FallPose();
+
 }  // namespace platform

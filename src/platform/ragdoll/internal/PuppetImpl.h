@@ -101,6 +101,7 @@ struct PuppetImpl {
   float stateTime = 0.0f;
   int getUpTries = 0;
   bool fromBelly = false;
+  bool regained = false;  // Puppet again after a get-up (not since the start)
   bool wakeRequested = false;
 
   struct PendingImpulse {
