@@ -71,6 +71,29 @@ TEST_F(PuppetKinematic, HitWakesItAndKnocksItOver) {
   EXPECT_EQ(p.puppet->state(), PuppetState::Unpinned);
 }
 
+// A box thrown at the chest: only a counted layer's blow costs pin weight.
+float LowestSpinePinAfterThrow(int boxLayer) {
+  Random::InitState(13);
+  Engine engine;
+  AddGround(engine.scene());
+  TestPuppet p = AddPuppet(engine.scene(), Vec3(0.0f));
+  RunFrames(engine, 20);
+  GameObject* box = DropBox(engine.scene(), boxLayer, Vec3(0.0f, 0.8f, -1.2f));
+  box->GetComponent<Rigidbody>()->SetMass(6.0f);
+  box->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f, 1.0f, 8.0f));
+  float lowest = 1.0f;
+  for (int f = 0; f < 60; ++f) {
+    engine.Frame(kStep);
+    lowest = std::min(lowest, p.puppet->muscle(RagdollPart::Spine)->pinWeight());
+  }
+  return lowest;
+}
+
+TEST(PuppetCollisionLayers, OnlyCountedLayersUnpin) {
+  EXPECT_LT(LowestSpinePinAfterThrow(kObstacleLayer), 0.9f);
+  EXPECT_FLOAT_EQ(LowestSpinePinAfterThrow(12), 1.0f);
+}
+
 TEST(PuppetUnmapped, SimulatesButShowsTheAnimationUntilTouched) {
   Random::InitState(5);
   Engine engine;
