@@ -171,6 +171,46 @@ struct MeshProgram : Program {
 
 }  // namespace
 
+// Per-frame vertex data goes through a ring of buffers guarded by fences: a buffer is
+// rewritten only once the GPU has finished with it, so uploads neither stall nor allocate
+// new storage every frame.
+struct StreamRing {
+  static constexpr int kSlots = 8;
+  GLuint buffers[kSlots] = {};
+  size_t capacity[kSlots] = {};
+  GLsync fences[kSlots] = {};
+  int next = 0, current = 0;
+
+  void Init() { glGenBuffers(kSlots, buffers); }
+  void Destroy() {
+    for (GLsync& f : fences)
+      if (f) glDeleteSync(f);
+    glDeleteBuffers(kSlots, buffers);
+  }
+  /// Copies `bytes` into the next free buffer, left bound to GL_ARRAY_BUFFER.
+  GLuint Upload(const void* data, size_t bytes) {
+    current = next;
+    next = (next + 1) % kSlots;
+    if (GLsync f = fences[current]) {
+      glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+      glDeleteSync(f);
+      fences[current] = nullptr;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[current]);
+    if (bytes > capacity[current]) {
+      capacity[current] = std::max({bytes, capacity[current] * 2, size_t{64 * 1024}});
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity[current]), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    return buffers[current];
+  }
+  GLuint buffer() const { return buffers[current]; }
+  /// Marks the buffer last uploaded as in use by the commands issued so far.
+  void Fence() {
+    if (!fences[current]) fences[current] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+};
+
 struct GLRenderer::Impl {
   Engine& engine;
   Options options;
@@ -184,14 +224,10 @@ struct GLRenderer::Impl {
   GLint uiScreen = -1, uiTexture = -1, uiFlip = -1;
 
   GLuint emptyVao = 0;
-  GLuint instanceVbo = 0;
-  size_t instanceCapacity = 0;
-  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
-  size_t quadVboCapacity = 0, quadIndexQuads = 0;
-  GLuint uiVao = 0, uiVbo = 0;
-  size_t uiVboCapacity = 0;
-  GLuint skinVbo = 0;
-  size_t skinVboCapacity = 0;
+  StreamRing instanceRing, quadRing, uiRing, skinRing;
+  GLuint quadVao = 0, quadIbo = 0;
+  size_t quadIndexQuads = 0;
+  GLuint uiVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
 
   Target screen;
@@ -261,39 +297,21 @@ struct GLRenderer::Impl {
     uiFlip = uiProgram.Loc("u_FlipV");
 
     glGenVertexArrays(1, &emptyVao);
-    glGenBuffers(1, &instanceVbo);
+    instanceRing.Init();
+    quadRing.Init();
+    uiRing.Init();
+    skinRing.Init();
     glGenVertexArrays(1, &quadVao);
-    glGenBuffers(1, &quadVbo);
     glGenBuffers(1, &quadIbo);
     glBindVertexArray(quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    for (GLuint loc = 0; loc < 3; ++loc) glEnableVertexAttribArray(loc);
     glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    for (GLuint loc = 0; loc < 3; ++loc) glEnableVertexAttribArray(loc);
     glBindVertexArray(0);
     EnsureQuadIndices(1024);
-
-    glGenBuffers(1, &skinVbo);
 
     // Shadow map: depth texture with hardware comparison (filtered PCF).
     glGenTextures(1, &shadowTex);
@@ -333,8 +351,11 @@ struct GLRenderer::Impl {
   void Shutdown() {
     DeletePending();
     DestroyTarget(screen);
-    GLuint buffers[] = {instanceVbo, quadVbo, quadIbo, uiVbo, skinVbo};
-    glDeleteBuffers(5, buffers);
+    instanceRing.Destroy();
+    quadRing.Destroy();
+    uiRing.Destroy();
+    skinRing.Destroy();
+    glDeleteBuffers(1, &quadIbo);
     GLuint vaos[] = {emptyVao, quadVao, uiVao};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &shadowTex);
@@ -466,20 +487,21 @@ struct GLRenderer::Impl {
       glGenVertexArrays(1, &h.ids[3]);
       glBindVertexArray(h.ids[3]);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.ids[2]);
-      glBindBuffer(GL_ARRAY_BUFFER, skinVbo);
-      const auto attrib = [](GLuint loc, int size, size_t offset) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
-      };
-      attrib(0, 3, offsetof(MeshVertex, position));
-      attrib(1, 3, offsetof(MeshVertex, normal));
-      attrib(2, 2, offsetof(MeshVertex, uv));
+      for (GLuint loc : {0u, 1u, 2u}) glEnableVertexAttribArray(loc);
       for (GLuint loc = 5; loc <= 9; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
       }
     }
     glBindVertexArray(h.ids[3]);
+    // This frame's skinned vertices live in the ring buffer uploaded last.
+    glBindBuffer(GL_ARRAY_BUFFER, skinRing.buffer());
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     return h.ids[3];
   }
 
@@ -510,12 +532,7 @@ struct GLRenderer::Impl {
   }
 
   void UploadSkinned() {
-    if (skinnedVerts.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, skinVbo);
-    const size_t bytes = skinnedVerts.size() * sizeof(MeshVertex);
-    if (bytes > skinVboCapacity) skinVboCapacity = std::max(bytes, skinVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinVboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), skinnedVerts.data());
+    if (!skinnedVerts.empty()) skinRing.Upload(skinnedVerts.data(), skinnedVerts.size() * sizeof(MeshVertex));
   }
 
   void DestroyTarget(Target& t) {
@@ -698,7 +715,7 @@ struct GLRenderer::Impl {
   }
 
   void BindInstances(size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceRing.buffer());
     const size_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
       glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -707,16 +724,12 @@ struct GLRenderer::Impl {
                           reinterpret_cast<void*>(base + offsetof(Instance, extra)));
   }
 
+  // Every instance of this camera (casters, opaque, transparent, in that order), uploaded once.
   void UploadInstances() {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const size_t bytes = instances.size() * sizeof(Instance);
-    if (bytes > instanceCapacity) {
-      instanceCapacity = std::max(bytes, instanceCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    instances.clear();
+    for (const auto* list : {&casters, &opaque, &transparent})
+      for (const DrawItem& it : *list) instances.push_back(it.instance);
+    instanceRing.Upload(instances.data(), instances.size() * sizeof(Instance));
   }
 
   static bool SameBatch(const DrawItem& a, const DrawItem& b, bool shadow) {
@@ -726,22 +739,22 @@ struct GLRenderer::Impl {
     return !a.skinned() || a.instance.extra.y == b.instance.extra.y;
   }
 
-  // Draws the items as instanced runs; they must be sorted so batchable items are adjacent.
-  void DrawItems(const std::vector<DrawItem>& items, const MeshProgram& prog, bool shadow) {
-    instances.clear();
-    for (const DrawItem& it : items) instances.push_back(it.instance);
-    UploadInstances();
+  // Draws items [first, first + count) of `list` as instanced runs (sorted so batchable items
+  // are adjacent); `instanceBase` is where the list's instances start in the uploaded ones.
+  void DrawItems(const std::vector<DrawItem>& list, size_t first, size_t count, size_t instanceBase,
+                 const MeshProgram& prog, bool shadow) {
+    const DrawItem* items = list.data() + first;
     const Material* boundMaterial = nullptr;
-    for (size_t i = 0; i < items.size();) {
+    for (size_t i = 0; i < count;) {
       size_t j = i + 1;
-      while (j < items.size() && SameBatch(items[i], items[j], shadow)) ++j;
+      while (j < count && SameBatch(items[i], items[j], shadow)) ++j;
       const DrawItem& it = items[i];
       if (it.skinned()) {
         SkinnedVao(*it.mesh);
       } else {
         MeshVao(*it.mesh);
       }
-      BindInstances(i);
+      BindInstances(instanceBase + first + i);
       if (!shadow && it.material != boundMaterial) {
         const Material& m = *it.material;
         glUniform4fv(prog.color, 1, glm::value_ptr(m.color()));
@@ -838,6 +851,21 @@ struct GLRenderer::Impl {
 
     Collect(world, cam, frustum, shadows ? &lightFrustum : nullptr, camPos, camForward);
     UploadSkinned();
+    std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.skinned() != b.skinned()) return a.skinned() < b.skinned();
+      return a.instance.extra.y < b.instance.extra.y;
+    });
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.material != b.material) return a.material->id() < b.material->id();
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+      if (a.skinned() != b.skinned()) return a.skinned() < b.skinned();
+      return a.instance.extra.y < b.instance.extra.y;
+    });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -846,11 +874,6 @@ struct GLRenderer::Impl {
     glDisable(GL_BLEND);
 
     if (shadows && !casters.empty()) {
-      std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.skinned() != b.skinned()) return a.skinned() < b.skinned();
-        return a.instance.extra.y < b.instance.extra.y;
-      });
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
       glViewport(0, 0, options.shadowMapSize, options.shadowMapSize);
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -860,7 +883,7 @@ struct GLRenderer::Impl {
       glUseProgram(shadowProgram.id);
       glUniformMatrix4fv(shadowProgram.viewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
       glUniform2f(shadowProgram.texScale, 1.0f, 1.0f);
-      DrawItems(casters, shadowProgram, true);
+      DrawItems(casters, 0, casters.size(), 0, shadowProgram, true);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glEnable(GL_CULL_FACE);
     }
@@ -906,34 +929,24 @@ struct GLRenderer::Impl {
     glUniform1f(meshProgram.hazeStart, cam.farClipPlane * 0.25f);
     glUniform1f(meshProgram.hazeEnd, cam.farClipPlane);
 
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.material != b.material) return a.material->id() < b.material->id();
-      if (a.mesh != b.mesh) return a.mesh < b.mesh;
-      if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-      if (a.skinned() != b.skinned()) return a.skinned() < b.skinned();
-      return a.instance.extra.y < b.instance.extra.y;
-    });
-    DrawItems(opaque, meshProgram, false);
+    DrawItems(opaque, 0, opaque.size(), casters.size(), meshProgram, false);
     if (cam.clearFlags == CameraClearFlags::Sky) DrawSky(cam, viewProj);
 
     if (!transparent.empty()) {
-      std::sort(transparent.begin(), transparent.end(),
-                [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
       glUseProgram(meshProgram.id);  // the sky had its own
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       // One item per draw: back-to-front order matters more than batching here.
-      for (size_t i = 0; i < transparent.size(); ++i) {
-        opaque.clear();
-        opaque.push_back(transparent[i]);
-        DrawItems(opaque, meshProgram, false);
-      }
+      for (size_t i = 0; i < transparent.size(); ++i)
+        DrawItems(transparent, i, 1, casters.size() + opaque.size(), meshProgram, false);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
 
     DrawQuads(world, cam, viewProj, camPos, camForward, frustum);
+    instanceRing.Fence();
+    skinRing.Fence();
     Resolve(t);
   }
 
@@ -1029,11 +1042,13 @@ struct GLRenderer::Impl {
     if (quadBatches.empty()) return;
     EnsureQuadIndices(quadVerts.size() / 4);
     glBindVertexArray(quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-    const size_t bytes = quadVerts.size() * sizeof(QuadVertex);
-    if (bytes > quadVboCapacity) quadVboCapacity = std::max(bytes, quadVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quadVerts.data());
+    quadRing.Upload(quadVerts.data(), quadVerts.size() * sizeof(QuadVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
     glUseProgram(quadProgram.id);
     glUniformMatrix4fv(quadViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(quadTexture, 0);
@@ -1050,6 +1065,7 @@ struct GLRenderer::Impl {
       building.drawCalls++;
       building.triangles += static_cast<int>(b.quadCount * 2);
     }
+    quadRing.Fence();
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -1062,11 +1078,12 @@ struct GLRenderer::Impl {
     if (list.vertices().empty()) return;
     EnsureQuadIndices(list.vertices().size() / 4);
     glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    const size_t bytes = list.vertices().size() * sizeof(UIVertex);
-    if (bytes > uiVboCapacity) uiVboCapacity = std::max(bytes, uiVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.vertices().data());
+    uiRing.Upload(list.vertices().data(), list.vertices().size() * sizeof(UIVertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
     for (const UIDrawList::Command& c : list.commands()) {
       if (c.vertexCount == 0) continue;
       if (c.clipped) {
@@ -1092,6 +1109,7 @@ struct GLRenderer::Impl {
       building.drawCalls++;
       building.triangles += static_cast<int>(c.vertexCount / 2);
     }
+    uiRing.Fence();
     glDisable(GL_SCISSOR_TEST);
   }
 
