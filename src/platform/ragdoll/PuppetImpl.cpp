@@ -75,6 +75,8 @@ void PuppetImpl::Build() {
     }
   });
   partsKinematic = owner.normalMode() == NormalMode::Kinematic;
+  // Built ahead for a character that is not live yet: the parts wait hidden for OnEnable.
+  if (!owner.gameObject().activeInHierarchy() || !owner.enabled()) SetRigActive(false);
 
   // Joint frames come from the bind pose, where every limit is centred.
   HumanoidWorldPose bindWorld;
@@ -103,8 +105,9 @@ void PuppetImpl::Connect() {
   ignoredCarrier = nullptr;
   IgnoreCarrier();
   joined = true;
-  // Back from being disabled: the character may have moved meanwhile; stand where it is now.
-  if (connectedBefore) {
+  // Back from being hidden: the character may have moved meanwhile; stand where it is now.
+  if (rigWasHidden) {
+    rigWasHidden = false;
     const bool wasDown = owner.state() != PuppetState::Puppet;
     owner.m_State = PuppetState::Puppet;  // so the targets are the standing pose
     haveLastTarget = false;
@@ -120,7 +123,6 @@ void PuppetImpl::Connect() {
       }
     }
   }
-  connectedBefore = true;
 }
 
 void PuppetImpl::IgnoreCarrier() {
@@ -150,6 +152,7 @@ void PuppetImpl::DestroyRig() {
 }
 
 void PuppetImpl::SetRigActive(bool active) {
+  if (!active) rigWasHidden = true;
   if (GameObject* holder = rigRoot.Get())
     if (!holder->IsDestroying()) holder->SetActive(active);
   for (const auto& b : bodies)

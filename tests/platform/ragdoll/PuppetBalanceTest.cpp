@@ -127,6 +127,28 @@ TEST_F(PuppetBalance, DestroyingTheCharacterMidFallTakesItsPartsAlong) {
   EXPECT_EQ(other.puppet->state(), PuppetState::Puppet);
 }
 
+TEST(PuppetLifecycle, RigBuiltForAnInactiveCharacterWaitsHiddenUntilItIsActivated) {
+  Random::InitState(2);
+  Engine engine;
+  AddGround(engine.scene());
+  TestPuppet p;
+  engine.scene().Build([&] {
+    p = AddPuppet(engine.scene(), Vec3(0.0f));
+    p.root->SetActive(false);
+    p.puppet->BuildRig();
+  });
+  RunFrames(engine, 60);
+  Muscle* pelvis = p.puppet->muscle(RagdollPart::Pelvis);
+  EXPECT_FALSE(pelvis->gameObject().activeInHierarchy());
+  p.root->transform().SetPosition(Vec3(2.0f, 0.0f, 0.0f));
+  p.root->SetActive(true);
+  RunFrames(engine, 30);
+  EXPECT_TRUE(pelvis->gameObject().activeInHierarchy());
+  EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
+  EXPECT_NEAR(pelvis->transform().position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(pelvis->transform().position().y, 0.54f, 0.05f);
+}
+
 struct Fall {
   const char* name;
   Vec3 push;

@@ -83,7 +83,7 @@ struct PuppetImpl {
   PuppetSystem* system = nullptr;
   bool built = false;
   bool joined = false;
-  bool connectedBefore = false;
+  bool rigWasHidden = false;
   bool partsKinematic = false;
 
   RagdollTargets targets;
