@@ -58,16 +58,16 @@ void PuppetImpl::Build() {
     GameObject* holder = scene.CreateObject(owner.gameObject().name + " Ragdoll");
     rigRoot = holder;
     for (int i = 0; i < kRagdollPartCount; ++i) {
-      const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+      const RagdollPartInfo& info = RagdollPartInfoOf(i);
       // Parts are roots of their own: cheaper to move, and nothing above them ever moves.
-      GameObject* go = scene.CreateObject(owner.gameObject().name + " " + spec.name);
+      GameObject* go = scene.CreateObject(owner.gameObject().name + " " + info.name);
       go->SetLayer(owner.partLayer());
       go->transform().SetPositionAndRotation(targets.position[Idx(i)], targets.rotation[Idx(i)]);
       auto* body = go->AddComponent<Rigidbody>();
-      body->SetMass(spec.mass);
+      body->SetMass(info.mass);
       body->SetSleepingAllowed(false);
       body->SetContinuousCollision(true);
-      go->AddComponent<CapsuleCollider>(Vec3(0.0f), spec.radius, spec.height, 1);
+      go->AddComponent<CapsuleCollider>(Vec3(0.0f), info.radius, info.height, 1);
       muscles[Idx(i)] = go->AddComponent<Muscle>(&owner, static_cast<RagdollPart>(i));
       bodies[Idx(i)] = body;
       bt[Idx(i)] = BulletBody(*body);
@@ -282,20 +282,20 @@ void PuppetImpl::Drive(float dt) {
 void PuppetImpl::ApplyHitImpulse(const PendingImpulse& hit) {
   // The struck part shares the blow with its neighbours by mass, as a stiff joint would
   // within the step: the momentum is the same, but no joint is torn open by a light limb.
-  float total = RagdollPartSpecOf(hit.part).mass;
+  float total = RagdollPartInfoOf(hit.part).mass;
   for (int k = 0; k < kRagdollPartCount; ++k)
-    if (k != hit.part && IsNeighbour(hit.part, k)) total += RagdollPartSpecOf(k).mass;
+    if (k != hit.part && IsNeighbour(hit.part, k)) total += RagdollPartInfoOf(k).mass;
   const btVector3 impulse = ToBullet(hit.impulse);
   btRigidBody* struck = bt[Idx(hit.part)];
-  struck->applyImpulse(impulse * (RagdollPartSpecOf(hit.part).mass / total),
+  struck->applyImpulse(impulse * (RagdollPartInfoOf(hit.part).mass / total),
                        ToBullet(hit.position) - struck->getWorldTransform().getOrigin());
   for (int k = 0; k < kRagdollPartCount; ++k)
     if (k != hit.part && IsNeighbour(hit.part, k))
-      bt[Idx(k)]->applyCentralImpulse(impulse * (RagdollPartSpecOf(k).mass / total));
+      bt[Idx(k)]->applyCentralImpulse(impulse * (RagdollPartInfoOf(k).mass / total));
 }
 
 bool PuppetImpl::IsNeighbour(int a, int b) {
-  return RagdollPartSpecOf(a).parent == b || RagdollPartSpecOf(b).parent == a;
+  return RagdollPartInfoOf(a).parent == b || RagdollPartInfoOf(b).parent == a;
 }
 
 void PuppetImpl::CloseJointGaps() {
@@ -348,14 +348,14 @@ void PuppetImpl::AfterStep(float dt) {
       float pinMass = 0.0f, mass = 0.0f;
       bool knockedOut = false;
       for (int i = 0; i < kRagdollPartCount; ++i) {
-        const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+        const RagdollPartInfo& info = RagdollPartInfoOf(i);
         Muscle* m = MuscleOf(i);
         m->m_PinWeight = std::min(1.0f, m->m_PinWeight + s.regainPinSpeed * dt);
         // An unpinned part also goes slack, so a hard hit really folds the body.
         m->m_MuscleWeight = Lerp(s.unpinnedMuscleWeight, 1.0f, m->m_PinWeight);
-        pinMass += m->m_PinWeight * spec.mass;
-        mass += spec.mass;
-        if (Offset(i) > s.knockOutDistance * spec.knockOutScale * koSlack) knockedOut = true;
+        pinMass += m->m_PinWeight * info.mass;
+        mass += info.mass;
+        if (Offset(i) > s.knockOutDistance * info.knockOutScale * koSlack) knockedOut = true;
       }
       if (knockedOut || pinMass < s.minMeanPinWeight * mass) LoseBalance();
       break;
@@ -382,7 +382,7 @@ void PuppetImpl::AfterStep(float dt) {
       if (u < 1.0f) break;
       bool standing = true;
       for (int i = 0; i < kRagdollPartCount; ++i)
-        standing = standing && Offset(i) <= s.knockOutDistance * RagdollPartSpecOf(i).knockOutScale;
+        standing = standing && Offset(i) <= s.knockOutDistance * RagdollPartInfoOf(i).knockOutScale;
       if (standing) {
         FinishGetUp(false);
       } else if (++getUpTries >= s.maxGetUpTries) {
@@ -406,15 +406,15 @@ void PuppetImpl::Unpin(int part, float amount) {
   auto lower = [&](int p, float a) {
     if (Muscle* m = MuscleOf(p)) m->m_PinWeight = std::max(0.0f, m->m_PinWeight - a);
   };
-  const RagdollPartSpec& spec = RagdollPartSpecOf(part);
+  const RagdollPartInfo& info = RagdollPartInfoOf(part);
   lower(part, amount);
-  if (spec.parent >= 0) lower(spec.parent, amount * s.unpinParents);
+  if (info.parent >= 0) lower(info.parent, amount * s.unpinParents);
   for (int k = 0; k < kRagdollPartCount; ++k) {
-    if (k == part || k == spec.parent) continue;
-    const RagdollPartSpec& other = RagdollPartSpecOf(k);
+    if (k == part || k == info.parent) continue;
+    const RagdollPartInfo& other = RagdollPartInfoOf(k);
     if (other.parent == part)
       lower(k, amount * s.unpinChildren);
-    else if (other.group == spec.group)
+    else if (other.group == info.group)
       lower(k, amount * s.unpinGroup);
   }
 }
@@ -454,10 +454,10 @@ void PuppetImpl::StartGetUp() {
   if (glm::dot(facing, facing) < 1e-4f) facing = kForward;
   float ground = position.y;
   for (int i = 0; i < kRagdollPartCount; ++i) {
-    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+    const RagdollPartInfo& info = RagdollPartInfoOf(i);
     const btTransform& t = bt[Idx(i)]->getWorldTransform();
-    const float halfSpan = std::abs((t.getBasis() * btVector3(0, 1, 0)).y()) * (spec.height * 0.5f - spec.radius);
-    ground = std::min(ground, t.getOrigin().y() - halfSpan - spec.radius);
+    const float halfSpan = std::abs((t.getBasis() * btVector3(0, 1, 0)).y()) * (info.height * 0.5f - info.radius);
+    ground = std::min(ground, t.getOrigin().y() - halfSpan - info.radius);
   }
   MoveRoot(Vec3(position.x, ground, position.z), LookRotation(glm::normalize(facing)));
   owner.m_State = PuppetState::GetUp;
@@ -511,13 +511,13 @@ void PuppetImpl::MapToSkeleton() {
   if (!Mapped()) return;
   // Parts are listed parents first, so each bone's world rotation lands after its parent's.
   for (int i = 0; i < kRagdollPartCount; ++i) {
-    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
-    Transform* bone = bones[static_cast<size_t>(spec.bone)].Get();
+    const RagdollPartInfo& info = RagdollPartInfoOf(i);
+    Transform* bone = bones[static_cast<size_t>(info.bone)].Get();
     if (!bone) continue;
     const btTransform& t = bt[Idx(i)]->getWorldTransform();
     const Quat q = glm::normalize(FromBullet(t.getRotation()));
     if (i == 0)
-      bone->SetPositionAndRotation(FromBullet(t.getOrigin()) - q * spec.center, q);
+      bone->SetPositionAndRotation(FromBullet(t.getOrigin()) - q * info.center, q);
     else
       bone->SetRotation(q);
   }

@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 using B = HumanoidBone;
 // Masses keep every parent/child ratio near 1 (0.75–1.0): big ratios make the joints stretch.
-const RagdollPartSpec kParts[kRagdollPartCount] = {
+const RagdollPartInfo kParts[kRagdollPartCount] = {
     {"Pelvis",
      B::Hips,
      -1,
@@ -196,6 +196,6 @@ const RagdollPartSpec kParts[kRagdollPartCount] = {
 };
 }  // namespace
 
-const RagdollPartSpec& RagdollPartSpecOf(int part) { return kParts[part]; }
+const RagdollPartInfo& RagdollPartInfoOf(int part) { return kParts[part]; }
 
 }  // namespace platform

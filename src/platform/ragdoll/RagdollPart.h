@@ -24,7 +24,7 @@ inline constexpr int kRagdollPartCount = 11;
 enum class RagdollJoint { None, Cone, Hinge };
 
 /// Shape, mass and joint of one part, in the bind pose of the shared skeleton.
-struct RagdollPartSpec {
+struct RagdollPartInfo {
   const char* name;
   HumanoidBone bone;
   /// Parent part, -1 for the pelvis.
@@ -51,7 +51,7 @@ struct RagdollPartSpec {
   float knockOutScale;
 };
 
-const RagdollPartSpec& RagdollPartSpecOf(int part);
-inline const RagdollPartSpec& RagdollPartSpecOf(RagdollPart part) { return RagdollPartSpecOf(static_cast<int>(part)); }
+const RagdollPartInfo& RagdollPartInfoOf(int part);
+inline const RagdollPartInfo& RagdollPartInfoOf(RagdollPart part) { return RagdollPartInfoOf(static_cast<int>(part)); }
 
 }  // namespace platform

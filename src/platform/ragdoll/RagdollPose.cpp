@@ -35,10 +35,10 @@ void SolveHumanoidPose(const Vec3& rootPosition, const Quat& rootRotation, const
 void PartPosesFromBones(const HumanoidWorldPose& bones, std::array<Vec3, kRagdollPartCount>& position,
                         std::array<Quat, kRagdollPartCount>& rotation) {
   for (int i = 0; i < kRagdollPartCount; ++i) {
-    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
-    const size_t b = static_cast<size_t>(spec.bone);
+    const RagdollPartInfo& info = RagdollPartInfoOf(i);
+    const size_t b = static_cast<size_t>(info.bone);
     rotation[static_cast<size_t>(i)] = bones.rotation[b];
-    position[static_cast<size_t>(i)] = bones.position[b] + bones.rotation[b] * spec.center;
+    position[static_cast<size_t>(i)] = bones.position[b] + bones.rotation[b] * info.center;
   }
 }
 

@@ -34,19 +34,19 @@ void RagdollRig::Build(const std::array<btRigidBody*, kRagdollPartCount>& bodies
                        const std::array<btTransform, kRagdollPartCount>& bind, const ConstraintSink& sink) {
   m_Bodies = bodies;
   for (int i = 1; i < kRagdollPartCount; ++i) {
-    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+    const RagdollPartInfo& info = RagdollPartInfoOf(i);
     Joint& j = m_Joints[static_cast<size_t>(i)];
     j.part = i;
-    j.parent = spec.parent;
-    j.maxTorque = spec.maxTorque;
-    const btTransform& ta = bind[static_cast<size_t>(spec.parent)];
+    j.parent = info.parent;
+    j.maxTorque = info.maxTorque;
+    const btTransform& ta = bind[static_cast<size_t>(info.parent)];
     const btTransform& tb = bind[static_cast<size_t>(i)];
     // The joint sits at the child bone's origin: the part centre minus its offset.
-    const btVector3 pivot = tb * ToBullet(-spec.center);
-    btRigidBody* a = bodies[static_cast<size_t>(spec.parent)];
+    const btVector3 pivot = tb * ToBullet(-info.center);
+    btRigidBody* a = bodies[static_cast<size_t>(info.parent)];
     btRigidBody* b = bodies[static_cast<size_t>(i)];
 
-    if (spec.joint == RagdollJoint::Hinge) {
+    if (info.joint == RagdollJoint::Hinge) {
       // Hinge axis (frame Z) along the bone's X axis; frame X down the limb.
       const btVector3 axis = tb.getBasis() * btVector3(1, 0, 0);
       const btVector3 along = (tb.getOrigin() - pivot).normalized();
@@ -58,7 +58,7 @@ void RagdollRig::Build(const std::array<btRigidBody*, kRagdollPartCount>& bodies
       j.frameB = tb.inverse() * joint;
       auto hinge = std::make_unique<btHingeConstraint>(*a, *b, j.frameA, j.frameB, false);
       // Bullet's hinge angle turns the other way round the axis from the bone's rotation.
-      hinge->setLimit(-Radians(spec.hingeMaxDegrees), -Radians(spec.hingeMinDegrees), 0.9f, 0.6f, 1.0f);
+      hinge->setLimit(-Radians(info.hingeMaxDegrees), -Radians(info.hingeMinDegrees), 0.9f, 0.6f, 1.0f);
       hinge->enableAngularMotor(true, 0.0f, 0.0f);
       j.limit = hinge.get();
       sink(std::move(hinge));
@@ -67,12 +67,12 @@ void RagdollRig::Build(const std::array<btRigidBody*, kRagdollPartCount>& bodies
       const btMatrix3x3 basis = BasisFromX(along, btVector3(0, 0, 1));
       const btTransform joint(basis, pivot);
       // The parent's frame is tilted so the cone is centred on the middle of the range.
-      const btQuaternion tilt(ta.getBasis() * btVector3(1, 0, 0), Radians(spec.coneTiltDegrees));
+      const btQuaternion tilt(ta.getBasis() * btVector3(1, 0, 0), Radians(info.coneTiltDegrees));
       const btTransform jointA(btMatrix3x3(tilt) * basis, pivot);
       j.frameA = ta.inverse() * jointA;
       j.frameB = tb.inverse() * joint;
-      const float swing = Radians(spec.swingDegrees);
-      const float twist = Radians(spec.twistDegrees);
+      const float swing = Radians(info.swingDegrees);
+      const float twist = Radians(info.twistDegrees);
       auto limit = std::make_unique<btConeTwistConstraint>(*a, *b, j.frameA, j.frameB);
       limit->setLimit(swing, swing, twist, 1.0f, 0.3f, 1.0f);
       auto muscle = std::make_unique<btConeTwistConstraint>(*a, *b, j.frameA, j.frameB);
@@ -121,11 +121,11 @@ void RagdollRig::Drive(const RagdollTargets& t, const std::array<float, kRagdoll
   for (int i = 0; i < kRagdollPartCount; ++i) {
     const float pin = std::clamp(pinWeights[static_cast<size_t>(i)], 0.0f, 1.0f);
     if (pin <= 0.0f) continue;
-    const RagdollPartSpec& spec = RagdollPartSpecOf(i);
+    const RagdollPartInfo& info = RagdollPartInfoOf(i);
     btRigidBody* body = m_Bodies[static_cast<size_t>(i)];
     btVector3 target = ToBullet(t.position[static_cast<size_t>(i)]);
     btVector3 targetVel = ToBullet(t.velocity[static_cast<size_t>(i)]);
-    if (!spec.worldPin) {
+    if (!info.worldPin) {
       target = pelvisNow * (pelvisTargetInv * target);
       targetVel = pelvisVel + targetVel - ToBullet(t.velocity[0]);
     }
