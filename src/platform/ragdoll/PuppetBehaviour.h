@@ -37,13 +37,15 @@ class PuppetBehaviour : public Component {
   ~PuppetBehaviour() override;
 
   /// The animated character root: the parent of the Hips bone. Followed while balanced and
-  /// moved to where the body lies when it gets up.
+  /// moved to where the body lies when it gets up. The rig is built for the shared 1.2 m
+  /// skeleton, so this root should not be scaled.
   void SetTarget(Transform* root);
   Transform* target() const;
   /// The animation to follow; must implement PoseSource. None (or destroyed): the bind pose.
   void SetPoseSource(Component* source);
-  /// Stopped while off balance, teleported to the body at get-up. Without one, the target
-  /// root itself is moved at get-up.
+  /// Stopped while off balance, teleported to the body at get-up. Its capsule never touches
+  /// the parts, and the part layer leaves its ground mask (it must not stand on its own
+  /// body). Without one, the target root itself is moved at get-up.
   void SetMovementController(CharacterMovementController* controller);
   /// Layer of the body parts.
   int partLayer() const { return m_PartLayer; }
