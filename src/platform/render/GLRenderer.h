@@ -16,7 +16,7 @@ class GLRenderer : public Renderer {
  public:
   struct Options {
     int msaaSamples = 4;  // of render-texture targets (falls back to 1); the window sets the screen's
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
   };
   GLRenderer(Engine& engine, const Options& options);
   explicit GLRenderer(Engine& engine) : GLRenderer(engine, Options{}) {}

@@ -13,7 +13,7 @@ class Light : public Component {
   float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.45f;  // 0 no darkening, 1 black shadows
-  float shadowDistance = 45.0f;  // metres in front of the camera covered by the map
+  float shadowDistance = 30.0f;  // metres in front of the camera covered by the map
   Vec3 ambientSkyColor{0.52f, 0.56f, 0.68f};
   Vec3 ambientGroundColor{0.38f, 0.34f, 0.38f};
 
