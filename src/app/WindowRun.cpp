@@ -57,7 +57,8 @@ int RunWindow(const Options& options) {
   settings.hidden = screenshot;
   std::string error;
   if (!window.Open(settings, error)) {
-    std::fprintf(stderr, "tumblemates: %s\n", error.c_str());
+    std::fprintf(stderr, "tumblemates: %s (try --headless --autoplay, or --screenshot FILE --frames N)\n",
+                 error.c_str());
     return 1;
   }
 

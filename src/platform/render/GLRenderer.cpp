@@ -681,7 +681,7 @@ struct GLRenderer::Impl {
       else
         ++building.culledRenderers;
       auto* skinned = mesh->isSkinned() ? dynamic_cast<SkinnedMeshRenderer*>(r) : nullptr;
-      if (!inView && !casts && !(skinned && skinned->updateWhenOffscreen)) continue;
+      if (!inView && !casts) continue;
       Instance inst;
       inst.model = r->transform().localToWorldMatrix();
       inst.extra = Vec4(0.0f, r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f);
@@ -695,22 +695,16 @@ struct GLRenderer::Impl {
       const auto& mats = r->sharedMaterials();
       bool anyOpaque = false;
       const size_t slots = std::min(mats.size(), mesh->subMeshes().size());
-      for (size_t s = 0; inView && s < slots; ++s) {
+      for (size_t s = 0; s < slots; ++s) {
         const Material* m = mats[s].get();
         if (!m || mesh->subMeshes()[s].indexCount == 0) continue;
+        anyOpaque = anyOpaque || !m->transparent();
+        if (!inView) continue;
         DrawItem item{mesh, m, static_cast<uint32_t>(s), baseVertex, depth, inst};
-        if (m->transparent()) {
-          transparent.push_back(item);
-        } else {
-          opaque.push_back(item);
-          anyOpaque = true;
-        }
+        (m->transparent() ? transparent : opaque).push_back(item);
       }
-      if (casts) {
-        bool castsAny = anyOpaque || !inView;
-        if (!castsAny) continue;
-        casters.push_back({mesh, nullptr, 0, baseVertex, depth, inst});
-      }
+      // Only opaque surfaces cast shadows.
+      if (casts && anyOpaque) casters.push_back({mesh, nullptr, 0, baseVertex, depth, inst});
     }
   }
 

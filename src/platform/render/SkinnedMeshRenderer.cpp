@@ -12,6 +12,13 @@ std::vector<Transform*> SkinnedMeshRenderer::bones() const {
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {
+  if (updateWhenOffscreen && sharedMesh && !sharedMesh->vertices().empty()) {
+    thread_local std::vector<Vec3> skinned;
+    BakeMesh(skinned);
+    Bounds b{skinned[0], Vec3(0.0f)};
+    for (const Vec3& v : skinned) b.Encapsulate(v);
+    return b;
+  }
   const Transform* root = rootBone();
   if (localBounds.extents == Vec3(0.0f) && sharedMesh)
     return sharedMesh->bounds().Transformed(transform().localToWorldMatrix());

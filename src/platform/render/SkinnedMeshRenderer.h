@@ -20,7 +20,8 @@ class SkinnedMeshRenderer : public RendererComponent {
   /// Bounds relative to the root bone (or to this object without one). When left empty,
   /// the mesh's bounds under this object are used.
   Bounds localBounds;
-  /// Keep computing bone matrices while culled (otherwise skipped off screen).
+  /// Bounds from the skinned vertices every time they are asked for (exact for poses that
+  /// leave the local bounds, at the cost of skinning on the CPU), instead of localBounds.
   bool updateWhenOffscreen = false;
   SkinQuality quality = SkinQuality::Auto;
 

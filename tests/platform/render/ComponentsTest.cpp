@@ -84,6 +84,24 @@ TEST_F(RenderComponentsTest, EmptyOrDestroyedBoneSlotsKeepOtherIndicesAndRestUnd
   EXPECT_NEAR(glm::distance(v[1], Vec3(1, 0, 5)), 0.0f, 1e-5f);
 }
 
+TEST_F(RenderComponentsTest, BoundsComeFromLocalBoundsOnTheRootBoneOrFromTheSkinnedVertices) {
+  GameObject* root = scene().CreateObject("Root");
+  GameObject* a = scene().CreateObject("A", &root->transform());
+  GameObject* b = scene().CreateObject("B", &root->transform());
+  b->transform().SetLocalPosition(Vec3(1, 0, 0));
+  auto* smr = root->AddComponent<SkinnedMeshRenderer>();
+  smr->sharedMesh = TwoBoneMesh();
+  smr->SetBones({&a->transform(), &b->transform()});
+  smr->SetRootBone(&a->transform());
+  smr->localBounds = Bounds{Vec3(0.5f, 0, 0), Vec3(0.6f, 0.1f, 0.1f)};
+  a->transform().SetLocalPosition(Vec3(0, 0, 3));
+  EXPECT_NEAR(smr->bounds().center.z, 3.0f, 1e-5f);  // follows the root bone
+  b->transform().SetLocalPosition(Vec3(1, 4, 0));    // a pose far outside the local bounds
+  EXPECT_LT(smr->bounds().max().y, 1.0f);
+  smr->updateWhenOffscreen = true;
+  EXPECT_NEAR(smr->bounds().max().y, 4.0f, 1e-5f);
+}
+
 TEST_F(RenderComponentsTest, CharacterBodyIsSkinnedToTheSharedSkeleton) {
   auto body = ProceduralMeshes::CharacterBody();
   ASSERT_TRUE(body->isSkinned());

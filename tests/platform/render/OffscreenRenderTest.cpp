@@ -139,4 +139,34 @@ TEST_F(OffscreenRenderTest, UiListsDrawOverTheSceneByOrderAndShowRenderTextures)
   EXPECT_GT(cleared.b, 0.9f);
 }
 
+TEST_F(OffscreenRenderTest, ADisabledCameraRendersOnceOnRequestForIcons) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  Camera* cam = AddCamera(rt);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Vec4(1, 0, 1, 1);
+  cam->SetEnabled(false);
+  engine->Frame(1.0f / 60.0f);
+  Texture icon(1, 1);
+  EXPECT_FALSE(icon.ReadPixels(*rt)) << "a disabled camera does not render by itself";
+  cam->Render();
+  ASSERT_TRUE(icon.ReadPixels(*rt));
+  EXPECT_EQ(icon.width(), 32);
+  EXPECT_GT(icon.GetPixel(16, 16).r, 0.95f);
+  EXPECT_LT(icon.GetPixel(16, 16).g, 0.05f);
+}
+
+TEST_F(OffscreenRenderTest, TheDebugOverlayShowsOverTheFrame) {
+  AddCamera(nullptr);
+  engine->Frame(1.0f / 60.0f);
+  Texture plain(1, 1), withOverlay(1, 1);
+  ASSERT_TRUE(renderer->ReadScreen(plain));
+  renderer->SetDebugOverlay(true);
+  engine->Frame(1.0f / 60.0f);
+  ASSERT_TRUE(renderer->ReadScreen(withOverlay));
+  // The overlay's dark panel sits in the top-left corner over the bright sky.
+  EXPECT_GT(plain.GetPixel(12, 12).b, 0.8f);
+  EXPECT_LT(withOverlay.GetPixel(12, 12).b, 0.5f);
+  EXPECT_GT(renderer->stats().drawCalls, 0);
+}
+
 }  // namespace
