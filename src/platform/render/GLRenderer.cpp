@@ -1177,7 +1177,10 @@ struct GLRenderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     cameraOrder.assign(world.cameras.begin(), world.cameras.end());
-    std::stable_sort(cameraOrder.begin(), cameraOrder.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, equal depths in enabling order (insertion sort: stable without allocating).
+    for (size_t i = 1; i < cameraOrder.size(); ++i)
+      for (size_t j = i; j > 0 && cameraOrder[j - 1]->depth > cameraOrder[j]->depth; --j)
+        std::swap(cameraOrder[j - 1], cameraOrder[j]);
     for (Camera* cam : cameraOrder) RenderCamera(world, *cam);
     DrawUi();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
