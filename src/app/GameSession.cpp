@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "content/GameScene.h"
+#include "feedback/SoundManager.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
 #include "match/Countries.h"
@@ -29,6 +30,8 @@ void StartFirstStage(platform::Engine& engine) {
     if (auto* coins = ui->coinsContainer.Get()) coins->Hide();
     if (auto* trophies = ui->trophyContainer.Get()) trophies->Hide();
   }
+  // The play button's scene-bound event fades the menu music out.
+  if (game::SoundManager* sound = game::SoundManager::s_Instance) sound->StopMainMenuMusic();
   gm->SpawnPlayerAndBots();
   gm->BeginGameCountdown();
   platform::Analytics::Of(engine).GameStarted();

@@ -70,8 +70,13 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
     puppet->BuildRig();
     player->ragdollBehaviour = puppet;
     player->ragdollRig = puppet->rigRoot();
-    if (platform::Muscle* pelvis = puppet->muscle(platform::RagdollPart::Pelvis))
+    if (platform::Muscle* pelvis = puppet->muscle(platform::RagdollPart::Pelvis)) {
       player->m_PodiumRagdollImpulseTarget = &pelvis->gameObject();
+      // While the body is down the capsule stays where it was hit: a body that tumbles off
+      // the course or over the line must still report it.
+      pelvis->gameObject().AddComponent<FinishTriggerReceiver>()->m_Player = player;
+      pelvis->gameObject().AddComponent<KnockoutTriggerReceiver>()->m_Player = player;
+    }
     platform::Ref<Player> ref(player);
     puppet->onLoseBalance().AddPersistentListener([ref] {
       if (Player* p = ref.Get()) p->OnLoseBalance();

@@ -13,7 +13,9 @@
 #include "content/Layers.h"
 #include "content/SkinCatalogue.h"
 #include "content/StageTable.h"
+#include "content/UISprites.h"
 #include "courses/Location.h"
+#include "courses/ShadowDistance.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/PlayerIndicator.h"
 #include "feedback/SoundManager.h"
@@ -31,6 +33,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -121,6 +124,8 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform().SetRotation(platform::Euler(50.0f, 35.0f, 0.0f));
   sun->AddComponent<platform::Light>();
+  // Shadows over the stretch of course a portrait view shows; farther ones would blur.
+  scene.CreateObject("ShadowDistance")->AddComponent<ShadowDistance>()->shadowDistance = 60.0f;
 
   // Courses.
   platform::Ref<Location> first;
@@ -148,6 +153,11 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   // The marker over the human.
   GameObject* marker = scene.CreateObject("PlayerIndicator");
   marker->AddComponent<PlayerIndicator>();
+  GameObject* arrow = scene.CreateObject("Arrow", &marker->transform());
+  arrow->transform().SetLocalScale(Vec3(0.6f));
+  auto* arrowSprite = arrow->AddComponent<platform::SpriteRenderer>();
+  arrowSprite->sprite = UISprites::DownArrow();
+  arrowSprite->color = platform::Vec4(1.0f, 0.82f, 0.2f, 1.0f);
 
   // Sounds: effects sit above the music.
   GameObject* audio = scene.CreateObject("Sounds");

@@ -15,7 +15,8 @@ StageTable StageTable::Load(const std::filesystem::path& path, const std::vector
   t.playerSpeed = JsonFile::Float(file, j, "playerSpeed", "table");
   t.botSpeed = JsonFile::Float(file, j, "botSpeed", "table");
   t.noRagdollBotSpeed = JsonFile::Float(file, j, "noRagdollBotSpeed", "table");
-  if (t.initialPlayersCount < 2) throw ContentError(file, "table", "'initialPlayersCount' must be at least 2");
+  // The human's place is drawn in [1, 12): the roster and the spawn points must reach it.
+  if (t.initialPlayersCount < 12) throw ContentError(file, "table", "'initialPlayersCount' must be at least 12");
 
   const auto& stages = JsonFile::Array(file, j, "stages", "table");
   if (stages.empty()) throw ContentError(file, "stages", "the table needs at least one stage");

@@ -113,4 +113,19 @@ std::shared_ptr<platform::Sprite> UISprites::TapHint() {
   return s;
 }
 
+std::shared_ptr<platform::Sprite> UISprites::DownArrow() {
+  static auto s = Paint(96, 96, [](float x, float y) {
+    // A triangle pointing down (apex at the bottom) on a short shaft.
+    auto inside = [](float px, float py, float grow) {
+      const float head = (py > 0.45f - grow && py < 0.92f + grow) && std::abs(px - 0.5f) < (0.92f - py) * 0.62f + grow;
+      const float shaft = std::abs(px - 0.5f) < 0.12f + grow && py > 0.08f - grow && py <= 0.46f;
+      return head || shaft;
+    };
+    if (inside(x, y, 0.0f)) return Vec4(1, 1, 1, 1);
+    if (inside(x, y, 0.05f)) return Vec4(0.16f, 0.13f, 0.32f, 1);
+    return Vec4(0.0f);
+  });
+  return s;
+}
+
 }  // namespace game

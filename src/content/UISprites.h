@@ -20,6 +20,8 @@ class UISprites {
   static std::shared_ptr<platform::Sprite> Trophy();
   /// A pointing finger over a tap ring, for the first-game tutorial.
   static std::shared_ptr<platform::Sprite> TapHint();
+  /// A rounded arrow pointing down, with a dark outline (the marker over the player).
+  static std::shared_ptr<platform::Sprite> DownArrow();
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@ void Location::Init() {
   m_RigidbodysPositions.resize(m_Rigidbodys.size());
   m_RigidbodysRotations.resize(m_Rigidbodys.size());
   for (size_t i = 0; i < m_Rigidbodys.size(); ++i) {
+    if (!m_Rigidbodys[i]) continue;  // a missing entry is skipped at reset too
     platform::Transform& t = m_Rigidbodys[i]->transform();
     m_RigidbodysPositions[i] = t.position();
     m_RigidbodysRotations[i] = t.rotation();

@@ -7,6 +7,7 @@ namespace game {
 void BotNicknames::Awake() { Instance = this; }
 
 std::string BotNicknames::GetRandomNickname() {
+  if (excludeNicknames.empty()) return std::string();  // a drained pool has no name left to give
   const int k = platform::Random::Range(0, static_cast<int>(excludeNicknames.size()));
   std::string name = excludeNicknames[static_cast<size_t>(k)];
   excludeNicknames.erase(excludeNicknames.begin() + k);
