@@ -147,7 +147,7 @@ void BuildRenderDemo(Scene& scene) {
   // Two characters in different colours, posed.
   auto body = ProceduralMeshes::CharacterBody();
   auto eyes = Material::Create(Rgb(30, 34, 60), "Eyes");
-  const HumanoidBones a = Character(scene, "Bubbles", Vec3(-1.0f, 0.0f, 0.8f), 160.0f,
+  const HumanoidBones a = Character(scene, "Bubbles", Vec3(-0.6f, 0.0f, -0.9f), 160.0f,
                                     {Rgb(255, 140, 180), Rgb(255, 110, 160), Rgb(235, 250, 255),
                                      ProceduralMeshes::Crown(), HumanoidBone::Head, Rgb(255, 205, 60)},
                                     body, eyes);
@@ -156,7 +156,7 @@ void BuildRenderDemo(Scene& scene) {
   a[static_cast<size_t>(HumanoidBone::LeftUpperArm)]->SetLocalRotation(Euler(0.0f, 0.0f, -25.0f));
   a[static_cast<size_t>(HumanoidBone::Head)]->SetLocalRotation(Euler(0.0f, 0.0f, 8.0f));
 
-  const HumanoidBones b = Character(scene, "Zippy", Vec3(1.3f, 0.0f, 1.6f), 200.0f,
+  const HumanoidBones b = Character(scene, "Zippy", Vec3(0.9f, 0.0f, -0.2f), 200.0f,
                                     {Rgb(90, 170, 255), Rgb(255, 210, 80), Rgb(225, 245, 255),
                                      ProceduralMeshes::Horns(), HumanoidBone::Head, Rgb(255, 250, 235)},
                                     body, eyes);
@@ -173,7 +173,7 @@ void BuildRenderDemo(Scene& scene) {
   const struct {
     const char* name;
     Vec3 pos;
-  } tags[] = {{"Bubbles", Vec3(-1.0f, 1.75f, 0.8f)}, {"Zippy", Vec3(1.3f, 1.75f, 1.6f)}};
+  } tags[] = {{"Bubbles", Vec3(-0.5f, 1.7f, -0.9f)}, {"Zippy", Vec3(0.9f, 1.7f, -0.2f)}};
   for (const auto& t : tags) {
     GameObject* tag = scene.CreateObject("Tag");
     tag->transform().SetLocalPositionAndRotation(t.pos, Euler(24.0f * 0.0f, 0.0f, 0.0f));

@@ -172,7 +172,7 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   // Body: the bean, u around (starting at the back so the seam hides), v bottom to top.
   b.BeginSubMesh();
   b.Surface(
-      22, 14, [](float u, float v) { return BodyPoint(u * kTau + kPi, kBodyBottom + v * (kBodyTop - kBodyBottom)); },
+      24, 16, [](float u, float v) { return BodyPoint(u * kTau + kPi, kBodyBottom + v * (kBodyTop - kBodyBottom)); },
       [](float u, float v, const Vec3&) {
         return BodyNormal(u * kTau + kPi, kBodyBottom + v * (kBodyTop - kBodyBottom));
       },
