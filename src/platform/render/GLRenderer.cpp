@@ -261,6 +261,7 @@ struct GLRenderer::Impl {
 
   RenderStats stats, building;
   bool overlay = false;
+  bool reportedGlError = false;
   std::chrono::steady_clock::time_point lastFrame{};
   float frameMsSmoothed = 0.0f;
 
@@ -1184,6 +1185,13 @@ struct GLRenderer::Impl {
     for (Camera* cam : cameraOrder) RenderCamera(world, *cam);
     DrawUi();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && building.glErrors < 100; e = glGetError()) {
+      if (building.glErrors == 0 && !reportedGlError) {
+        Log::Error("renderer: GL error 0x" + std::to_string(e) + " in a frame (reported once)");
+        reportedGlError = true;
+      }
+      ++building.glErrors;
+    }
     building.frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     stats = building;
     uiLists.clear();

@@ -18,6 +18,7 @@ struct RenderStats {
   int culledRenderers = 0;
   int cameras = 0;
   float frameMs = 0.0f;  // CPU time of the last Render call
+  int glErrors = 0;      // GL errors raised while rendering it (always 0 unless something is wrong)
 };
 
 /// The renderer service: draws every enabled Camera (by ascending depth) in the Render

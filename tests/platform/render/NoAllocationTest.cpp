@@ -41,7 +41,7 @@ namespace {
 
 using namespace platform;
 
-TEST(RenderAllocationTest, SteadyFramesAllocateNothing) {
+TEST(RenderAllocationTest, SteadyFramesOfAFullSceneAllocateNothingAndRaiseNoGlErrors) {
   Window::UseOffscreenDriver();
   Window window;
   Window::Settings s;
@@ -99,6 +99,7 @@ TEST(RenderAllocationTest, SteadyFramesAllocateNothing) {
   g_Counting = false;
   EXPECT_EQ(g_Allocations.load(), 0) << "the render path allocated";
   EXPECT_GT(renderer.stats().drawCalls, 4);
+  EXPECT_EQ(renderer.stats().glErrors, 0);
 }
 
 }  // namespace
