@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
@@ -102,6 +103,8 @@ int RunWindow(const Options& options) {
     // The picture is read before Swap: afterwards the back buffer's content is undefined.
     if (screenshot && frame == frames - 1) return WriteScreenshot(renderer, options.screenshot);
     window.Swap();
+    // In the background the game is paused: a few frames a second keep the window alive.
+    if (!window.focused() && !screenshot) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   // Closed before the last frame (or no frames asked for): whatever was drawn, if anything.
   if (screenshot) return WriteScreenshot(renderer, options.screenshot);
