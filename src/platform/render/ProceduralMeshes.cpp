@@ -83,7 +83,7 @@ void Limb(MeshBuilder& b, HumanoidBone upper, HumanoidBone lower, HumanoidBone e
   const auto pos = BindWorldPositions();
   const Vec3 a = pos[static_cast<size_t>(upper)], j = pos[static_cast<size_t>(lower)],
              e = pos[static_cast<size_t>(end)];
-  b.Capsule(a, e, radius, 8, [&](const Vec3& p) {
+  b.Capsule(a, e, radius, 6, [&](const Vec3& p) {
     const float along = glm::dot(p - a, glm::normalize(e - a)) / glm::length(e - a);
     const float jointAt = glm::length(j - a) / glm::length(e - a);
     return Blend(upper, lower, (along - jointAt + 0.12f) / 0.24f);
@@ -185,14 +185,14 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   for (HumanoidBone hand : {HumanoidBone::LeftHand, HumanoidBone::RightHand}) {
     const Vec3 p = pos[static_cast<size_t>(hand)] + Vec3(0.0f, -0.03f, 0.0f);
     const BoneWeight w = Single(hand);
-    b.Ellipsoid(p, Vec3(0.075f), 8, 5, [w](const Vec3&) { return w; });
+    b.Ellipsoid(p, Vec3(0.075f), 7, 4, [w](const Vec3&) { return w; });
   }
   Limb(b, HumanoidBone::LeftUpperLeg, HumanoidBone::LeftLowerLeg, HumanoidBone::LeftFoot, 0.075f);
   Limb(b, HumanoidBone::RightUpperLeg, HumanoidBone::RightLowerLeg, HumanoidBone::RightFoot, 0.075f);
   for (HumanoidBone foot : {HumanoidBone::LeftFoot, HumanoidBone::RightFoot}) {
     const Vec3 p = pos[static_cast<size_t>(foot)] + Vec3(0.0f, 0.025f, 0.05f);
     const BoneWeight w = Single(foot);
-    b.Ellipsoid(p, Vec3(0.085f, 0.055f, 0.125f), 8, 5, [w](const Vec3&) { return w; });
+    b.Ellipsoid(p, Vec3(0.085f, 0.055f, 0.125f), 7, 4, [w](const Vec3&) { return w; });
   }
 
   // Visor: a big rounded plate on the front of the head, just off the body surface.
@@ -222,7 +222,7 @@ std::shared_ptr<Mesh> ProceduralMeshes::CharacterBody() {
   for (float side : {-1.0f, 1.0f}) {
     const float centerAngle = side * 0.30f, centerY = 0.965f;
     b.Surface(
-        10, 4,
+        8, 3,
         [&](float u, float v) {
           const float phi = u * kTau;
           const float r = v;
