@@ -45,7 +45,8 @@ int RunHeadless(const Options& options) {
       for (int i = 0; i < *options.frames; ++i) engine.Frame(kDt);
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::printf("{\"seed\": %llu, \"frames\": %d, \"sim_seconds\": %.3f, \"wall_seconds\": %.3f}\n",
-                  static_cast<unsigned long long>(options.seed.value_or(0)), *options.frames, platform::Time::time(), wall);
+                  static_cast<unsigned long long>(options.seed.value_or(0)), *options.frames, platform::Time::time(),
+                  wall);
       return 0;
     }
     return RunDemo(options);
@@ -67,6 +68,7 @@ int RunHeadless(const Options& options) {
   while (frames < maxFrames && summary.StagesFinalized() < std::min(stages, 1)) {
     autopilot.Step(engine);
     engine.Frame(kDt);
+    summary.AfterFrame();
     ++frames;
     TraceRace(frames);
   }

@@ -27,6 +27,7 @@ void MatchSummary::BeginStage() {
   m_Current.leftPlayers = gm->CurrentGameStage().m_LeftPlayers;
   for (const auto& p : gm->m_CurrentStagePlayersInfos) m_Current.competitors.push_back(p.m_Id);
   m_Knockouts = 0;
+  m_Crossed = 0;
   m_RaceStart = platform::Time::time();
   m_Racing = true;
 }
@@ -41,12 +42,17 @@ void MatchSummary::EndStage() {
   for (const auto& p : gm->m_QualifiedPlayersInfos) m_Current.qualified.push_back(p.m_Id);
   m_Current.humanQualified = gm->IsPlayerQualified();
   m_Current.knockouts = m_Knockouts;
+  m_Current.crossed = m_Crossed;
   m_Current.simSeconds = platform::Time::time() - m_RaceStart;
   m_Stages.push_back(m_Current);
   m_Racing = false;
 }
 
-void MatchSummary::AfterFrame() {}
+void MatchSummary::AfterFrame() {
+  // Finalisation appends the competitors who never crossed; the count before it is the finishers.
+  if (game::GameManager* gm = game::GameManager::Instance; gm && m_Racing)
+    m_Crossed = static_cast<int>(gm->m_FinishedPlayers.size());
+}
 
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {
   nlohmann::json j;
@@ -63,6 +69,7 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"human_place", s.humanPlace},
                            {"human_qualified", s.humanQualified},
                            {"knockouts", s.knockouts},
+                           {"crossed_finish", s.crossed},
                            {"sim_seconds", std::round(s.simSeconds * 1000.0) / 1000.0}});
   }
   j["coins"] = platform::Settings::GetInt("coins", 0);

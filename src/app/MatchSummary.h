@@ -15,7 +15,7 @@ class MatchSummary {
  public:
   /// Hooks into the director and the countdown of the built scene.
   void Attach();
-  /// Call once per frame after Engine::Frame.
+  /// Call once per frame after Engine::Frame (counts who has crossed the finish so far).
   void AfterFrame();
   int StagesFinalized() const { return static_cast<int>(m_Stages.size()); }
   std::string Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const;
@@ -30,6 +30,7 @@ class MatchSummary {
     int humanPlace = 0;
     bool humanQualified = false;
     int knockouts = 0;
+    int crossed = 0;
     double simSeconds = 0.0;
   };
   void BeginStage();
@@ -40,6 +41,7 @@ class MatchSummary {
   bool m_Racing = false;
   double m_RaceStart = 0.0;
   int m_Knockouts = 0;
+  int m_Crossed = 0;
 };
 
 }  // namespace app
