@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,11 @@ int main(int argc, char** argv) {
   platform::DataFolder::SetCurrent(dataFolder);
   platform::Settings::Store().Open(dataFolder);
 
-  return options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);
+  try {
+    return options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);
+  } catch (const std::exception& e) {
+    // A content file that cannot be used stops start-up with its one message.
+    std::fprintf(stderr, "tumblemates: %s\n", e.what());
+    return 1;
+  }
 }
