@@ -22,13 +22,17 @@ bool Accepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTrigger
   return !(ignore && info->body == ignore);
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, const Rigidbody* ignore)
-      : ClosestRayResultCallback(from, to), m_Mask(mask), m_Triggers(triggers), m_Ignore(ignore) {}
+// The closest hit of a ray (Base = ClosestRayResultCallback) or a sweep
+// (ClosestConvexResultCallback) that passes the layer, trigger and ignore filter, with the
+// child shape it hit.
+template <class Base, class LocalResult>
+struct FilteredClosest : Base {
+  FilteredClosest(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, const Rigidbody* ignore)
+      : Base(from, to), m_Mask(mask), m_Triggers(triggers), m_Ignore(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, m_Mask, m_Triggers, m_Ignore); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+  btScalar addSingleResult(LocalResult& r, bool normalInWorld) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    const btScalar f = Base::addSingleResult(r, normalInWorld);
     m_Child = child;
     return f;
   }
@@ -37,22 +41,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   const Rigidbody* m_Ignore;
   int m_Child = -1;
 };
-
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, const Rigidbody* ignore)
-      : ClosestConvexResultCallback(from, to), m_Mask(mask), m_Triggers(triggers), m_Ignore(ignore) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, m_Mask, m_Triggers, m_Ignore); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    m_Child = child;
-    return f;
-  }
-  uint32_t m_Mask;
-  bool m_Triggers;
-  const Rigidbody* m_Ignore;
-  int m_Child = -1;
-};
+using RayCallback = FilteredClosest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    FilteredClosest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 // Any touching point between two objects.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
