@@ -2,9 +2,7 @@
 // wall second on one core, and where a 60 Hz frame goes.
 #include <benchmark/benchmark.h>
 
-#include "app/Autopilot.h"
-#include "app/GameSession.h"
-#include "app/MatchSummary.h"
+#include "app/HeadlessMatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -20,29 +18,21 @@ static void BM_HeadlessStage(benchmark::State& state) {
     state.PauseTiming();
     platform::Random::InitState(seed++);
     platform::Settings::Store().OpenInMemory();
-    auto engine = std::make_unique<platform::Engine>();
-    app::InstallGame(*engine);
-    engine->Frame(1.0f / 60.0f);
-    app::StartFirstStage(*engine);
-    app::MatchSummary summary;
-    summary.Attach();
-    app::Autopilot autopilot;
-    engine->SetProfiling(true);
+    auto match = std::make_unique<app::HeadlessMatch>();
+    platform::Engine& engine = match->engine();
+    engine.SetProfiling(true);
     const double start = platform::Time::time();
     state.ResumeTiming();
-    while (summary.StagesFinalized() == 0 && engine->profile().frames < 60 * 240) {
-      autopilot.Step(*engine);
-      engine->Frame(1.0f / 60.0f);
-    }
+    match->Run(1, 60 * 240);
     state.PauseTiming();
-    const auto& p = engine->profile();
+    const auto& p = engine.profile();
     sim += platform::Time::time() - start;
     frames += p.frames;
     physics += p.fixed;
     update += p.update;
     animation += p.animation;
     other += p.input + p.late + p.render + p.endOfFrame;
-    engine.reset();
+    match.reset();
     state.ResumeTiming();
   }
   const double wall = physics + update + animation + other;

@@ -1,9 +1,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/Autopilot.h"
 #include "app/GameSession.h"
-#include "app/MatchSummary.h"
+#include "app/HeadlessMatch.h"
 #include "app/RaceTrace.h"
 #include "app/RunModes.h"
 #include "match/GameManager.h"
@@ -52,29 +51,15 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
-  platform::Engine engine;
-  InstallGame(engine);
-  MatchSummary summary;
-  Autopilot autopilot;
-  engine.Frame(kDt);  // first frame: counters and skins load
-  StartFirstStage(engine);
-  summary.Attach();
-
-  const int stages = options.stages.value_or(1);
+  HeadlessMatch match;
   const long long maxFrames = options.frames.value_or(60 * 60 * 10);
-  long long frames = 1;
   const auto start = std::chrono::steady_clock::now();
   // Without the podium the match cannot go past the first stage's finalisation yet.
-  while (frames < maxFrames && summary.StagesFinalized() < std::min(stages, 1)) {
-    autopilot.Step(engine);
-    engine.Frame(kDt);
-    summary.AfterFrame();
-    ++frames;
-    TraceRace(frames);
-  }
+  const long long frames =
+      1 + match.Run(std::min(options.stages.value_or(1), 1), maxFrames - 1, [](long long f) { TraceRace(f + 1); });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::puts(summary.Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());
-  return summary.StagesFinalized() > 0 ? 0 : 1;
+  std::puts(match.summary().Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());
+  return match.summary().StagesFinalized() > 0 ? 0 : 1;
 }
 
 }  // namespace app

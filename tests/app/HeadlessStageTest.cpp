@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Autopilot.h"
-#include "app/GameSession.h"
-#include "app/MatchSummary.h"
+#include "app/HeadlessMatch.h"
 #include "match/GameManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 
@@ -22,19 +19,9 @@ struct StageResult {
 StageResult RunStage(uint64_t seed) {
   platform::Random::InitState(seed);
   platform::Settings::Store().OpenInMemory();
-  platform::Engine engine;
-  app::InstallGame(engine);
-  engine.Frame(1.0f / 60.0f);
-  app::StartFirstStage(engine);
-  app::MatchSummary summary;
-  summary.Attach();
-  app::Autopilot autopilot;
+  app::HeadlessMatch match;
   StageResult r;
-  while (summary.StagesFinalized() == 0 && r.frames < 60 * 240) {
-    autopilot.Step(engine);
-    engine.Frame(1.0f / 60.0f);
-    ++r.frames;
-  }
+  r.frames = match.Run(1, 60 * 240);
   game::GameManager* gm = game::GameManager::Instance;
   for (const auto& p : gm->m_FinishedPlayers) r.finished.push_back(p.m_Id);
   for (const auto& p : gm->m_QualifiedPlayersInfos) r.qualified.push_back(p.m_Id);
