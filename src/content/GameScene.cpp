@@ -1,7 +1,5 @@
 #include "content/GameScene.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "characters/Player.h"
 #include "content/CharacterTemplates.h"
@@ -10,6 +8,7 @@
 #include "content/CourseVisuals.h"
 #include "content/FlagCatalogue.h"
 #include "content/GameCanvas.h"
+#include "content/JsonFile.h"
 #include "content/Layers.h"
 #include "content/SkinCatalogue.h"
 #include "content/StageTable.h"
@@ -51,13 +50,9 @@ platform::Ref<platform::AudioSource> Sound(platform::Scene& scene, GameObject& p
   return go->AddComponent<platform::AudioSource>(platform::SoundBank::Get(clip), settings);
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.filename().string(), "file", "cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  // The editor's closing line feed is not a name.
+// The nickname list, one name a line; the editor's closing line feed is not a name.
+std::string ReadNicknames(const fs::path& file) {
+  std::string text = JsonFile::ReadText(file);
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
@@ -91,7 +86,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   auto* sound = directors->AddComponent<SoundManager>();
 
   auto* nicknames = directors->AddComponent<BotNicknames>();
-  nicknames->nicknamesAsset = ReadText(assets / "nicknames.txt");
+  nicknames->nicknamesAsset = ReadNicknames(assets / "nicknames.txt");
   nicknames->ParseNicknames();
   if (static_cast<int>(nicknames->nicknames.size()) < stages.initialPlayersCount - 1)
     throw ContentError("nicknames.txt", "file",

@@ -8,12 +8,16 @@
 
 namespace game {
 
-nlohmann::json JsonFile::Load(const std::filesystem::path& file) {
+std::string JsonFile::ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string(), "file", "cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  return text.str();
+}
+
+nlohmann::json JsonFile::Load(const std::filesystem::path& file) {
+  nlohmann::json j = nlohmann::json::parse(ReadText(file), nullptr, false);
   if (j.is_discarded()) throw ContentError(file.string(), "file", "is not valid JSON");
   return j;
 }

@@ -8,6 +8,8 @@ namespace game {
 /// Reading helpers that turn every malformed value into a ContentError naming the place.
 class JsonFile {
  public:
+  /// The whole file as text; a file that cannot be read is a ContentError.
+  static std::string ReadText(const std::filesystem::path& file);
   /// Parses the file; a missing file or bad JSON is a ContentError.
   static nlohmann::json Load(const std::filesystem::path& file);
 
