@@ -117,7 +117,12 @@ GLuint Compile(GLenum type, const char* src, std::string& log) {
 
 GLuint Link(const char* vs, const char* fs, std::string& log) {
   const GLuint v = Compile(GL_VERTEX_SHADER, vs, log), f = Compile(GL_FRAGMENT_SHADER, fs, log);
-  if (!v || !f) return 0;
+  if (!v || !f) {
+    // The stage that did compile is not needed any more.
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
   const GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
