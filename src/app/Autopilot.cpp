@@ -5,6 +5,8 @@
 #include "characters/Joystick.h"
 #include "characters/JumpTrigger.h"
 #include "characters/Player.h"
+#include "frontend/MainMenuCanvas.h"
+#include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
 #include "match/FinishTrigger.h"
 #include "match/GameManager.h"
@@ -18,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace app {
@@ -80,7 +83,55 @@ float Autopilot::SteerValue(platform::Engine& engine) {
   return std::clamp(glm::dot(d, right) / along, -1.0f, 1.0f);
 }
 
+void Autopilot::Watch(game::RectTransformLerp* panel, platform::Button* button, float dt) {
+  if (!panel || !button) return;
+  auto it = std::find_if(m_Targets.begin(), m_Targets.end(), [&](const auto& t) { return t.first.Get() == panel; });
+  if (it == m_Targets.end()) {
+    m_Targets.push_back({panel, Target{button}});
+    it = m_Targets.end() - 1;
+  }
+  Target& t = it->second;
+  if (panel->hide) {
+    t = Target{button};
+    return;
+  }
+  t.shownFor += dt;
+}
+
+// A player waits for a button to settle, then taps its middle: down this frame, up the next.
+bool Autopilot::TapButtons(platform::Engine& engine) {
+  if (platform::Button* b = m_Releasing.Get()) {
+    Pointer(engine, 2, m_TapAt);
+    m_Releasing = nullptr;
+    (void)b;
+    return true;
+  }
+  game::UIManager* ui = game::UIManager::Instance;
+  if (!ui) return false;
+  const float dt = platform::Time::unscaledDeltaTime();
+  game::MainMenuCanvas* menu = ui->mainMenuCanvas.Get();
+  if (menu && !menu->rects.empty()) Watch(menu->rects.back().Get(), ui->mainMenuPlayButton.Get(), dt);
+  for (game::RectTransformLerp* panel : {ui->m_TapToContinueButtonContainer.Get(), ui->m_TapToExitButtonContainer.Get()})
+    if (panel) Watch(panel, panel->gameObject().GetComponent<platform::Button>(), dt);
+  const float h = static_cast<float>(platform::Screen::height());
+  for (auto& [panel, t] : m_Targets) {
+    platform::Button* button = t.button.Get();
+    if (!panel || !button || t.tapped || t.shownFor < 1.0f || !button->isActiveAndEnabled() ||
+        !button->IsInteractable())
+      continue;
+    const auto corners = button->gameObject().GetComponent<platform::RectTransform>()->worldCorners();
+    const Vec3 middle = (corners[0] + corners[2]) * 0.5f;  // lower-left origin
+    m_TapAt = Vec2(middle.x, h - middle.y);
+    Pointer(engine, 0, m_TapAt);
+    m_Releasing = button;
+    t.tapped = true;
+    return true;
+  }
+  return false;
+}
+
 void Autopilot::Step(platform::Engine& engine) {
+  if (m_Phase == Phase::Idle && TapButtons(engine)) return;
   game::GameManager* gm = game::GameManager::Instance;
   game::UIManager* ui = game::UIManager::Instance;
   game::Joystick* stick = ui ? ui->m_JoystickComponent.Get() : nullptr;

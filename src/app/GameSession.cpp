@@ -2,9 +2,8 @@
 
 #include "content/GameScene.h"
 #include "feedback/SoundManager.h"
-#include "frontend/RectTransformLerp.h"
+#include "frontend/MainMenuCanvas.h"
 #include "frontend/UIManager.h"
-#include "match/Countries.h"
 #include "match/GameManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
@@ -21,20 +20,19 @@ void InstallGame(platform::Engine& engine) {
 
 void StartFirstStage(platform::Engine& engine) {
   game::GameManager* gm = game::GameManager::Instance;
-  if (!gm) return;
-  // The main menu loads the player's flag; until it exists the session does it here.
-  if (game::Countries* countries = game::Countries::Instance) countries->LoadPlayerCountry();
+  game::UIManager* ui = game::UIManager::Instance;
+  if (!gm || !ui) return;
+  // What the lobby would have done, without waiting for it.
   gm->m_PlayerPlaceInList = platform::Random::Range(1, 12);
   gm->CreatePlayersInfo();
-  if (game::UIManager* ui = game::UIManager::Instance) {
-    if (auto* coins = ui->coinsContainer.Get()) coins->Hide();
-    if (auto* trophies = ui->trophyContainer.Get()) trophies->Hide();
-  }
+  if (game::MainMenuCanvas* menu = ui->mainMenuCanvas.Get()) menu->Hide();
+  ui->GoToGame();
   // The play button's scene-bound event fades the menu music out.
   if (game::SoundManager* sound = game::SoundManager::s_Instance) sound->StopMainMenuMusic();
   gm->SpawnPlayerAndBots();
   gm->BeginGameCountdown();
   platform::Analytics::Of(engine).GameStarted();
+  game::UIManager::ScreenShown("race");
 }
 
 }  // namespace app

@@ -5,18 +5,18 @@
 
 namespace app {
 
-HeadlessMatch::HeadlessMatch() : m_Engine(std::make_unique<platform::Engine>()) {
+HeadlessMatch::HeadlessMatch(Opening opening) : m_Engine(std::make_unique<platform::Engine>()) {
   InstallGame(*m_Engine);
-  m_Engine->Frame(kDt);  // first frame: counters and skins load
-  StartFirstStage(*m_Engine);
-  m_Summary.Attach();
+  m_Engine->Frame(kDt);  // first frame: counters, skins, nickname and flag load; the menu shows
+  if (opening == Opening::Race) StartFirstStage(*m_Engine);
 }
 
 HeadlessMatch::~HeadlessMatch() = default;
 
-long long HeadlessMatch::Run(int stages, long long maxFrames, const std::function<void(long long)>& afterFrame) {
+long long HeadlessMatch::StepUntil(const std::function<bool()>& done, long long maxFrames,
+                                   const std::function<void(long long)>& afterFrame) {
   long long frames = 0;
-  while (frames < maxFrames && m_Summary.StagesFinalized() < stages) {
+  while (frames < maxFrames && !done()) {
     m_Autopilot.Step(*m_Engine);
     m_Engine->Frame(kDt);
     m_Summary.AfterFrame();
@@ -24,6 +24,19 @@ long long HeadlessMatch::Run(int stages, long long maxFrames, const std::functio
     if (afterFrame) afterFrame(frames);
   }
   return frames;
+}
+
+long long HeadlessMatch::Run(int stages, long long maxFrames, const std::function<void(long long)>& afterFrame) {
+  return StepUntil([&] { return m_Summary.StagesFinalized() >= stages; }, maxFrames, afterFrame);
+}
+
+long long HeadlessMatch::RunMatch(int stages, long long maxFrames, const std::function<void(long long)>& afterFrame) {
+  return StepUntil(
+      [&] {
+        if (m_Summary.BackAtMenu()) return true;
+        return !m_Summary.MatchOver() && m_Summary.CeremoniesDone() >= stages;
+      },
+      maxFrames, afterFrame);
 }
 
 }  // namespace app

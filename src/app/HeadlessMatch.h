@@ -11,13 +11,15 @@ class Engine;
 
 namespace app {
 
-/// A match without window or sound: the game scene installed, its first frame run, stage 1
-/// started, the summary watching, and the autopilot steering the human through the joystick.
+/// A match without window or sound: the game scene installed and its first frame run, the
+/// summary watching, and the autopilot playing through pointer events. It opens on the menu
+/// (the whole flow) or, as the race shortcut, straight into stage 1.
 class HeadlessMatch {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
+  enum class Opening { Menu, Race };
 
-  HeadlessMatch();
+  explicit HeadlessMatch(Opening opening = Opening::Race);
   ~HeadlessMatch();
   HeadlessMatch(const HeadlessMatch&) = delete;
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;
@@ -28,10 +30,16 @@ class HeadlessMatch {
   /// Steps fixed frames (autopilot, frame, summary, then `afterFrame`) until `stages` stages
   /// have been finalised or `maxFrames` frames have run; returns the frames stepped.
   long long Run(int stages, long long maxFrames, const std::function<void(long long frame)>& afterFrame = {});
+  /// Steps until the match is over and the scene is back at the menu, or until the
+  /// `stages`-th podium has paid while the human would go on; returns the frames stepped.
+  long long RunMatch(int stages, long long maxFrames, const std::function<void(long long frame)>& afterFrame = {});
 
  private:
+  long long StepUntil(const std::function<bool()>& done, long long maxFrames,
+                      const std::function<void(long long)>& afterFrame);
+
+  MatchSummary m_Summary;  // listens before the first frame shows the menu
   std::unique_ptr<platform::Engine> m_Engine;
-  MatchSummary m_Summary;
   Autopilot m_Autopilot;
 };
 

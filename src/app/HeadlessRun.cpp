@@ -51,15 +51,16 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
-  HeadlessMatch match;
-  const long long maxFrames = options.frames.value_or(60 * 60 * 10);
+  HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu);
+  const long long maxFrames = options.frames.value_or(60 * 60 * 30);
+  const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
-  // Without the podium the match cannot go past the first stage's finalisation yet.
-  const long long frames =
-      1 + match.Run(std::min(options.stages.value_or(1), 1), maxFrames - 1, [](long long f) { TraceRace(f + 1); });
+  const long long frames = 1 + match.RunMatch(stages, maxFrames - 1, [](long long f) { TraceRace(f + 1); });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::puts(match.summary().Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());
-  return match.summary().StagesFinalized() > 0 ? 0 : 1;
+  const bool ended = match.summary().BackAtMenu() || match.summary().CeremoniesDone() >= stages;
+  if (!ended) std::fputs("tumblemates: the match did not end within the frame limit\n", stderr);
+  return ended ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,21 +1,43 @@
 #include "app/MatchSummary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "feedback/Podium.h"
+#include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
+#include "characters/Player.h"
 #include "match/GameManager.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 
 namespace app {
 
+MatchSummary::MatchSummary() {
+  m_ScreenListener = game::UIManager::onScreenShown.AddListener([this](const std::string& name) { ScreenShown(name); });
+}
+
+MatchSummary::~MatchSummary() { game::UIManager::onScreenShown.RemoveListener(m_ScreenListener); }
+
 void MatchSummary::Attach() {
   game::GameManager* gm = game::GameManager::Instance;
-  if (!gm) return;
+  if (!gm || m_AttachedTo == gm) return;
+  m_AttachedTo = gm;
   gm->onPlayerKnockedOut.AddListener([this](const game::PlayerInfo&) { ++m_Knockouts; });
   gm->onStageFinalized.AddListener([this] { EndStage(); });
   if (game::BeginGameCountDown* cd = gm->beginGameCountDown.Get()) cd->onFinished.AddListener([this] { BeginStage(); });
+  if (game::Podium* podium = gm->m_Podium.Get()) podium->onCeremonyFinished.AddListener([this] { CeremonyDone(); });
+}
+
+void MatchSummary::ScreenShown(const std::string& name) {
+  m_Screens.push_back(name);
+  // A reloaded scene has a new director to follow.
+  if (name == "menu") Attach();
+}
+
+bool MatchSummary::BackAtMenu() const {
+  return std::count(m_Screens.begin(), m_Screens.end(), "menu") >= 2 && m_Screens.back() == "menu";
 }
 
 void MatchSummary::BeginStage() {
@@ -40,12 +62,45 @@ void MatchSummary::EndStage() {
     if (gm->m_FinishedPlayers[i].m_Id == 1) m_Current.humanPlace = static_cast<int>(i) + 1;
   }
   for (const auto& p : gm->m_QualifiedPlayersInfos) m_Current.qualified.push_back(p.m_Id);
+  if (game::Podium* podium = gm->m_Podium.Get())
+    for (auto& body : podium->m_CreatedBodies)
+      if (game::Player* p = body.Get()) {
+        const game::PlayerInfo& info = p->m_CurrentPlayerInfo;
+        m_Current.podium.emplace_back(info.m_Id, info.ContainsIn(gm->m_QualifiedPlayersInfos));
+      }
   m_Current.humanQualified = gm->IsPlayerQualified();
   m_Current.knockouts = m_Knockouts;
   m_Current.crossed = m_Crossed;
   m_Current.simSeconds = platform::Time::time() - m_RaceStart;
   m_Stages.push_back(m_Current);
+  m_CoinsBefore = gm->m_CurrentCoins;
+  m_TrophiesBefore = gm->m_CurrentTrophys;
   m_Racing = false;
+}
+
+void MatchSummary::CeremonyDone() {
+  game::GameManager* gm = game::GameManager::Instance;
+  ++m_Ceremonies;
+  if (m_Stages.empty()) return;
+  Stage& s = m_Stages.back();
+  s.coinsPaid = gm->m_CurrentCoins - m_CoinsBefore;
+  s.trophiesPaid = gm->m_CurrentTrophys - m_TrophiesBefore;
+  if (!s.humanQualified)
+    m_Result = "eliminated";
+  else if (gm->CurrentGameStage().m_IsLastStage)
+    m_Result = "won";
+}
+
+int MatchSummary::CoinsPaid() const {
+  int sum = 0;
+  for (const Stage& s : m_Stages) sum += s.coinsPaid;
+  return sum;
+}
+
+int MatchSummary::TrophiesPaid() const {
+  int sum = 0;
+  for (const Stage& s : m_Stages) sum += s.trophiesPaid;
+  return sum;
 }
 
 void MatchSummary::AfterFrame() {
@@ -57,8 +112,14 @@ void MatchSummary::AfterFrame() {
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {
   nlohmann::json j;
   j["seed"] = seed;
+  j["nickname"] = platform::Settings::GetString("nickname", "player");
+  j["country"] = platform::Settings::GetInt("PlayerCountry", 0);
+  j["result"] = Result();
+  j["screens"] = m_Screens;
   j["stages"] = nlohmann::json::array();
   for (const Stage& s : m_Stages) {
+    nlohmann::json podium = nlohmann::json::array();
+    for (const auto& [id, passed] : s.podium) podium.push_back({{"id", id}, {"passed", passed}});
     j["stages"].push_back({{"index", s.index},
                            {"name", s.name},
                            {"location_id", s.locationId},
@@ -70,7 +131,10 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"human_qualified", s.humanQualified},
                            {"knockouts", s.knockouts},
                            {"crossed_finish", s.crossed},
-                           {"sim_seconds", std::round(s.simSeconds * 1000.0) / 1000.0}});
+                           {"sim_seconds", std::round(s.simSeconds * 1000.0) / 1000.0},
+                           {"podium", podium},
+                           {"coins_paid", s.coinsPaid},
+                           {"trophies_paid", s.trophiesPaid}});
   }
   j["coins"] = platform::Settings::GetInt("coins", 0);
   j["trophies"] = platform::Settings::GetInt("trophys", 0);

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 class Engine;
@@ -10,14 +11,33 @@ class Engine;
 
 namespace app {
 
-/// Watches a match and writes the JSON summary of a headless run.
+/// Watches a match through the screens it shows, the director and the podium, and writes
+/// the JSON summary of a headless run. It follows the flow across the scene reload that
+/// ends a match.
 class MatchSummary {
  public:
-  /// Hooks into the director and the countdown of the built scene.
+  MatchSummary();
+  ~MatchSummary();
+  MatchSummary(const MatchSummary&) = delete;
+  MatchSummary& operator=(const MatchSummary&) = delete;
+
+  /// Hooks into the director, the countdown and the podium of the scene now built.
   void Attach();
   /// Call once per frame after Engine::Frame (counts who has crossed the finish so far).
   void AfterFrame();
   int StagesFinalized() const { return static_cast<int>(m_Stages.size()); }
+  /// Podium ceremonies that have paid their rewards.
+  int CeremoniesDone() const { return m_Ceremonies; }
+  /// The match is over for the human: eliminated or won (known once the last podium paid).
+  bool MatchOver() const { return !m_Result.empty(); }
+  /// The scene has been loaded anew after the match and shows the menu again.
+  bool BackAtMenu() const;
+  const std::vector<std::string>& screens() const { return m_Screens; }
+  /// "won", "eliminated", or "stopped" when the run ended before the match did.
+  std::string Result() const { return m_Result.empty() ? "stopped" : m_Result; }
+  int CoinsPaid() const;
+  int TrophiesPaid() const;
+
   std::string Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const;
 
  private:
@@ -26,22 +46,34 @@ class MatchSummary {
     std::string name;
     int locationId = 0;
     std::vector<int> competitors, finished, qualified;
+    std::vector<std::pair<int, bool>> podium;  // judging order, passed
     int leftPlayers = 0;
     int humanPlace = 0;
     bool humanQualified = false;
     int knockouts = 0;
     int crossed = 0;
+    int coinsPaid = 0;
+    int trophiesPaid = 0;
     double simSeconds = 0.0;
   };
   void BeginStage();
   void EndStage();
+  void CeremonyDone();
+  void ScreenShown(const std::string& name);
 
   std::vector<Stage> m_Stages;
   Stage m_Current;
+  std::vector<std::string> m_Screens;
+  std::string m_Result;
   bool m_Racing = false;
   double m_RaceStart = 0.0;
   int m_Knockouts = 0;
   int m_Crossed = 0;
+  int m_Ceremonies = 0;
+  int m_CoinsBefore = 0;
+  int m_TrophiesBefore = 0;
+  const void* m_AttachedTo = nullptr;
+  platform::Event<const std::string&>::ListenerId m_ScreenListener = 0;
 };
 
 }  // namespace app

@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  const auto options = app::ParseCommandLine(args, error);
+  auto options = app::ParseCommandLine(args, error);
   if (!options) {
     std::fprintf(stderr, "tumblemates: %s\n", error.c_str());
     return 2;
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   const uint64_t seed =
       options->seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   platform::Random::InitState(seed);
+  options->seed = seed;  // printed by the run, so an unseeded run can be repeated
   if (!options->language.empty()) platform::Language::SetOverride(platform::TryParseLanguage(options->language));
   const auto dataFolder = platform::DataFolder::Resolve(options->dataDir);
   platform::DataFolder::SetCurrent(dataFolder);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/Joystick.h"
+#include "content/CanvasKit.h"
 #include "content/DesktopControls.h"
 #include "content/Layers.h"
 #include "content/Palette.h"
@@ -31,64 +32,19 @@ using platform::Vec4;
 
 namespace {
 
-const Vec4 kInk(0.16f, 0.13f, 0.32f, 1.0f);
-
-RectTransform* Rect(platform::Scene& s, const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pivot,
-                    Vec2 pos, Vec2 size) {
-  RectTransform* r = platform::CreateUIObject(s, name, parent);
-  r->Set(anchor, anchor, pivot, pos, size);
-  r->gameObject().SetLayer(Layers::kUI);
-  return r;
-}
-
-platform::Image* Panel(RectTransform& r, const Vec4& colour) {
-  auto* img = r.gameObject().AddComponent<platform::Image>();
-  img->sprite = UISprites::RoundedPanel();
-  img->type = platform::Image::Type::Sliced;
-  img->sliceBorder = Vec4(24.0f);
-  img->color = colour;
-  return img;
-}
+constexpr auto Rect = &CanvasKit::Rect;
+constexpr auto Panel = &CanvasKit::Panel;
+constexpr auto Icon = &CanvasKit::Icon;
+constexpr auto RectOf = &CanvasKit::RectOf;
 
 platform::Text* Label(platform::Scene& s, RectTransform* parent, const std::string& text, float size,
                       const Vec4& colour, float outline = 6.0f) {
-  RectTransform* r = platform::CreateUIObject(s, "Text", parent);
-  r->Stretch();
-  auto* t = r->gameObject().AddComponent<platform::Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->color = colour;
-  t->outlineWidth = outline;
-  t->outlineColor = kInk;
-  t->wrap = false;
-  return t;
+  return CanvasKit::Label(s, parent, text, size, colour, outline);
 }
 
-// A panel that slides between a shown pose and a hidden one; both poses are kept as
-// template rectangles beside it, as the slide animator expects.
 RectTransformLerp* Slider(platform::Scene& s, RectTransform* parent, const std::string& name, Vec2 anchor, Vec2 pivot,
                           Vec2 shown, Vec2 hidden, Vec2 size, bool startShown, float time = 0.45f) {
-  RectTransform* show = Rect(s, name + " ShowPos", parent, anchor, pivot, shown, size);
-  RectTransform* hide = Rect(s, name + " HidePos", parent, anchor, pivot, hidden, size);
-  RectTransform* panel = Rect(s, name, parent, anchor, pivot, startShown ? shown : hidden, size);
-  auto* lerp = panel->gameObject().AddComponent<RectTransformLerp>();
-  lerp->rectTransform = panel;
-  lerp->showPos = show;
-  lerp->hidePos = hide;
-  lerp->showTime = lerp->hideTime = time;
-  lerp->hide = !startShown;
-  return lerp;
-}
-
-RectTransform& RectOf(RectTransformLerp& l) { return *l.rectTransform.Get(); }
-
-platform::Image* Icon(platform::Scene& s, RectTransform* parent, std::shared_ptr<platform::Sprite> sprite, Vec2 anchor,
-                      Vec2 pos, Vec2 size) {
-  RectTransform* r = Rect(s, "Icon", parent, anchor, Vec2(0.5f), pos, size);
-  auto* img = r->gameObject().AddComponent<platform::Image>();
-  img->sprite = std::move(sprite);
-  img->raycastTarget = false;
-  return img;
+  return CanvasKit::Slider(s, parent, name, anchor, pivot, shown, hidden, size, startShown, time);
 }
 
 // A counter in a corner: icon, number, and a bump when it changes.
@@ -173,11 +129,7 @@ std::shared_ptr<platform::AnimationClip> CountdownClip() {
 }  // namespace
 
 BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
-  RectTransform* root = platform::CreateUIObject(s, "GameCanvas", nullptr);
-  root->gameObject().SetLayer(Layers::kUI);
-  root->gameObject().AddComponent<platform::Canvas>()->sortingOrder = 10;
-  auto* scaler = root->gameObject().AddComponent<platform::CanvasScaler>();
-  scaler->matchWidthOrHeight = 0.5f;
+  RectTransform* root = CanvasKit::Root(s, "GameCanvas", 10);
 
   // The joystick covers the lower part of the screen; ring and knob float where a drag starts.
   RectTransform* area = platform::CreateUIObject(s, "Joystick", root);
@@ -238,6 +190,16 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
 
   ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "CONTINUE", Palette::Get("green"));
   ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "EXIT", Palette::Get("coral"));
+  ui.m_TapToContinueButtonContainer->gameObject().GetComponent<platform::Button>()->onClick.AddPersistentListener(
+      [uiRef] {
+        if (UIManager* u = uiRef.Get()) u->TapToContinueClicked();
+      });
+  ui.m_TapToExitButtonContainer->gameObject().GetComponent<platform::Button>()->onClick.AddPersistentListener([uiRef] {
+    if (UIManager* u = uiRef.Get()) u->TapToExitClicked();
+  });
+  ui.m_TapToExitButtonContainer->onHideLerpEnded.AddPersistentListener([uiRef] {
+    if (UIManager* u = uiRef.Get()) u->TapToExitContainerHidden();
+  });
 
   // First-game tutorial: a tap hint that fades, over a short line of help.
   ui.tutorialPanel = Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 520), Vec2(0, -700),

@@ -10,6 +10,8 @@
 #include "content/GameCanvas.h"
 #include "content/JsonFile.h"
 #include "content/Layers.h"
+#include "content/MenuScreens.h"
+#include "content/PodiumBuilder.h"
 #include "content/SkinCatalogue.h"
 #include "content/StageTable.h"
 #include "content/UISprites.h"
@@ -17,6 +19,7 @@
 #include "courses/ShadowDistance.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/PlayerIndicator.h"
+#include "feedback/Podium.h"
 #include "feedback/SoundManager.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
@@ -110,12 +113,8 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   auto* follow = cameraObject->AddComponent<platform::FollowCamera>();
   follow->m_CollisionLayerMask = Layers::Bit(Layers::kCourse);
   cameraObject->transform().SetPositionAndRotation(Vec3(0, 7, -6), platform::Euler(32, 0, 0));
-  // Where the podium will stand: for now an overview of the finish while results show.
-  GameObject* podiumCameraObject = scene.CreateObject("PodiumCamera");
-  podiumCameraObject->transform().SetPositionAndRotation(Vec3(0, 14, 150), platform::Euler(35, 0, 0));
-  auto* podiumCamera = podiumCameraObject->AddComponent<platform::Camera>();
-  podiumCamera->cullingMask = camera->cullingMask;
-  podiumCamera->SetEnabled(false);
+  // The scene opens on the menu: the race camera waits until the lobby has filled.
+  camera->SetEnabled(false);
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform().SetRotation(platform::Euler(50.0f, 35.0f, 0.0f));
   sun->AddComponent<platform::Light>();
@@ -133,7 +132,6 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
 
   gm->mainCamera = camera;
   gm->m_CameraController = follow;
-  gm->m_PodiumCamera = podiumCamera;
   gm->m_PlayerPrefab = CharacterTemplates::Human();
   gm->botPrefab = CharacterTemplates::Bot();
   gm->m_BotWithoutRagdoll = CharacterTemplates::BotWithoutRagdoll();
@@ -147,7 +145,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
 
   // The marker over the human.
   GameObject* marker = scene.CreateObject("PlayerIndicator");
-  marker->AddComponent<PlayerIndicator>();
+  auto* indicator = marker->AddComponent<PlayerIndicator>();
   GameObject* arrow = scene.CreateObject("Arrow", &marker->transform());
   arrow->transform().SetLocalScale(Vec3(0.6f));
   auto* arrowSprite = arrow->AddComponent<platform::SpriteRenderer>();
@@ -169,6 +167,11 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
                                        platform::SoundBank::Get(platform::SoundBank::kVictoryMusic), s);
                                  }};
 
+  platform::Camera* podiumCamera = nullptr;
+  gm->m_Podium = PodiumBuilder::Build(scene, stages.initialPlayersCount, indicator, podiumCamera);
+  gm->m_PodiumCamera = podiumCamera;
+
+  MenuScreens::Build(scene, *ui, *countries, stages.initialPlayersCount);
   BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui);
   gm->beginGameCountDown = countdown;
   platform::Ref<GameManager> gmRef(gm);

@@ -2,14 +2,163 @@
 
 #include <string>
 
+#include "cosmetics/SkinsManager.h"
+#include "feedback/SoundManager.h"
 #include "frontend/BumpScript.h"
+#include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/SearchPlayersCanvas.h"
 #include "match/GameManager.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace game {
+
+void UIManager::Awake() {
+  Instance = this;
+  platform::Ref<UIManager> self(this);
+  if (platform::Button* play = mainMenuPlayButton.Get())
+    play->onClick.AddListener([self] {
+      if (UIManager* ui = self.Get()) ui->OnMainMenuPlayButtonClicked();
+    });
+  if (SearchPlayersCanvas* search = searchPlayersCanvas.Get(); search && !search->rects.empty())
+    if (RectTransformLerp* first = search->rects[0].Get())
+      first->onHideLerpEnded.AddListener([self] {
+        if (UIManager* ui = self.Get()) ui->OnSearchPlayersCanvasHidden();
+      });
+}
+
+void UIManager::Start() {
+  if (SoundManager::IsVictoryMusicPlaying()) {
+    MainMenu_PlayFireworks();
+    MainMenu_PlayDance();
+  }
+  if (!s_MainMenuVictoryFireworks && m_MainMenuVictoryFireworksPrefab) {
+    platform::Transform* at = m_MainMenuVictoryFireworksSpawnPosition.Get();
+    const platform::Vec3 position = at ? at->position() : platform::Vec3(0.0f);
+    auto* fireworks =
+        scene().Instantiate<platform::ParticleSystem>(m_MainMenuVictoryFireworksPrefab, position,
+                                                      platform::IdentityQuat());
+    if (fireworks) {
+      fireworks->gameObject().DontDestroyOnLoad();
+      s_MainMenuVictoryFireworks = fireworks;
+    }
+  }
+  ScreenShown("menu");
+}
+
+// ---- from the menu into a race ----
+
+void UIManager::OnMainMenuPlayButtonClicked() {
+  if (MainMenuCanvas* menu = mainMenuCanvas.Get()) menu->Hide();
+  MainMenu_PlayerPreview_GoDownAnimation_GoToGame = true;
+  if (platform::Animator* a = playerContainerAnimator.Get()) {
+    a->SetBool("GoDown", true);
+    a->SetSpeed(1.0f);
+  }
+}
+
+void UIManager::MainMenu_PlayerContainer_GoDownAnimationFinished() {
+  if (MainMenu_PlayerPreview_GoDownAnimation_GoToGame) {
+    if (SearchPlayersCanvas* search = searchPlayersCanvas.Get()) search->Show();
+    MainMenu_PlayerPreview_GoDownAnimation_GoToGame = false;
+    ScreenShown("matchmaking");
+    return;
+  }
+  if (MainMenu_PlayerPreview_GoDownAnimation_UpdateSkin) {
+    if (SkinsManager* skins = SkinsManager::s_Instance) skins->UpdatePlayerSkinUI();
+    MainMenu_PlayerPreview_GoDownAnimation_UpdateSkin = false;
+    if (platform::Animator* a = playerContainerAnimator.Get()) a->SetBool("GoDown", false);
+  }
+}
+
+void UIManager::MainMenu_PlayerContainer_GoUpAnimationFinished() {
+  if (platform::Animator* a = playerContainerAnimator.Get()) a->SetSpeed(1.0f);
+}
+
+void UIManager::GoToGame() {
+  if (RectTransformLerp* c = coinsContainer.Get()) c->Hide();
+  if (RectTransformLerp* t = trophyContainer.Get()) t->Hide();
+  if (SearchPlayersCanvas* search = searchPlayersCanvas.Get()) search->Hide();
+  if (platform::GameObject* bg = background.Get()) bg->SetActive(false);
+  if (platform::Camera* preview = mainMenuPlayerPreviewCamera.Get()) preview->SetEnabled(false);
+  if (GameManager* gm = GameManager::Instance)
+    if (platform::Camera* cam = gm->mainCamera.Get()) cam->SetEnabled(true);
+}
+
+void UIManager::OnSearchPlayersCanvasHidden() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  gm->SpawnPlayerAndBots();
+  gm->BeginGameCountdown();
+  platform::Analytics::Of(scene().engine()).GameStarted();
+  ScreenShown("race");
+}
+
+// ---- between stages and at the end ----
+
+void UIManager::TapToContinueClicked() {
+  RectTransformLerp* button = m_TapToContinueButtonContainer.Get();
+  if (button && button->hide) return;  // already sliding out: a second tap acts once
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  if (button) button->Hide();
+  if (RectTransformLerp* q = m_QualifiedLabelRect.Get()) q->Hide();
+  if (RectTransformLerp* s = m_StageNLabelContainer.Get()) s->Show();
+  const auto next = static_cast<size_t>(gm->m_CurrentGameStageIdx + 1);
+  if (platform::Text* label = m_StageNLabel.Get(); label && next < gm->m_GameStages.size())
+    label->SetText(gm->m_GameStages[next].m_Name);
+  if (RectTransformLerp* w = m_WaitingForPlayersLabelContainer.Get()) w->Show();
+  StartRoutine(tapToContinue_WaitingForPlayers());
+}
+
+platform::Routine UIManager::tapToContinue_WaitingForPlayers() {
+  co_await platform::WaitForSeconds(3.0f);
+  if (GameManager* gm = GameManager::Instance) gm->StartNextStage();
+  for (RectTransformLerp* panel : {m_StageNLabelContainer.Get(), m_WaitingForPlayersLabelContainer.Get(),
+                                   coinsContainer.Get(), trophyContainer.Get()})
+    if (panel) panel->Hide();
+  ScreenShown("race");
+}
+
+void UIManager::TapToExitClicked() {
+  if (RectTransformLerp* button = m_TapToExitButtonContainer.Get()) button->Hide();
+}
+
+void UIManager::TapToExitContainerHidden() { scene().engine().LoadScene(0); }
+
+// ---- victory over the menu ----
+
+void UIManager::MainMenu_PlayFireworks() {
+  if (platform::ParticleSystem* p = s_MainMenuVictoryFireworks.Get()) p->Play(true);
+}
+
+void UIManager::MainMenu_StopFireworks() {
+  if (platform::ParticleSystem* p = s_MainMenuVictoryFireworks.Get())
+    p->Stop(true, platform::ParticleSystem::StopBehavior::StopEmitting);
+}
+
+void UIManager::MainMenu_PlayDance() {
+  if (platform::Animator* a = m_PlayerAnimator.Get()) {
+    a->SetInteger("DanceIdx", platform::Random::Range(0, 7));
+    a->SetBool("Dance", true);
+  }
+}
+
+void UIManager::MainMenu_StopDance() {
+  if (SoundManager::IsVictoryMusicPlaying()) return;
+  if (platform::Animator* a = m_PlayerAnimator.Get()) a->SetBool("Dance", false);
+}
 
 void UIManager::RefreshCoins() {
   if (platform::Text* t = coinsTxt.Get(); t && GameManager::Instance)

@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/animation/AnimationCurve.h"
+#include <string>
+
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
@@ -79,7 +82,11 @@ class UIManager : public platform::Component {
   platform::Ref<platform::Text> m_StageNLabel;
   platform::Ref<RectTransformLerp> m_WaitingForPlayersLabelContainer;
 
-  void Awake() override { Instance = this; }
+  /// Publishes the director and hooks the play button and the search screen's slide-out.
+  void Awake() override;
+  /// After a won match: fireworks and a dance over the fresh menu; creates the run-long
+  /// fireworks effect on the very first load.
+  void Start() override;
   /// A destroyed director must not stay reachable (its memory is gone).
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
@@ -91,8 +98,30 @@ class UIManager : public platform::Component {
   void OnTrophysContainerShow();
   void Start_tutorialImage_FadeOut();
 
+  // The flow of screens.
+  void OnMainMenuPlayButtonClicked();
+  void GoToGame();
+  void OnSearchPlayersCanvasHidden();
+  void TapToContinueClicked();
+  void TapToExitClicked();
+  void TapToExitContainerHidden();
+  void MainMenu_PlayerContainer_GoDownAnimationFinished();
+  void MainMenu_PlayerContainer_GoUpAnimationFinished();
+
+  // Victory over the menu.
+  void MainMenu_PlayFireworks();
+  void MainMenu_StopFireworks();
+  void MainMenu_PlayDance();
+  void MainMenu_StopDance();
+
+  /// Raised when a screen comes into view ("menu", "matchmaking", "race", "podium"): run
+  /// summaries and screenshots follow the flow through it.
+  static inline platform::Event<const std::string&> onScreenShown;
+  static void ScreenShown(const std::string& name) { onScreenShown.Invoke(name); }
+
  private:
   platform::Routine tutorialImage_FadeOut();
+  platform::Routine tapToContinue_WaitingForPlayers();
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "feedback/Podium.h"
 #include "feedback/SoundManager.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
@@ -29,6 +30,7 @@
 #include "platform/core/Time.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -100,6 +102,8 @@ void GameManager::FinishGame() {
   if (ui && ui->m_QualifiedLabelRect) ui->m_QualifiedLabelRect->Show();
   if (CurrentGameStage().m_IsLastStage) {
     if (ui && ui->m_QualifiedLabel) ui->m_QualifiedLabel->SetText("YOU WIN!");
+    if (Podium* podium = m_Podium.Get())
+      if (platform::ParticleSystem* fireworks = podium->m_VictoryFireworks.Get()) fireworks->Play(true);
   }
 }
 
@@ -113,20 +117,23 @@ void GameManager::FinalizeStage() {
     copy.erase(copy.begin() + k);
   }
   for (const PlayerInfo& info : shuffled) AddFinishedPlayer(info);
-  // The podium (its bodies, the ceremony and the rewards) steps in here once the scene has one.
   const size_t left =
       std::min(m_FinishedPlayers.size(), static_cast<size_t>(std::max(0, CurrentGameStage().m_LeftPlayers)));
   m_QualifiedPlayersInfos.assign(m_FinishedPlayers.begin(), m_FinishedPlayers.begin() + static_cast<long>(left));
 
+  Podium* podium = m_Podium.Get();
+  if (podium) podium->CreateBodies();
   if (platform::Camera* cam = mainCamera.Get()) cam->SetEnabled(false);
   if (platform::Camera* cam = m_PodiumCamera.Get()) cam->SetEnabled(true);
   if (SoundManager* sound = SoundManager::s_Instance) sound->StopGameMusic();
   if (UIManager* ui = UIManager::Instance)
     if (auto* js = ui->joystick.Get()) js->SetActive(false);
   onStageFinalized.Invoke();
+  if (podium) podium->StartAnimation();
 }
 
 void GameManager::StartNextStage() {
+  if (Podium* podium = m_Podium.Get()) podium->ResetPodium();
   ++m_CurrentGameStageIdx;
   const int id = CurrentGameStage().m_LocationId;
   for (auto& location : m_Locations) {

@@ -1,0 +1,86 @@
+#include "content/CanvasKit.h"
+
+#include "content/Layers.h"
+#include "content/UISprites.h"
+#include "frontend/RectTransformLerp.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+using platform::RectTransform;
+using platform::Vec2;
+using platform::Vec4;
+
+const Vec4 CanvasKit::kInk(0.16f, 0.13f, 0.32f, 1.0f);
+
+RectTransform* CanvasKit::Root(platform::Scene& s, const std::string& name, int sortingOrder) {
+  RectTransform* root = platform::CreateUIObject(s, name, nullptr);
+  root->gameObject().SetLayer(Layers::kUI);
+  root->gameObject().AddComponent<platform::Canvas>()->sortingOrder = sortingOrder;
+  root->gameObject().AddComponent<platform::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  return root;
+}
+
+RectTransform* CanvasKit::Rect(platform::Scene& s, const std::string& name, RectTransform* parent, Vec2 anchor,
+                               Vec2 pivot, Vec2 pos, Vec2 size) {
+  RectTransform* r = platform::CreateUIObject(s, name, parent);
+  r->Set(anchor, anchor, pivot, pos, size);
+  r->gameObject().SetLayer(Layers::kUI);
+  return r;
+}
+
+platform::Image* CanvasKit::Panel(RectTransform& r, const Vec4& colour) {
+  auto* img = r.gameObject().AddComponent<platform::Image>();
+  img->sprite = UISprites::RoundedPanel();
+  img->type = platform::Image::Type::Sliced;
+  img->sliceBorder = Vec4(24.0f);
+  img->color = colour;
+  return img;
+}
+
+platform::Text* CanvasKit::Label(platform::Scene& s, RectTransform* parent, const std::string& text, float size,
+                                 const Vec4& colour, float outline) {
+  RectTransform* r = platform::CreateUIObject(s, "Text", parent);
+  r->Stretch();
+  auto* t = r->gameObject().AddComponent<platform::Text>();
+  t->SetText(text);
+  t->fontSize = size;
+  t->color = colour;
+  t->outlineWidth = outline;
+  t->outlineColor = kInk;
+  t->wrap = false;
+  return t;
+}
+
+platform::Image* CanvasKit::Icon(platform::Scene& s, RectTransform* parent, std::shared_ptr<platform::Sprite> sprite,
+                                 Vec2 anchor, Vec2 pos, Vec2 size) {
+  RectTransform* r = Rect(s, "Icon", parent, anchor, Vec2(0.5f), pos, size);
+  auto* img = r->gameObject().AddComponent<platform::Image>();
+  img->sprite = std::move(sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+RectTransformLerp* CanvasKit::Slider(platform::Scene& s, RectTransform* parent, const std::string& name, Vec2 anchor,
+                                     Vec2 pivot, Vec2 shown, Vec2 hidden, Vec2 size, bool startShown, float time) {
+  RectTransform* show = Rect(s, name + " ShowPos", parent, anchor, pivot, shown, size);
+  RectTransform* hide = Rect(s, name + " HidePos", parent, anchor, pivot, hidden, size);
+  RectTransform* panel = Rect(s, name, parent, anchor, pivot, startShown ? shown : hidden, size);
+  auto* lerp = panel->gameObject().AddComponent<RectTransformLerp>();
+  lerp->rectTransform = panel;
+  lerp->showPos = show;
+  lerp->hidePos = hide;
+  lerp->showTime = lerp->hideTime = time;
+  lerp->hide = !startShown;
+  return lerp;
+}
+
+RectTransform& CanvasKit::RectOf(RectTransformLerp& l) { return *l.rectTransform.Get(); }
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace platform {
+class Scene;
+}
+
+namespace game {
+
+class Countries;
+class UIManager;
+
+/// The screens before a race: the main menu (title, nickname and flag, skins, play), the
+/// player preview on its animated container with the menu backdrop and fireworks, and the
+/// matchmaking lobby. Wires them into `ui`.
+class MenuScreens {
+ public:
+  /// `players` slots in the lobby, the human's own among them.
+  static void Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players);
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+class Material;
+class ParticleSystem;
+}  // namespace platform
+
+namespace game {
+
+class AudioSourcesPool;
+class Player;
+class PlayerIndicator;
+class PodiumCell;
+
+/// The ceremony after every stage: the stage's competitors stand on their roster cells, are
+/// judged one by one (the eliminated are pushed off), then the rewards are paid and the
+/// continue or exit button comes in.
+class Podium : public platform::Component {
+ public:
+  platform::Ref<PlayerIndicator> m_PlayerIndicator;
+  std::shared_ptr<platform::Material> m_BackPlate_DefaultMaterial;
+  std::shared_ptr<platform::Material> m_BackPlate_DroppedMaterial;
+  std::shared_ptr<platform::Material> m_BackPlate_PassedMaterial;
+  std::shared_ptr<platform::Material> m_Cell_DefaultMaterial;
+  /// Scene data that no step reads: every stand shows the default material.
+  std::shared_ptr<platform::Material> m_Cell_PlayerMaterial;
+  std::vector<platform::Ref<PodiumCell>> m_Cells;
+  std::vector<platform::Ref<Player>> m_CreatedBodies;
+  platform::Ref<AudioSourcesPool> m_PlayerDropSound;
+  platform::Ref<platform::ParticleSystem> m_VictoryFireworks;
+  float m_ImpulseUnpin = 50.0f;
+  float m_ImpulseForce = 10000.0f;
+  /// Raised when the rewards are paid and the continue or exit button comes in.
+  platform::Event<> onCeremonyFinished;
+
+  /// Destroys the previous bodies and clears every cell.
+  void ResetPodium();
+  /// One body per competitor of the stage just ended, on the cell of its roster index.
+  void CreateBodies();
+  /// Starts the judging and the nickname fade.
+  void StartAnimation();
+
+ private:
+  platform::Routine startAnimation();
+  platform::Routine fadeOutNicknames();
+  void PayAndShowButton();
+
+  std::vector<int> m_BodiesCellIdxs;
+};
+
+}  // namespace game
