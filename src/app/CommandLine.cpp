@@ -24,6 +24,7 @@ std::string HelpText() {
          "  --language CODE     device language, as a locale (en, pt_BR) or a name (English)\n"
          "  --fullscreen        open the window fullscreen\n"
          "  --screenshot FILE   render the frames (offscreen without a display) and write a PNG\n"
+         "  --screenshots DIR   with --autoplay: a PNG of every screen a second after it shows\n"
          "  --demo NAME         show a platform demo scene: render, ui or ragdoll\n"
          "  --race              start the first stage directly\n"
          "  --autoplay          the autopilot steers the player (with --headless: prints a summary)\n"
@@ -95,6 +96,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.screenshot = *v;
+    } else if (a == "--screenshots") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshots needs a folder";
+        return std::nullopt;
+      }
+      o.screenshots = *v;
     } else if (a == "--demo") {
       const std::string* v = value("a demo name");
       if (!v) return std::nullopt;
@@ -114,6 +123,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (!o.screenshots.empty() && !o.autoplay) {
+    error = "--screenshots goes with --autoplay";
+    return std::nullopt;
   }
   return o;
 }

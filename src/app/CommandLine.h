@@ -15,7 +15,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string language;
-  std::string screenshot;  // write a PNG after the frames
+  std::string screenshot;   // write a PNG after the frames
+  std::string screenshots;  // a folder: a PNG of every screen the autoplayed match shows
   std::string demo;        // a platform demo scene instead of the game
   bool race = false;       // start stage 1 directly
   bool autoplay = false;   // the human is steered by the autopilot

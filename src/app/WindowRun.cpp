@@ -1,11 +1,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "app/MatchSummary.h"
 #include "app/RunModes.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
@@ -15,6 +20,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "frontend/UIManager.h"
 
 namespace app {
 
@@ -37,10 +43,44 @@ int WriteScreenshot(platform::Renderer& renderer, const std::string& file) {
   return 0;
 }
 
+// One picture of every screen of the flow, a second after it shows: menu.png, race.png,
+// podium-1.png, menu-2.png… (the podium is always numbered, the others from their second
+// showing on).
+class ScreenAlbum {
+ public:
+  explicit ScreenAlbum(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
+
+  void Shown(const std::string& screen, int frame) {
+    const int n = ++m_Seen[screen];
+    std::string name = screen;
+    if (screen == "podium" || n > 1) name += "-" + std::to_string(n);
+    m_Due.push_back({frame + 60, name + ".png"});
+  }
+  bool Pending() const { return !m_Due.empty(); }
+  int Take(platform::Renderer& renderer, int frame) {
+    int status = 0;
+    for (auto it = m_Due.begin(); it != m_Due.end();) {
+      if (it->first > frame) {
+        ++it;
+        continue;
+      }
+      status |= WriteScreenshot(renderer, (m_Folder / it->second).string());
+      it = m_Due.erase(it);
+    }
+    return status;
+  }
+
+ private:
+  std::filesystem::path m_Folder;
+  std::map<std::string, int> m_Seen;
+  std::vector<std::pair<int, std::string>> m_Due;
+};
+
 }  // namespace
 
 int RunWindow(const Options& options) {
-  const bool screenshot = !options.screenshot.empty();
+  const bool album = !options.screenshots.empty();
+  const bool screenshot = !options.screenshot.empty() || album;
   if (!platform::Window::HasDisplay()) {
     if (!screenshot) {
       std::fputs(
@@ -78,6 +118,25 @@ int RunWindow(const Options& options) {
     window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
   const bool game = options.demo.empty();
+  MatchSummary summary;  // follows the screens before the first frame shows the menu
+  std::unique_ptr<ScreenAlbum> albumOf;
+  int frame = 0;
+  if (album) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.screenshots, ec);
+    if (ec) {
+      std::fprintf(stderr, "tumblemates: cannot make the folder %s\n", options.screenshots.c_str());
+      return 1;
+    }
+    albumOf = std::make_unique<ScreenAlbum>(options.screenshots);
+  }
+  const auto listener = game::UIManager::onScreenShown.AddListener([&](const std::string& name) {
+    if (albumOf) albumOf->Shown(name, frame);
+  });
+  struct Unlisten {
+    platform::Event<const std::string&>::ListenerId id;
+    ~Unlisten() { game::UIManager::onScreenShown.RemoveListener(id); }
+  } unlisten{listener};
   if (game) {
     InstallGame(engine);
   } else {
@@ -86,9 +145,11 @@ int RunWindow(const Options& options) {
   }
   Autopilot autopilot;
 
-  const int frames = options.frames.value_or(screenshot ? 60 : -1);
+  const int frames = options.frames.value_or(album ? 60 * 60 * 30 : screenshot && !album ? 60 : -1);
+  const int stages = options.stages.value_or(1 << 20);
+  int status = 0;
   auto last = std::chrono::steady_clock::now();
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+  for (frame = 0; frames < 0 || frame < frames; ++frame) {
     if (!window.PumpEvents(input)) break;
     float dt = 1.0f / 60.0f;  // screenshots step like headless runs, so N frames are always the same picture
     if (!screenshot) {
@@ -98,14 +159,19 @@ int RunWindow(const Options& options) {
     }
     if (game && options.autoplay) autopilot.Step(engine);
     engine.Frame(dt);
-    // Until the menu leads into a match, the game goes straight to the first stage.
-    if (game && frame == 0) StartFirstStage(engine);
+    summary.AfterFrame();
+    if (game && options.race && frame == 0) StartFirstStage(engine);
     // The picture is read before Swap: afterwards the back buffer's content is undefined.
-    if (screenshot && frame == frames - 1) return WriteScreenshot(renderer, options.screenshot);
+    if (albumOf) status |= albumOf->Take(renderer, frame);
+    if (!album && screenshot && frame == frames - 1) return WriteScreenshot(renderer, options.screenshot);
+    // An autoplayed match ends back at a fresh menu (or on its last asked-for podium).
+    const bool over = summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
+    if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
     window.Swap();
     // In the background the game is paused: a few frames a second keep the window alive.
     if (!window.focused() && !screenshot) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  if (album) return status;
   // Closed before the last frame (or no frames asked for): whatever was drawn, if anything.
   if (screenshot) return WriteScreenshot(renderer, options.screenshot);
   return 0;

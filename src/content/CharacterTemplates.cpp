@@ -143,11 +143,14 @@ platform::Template CharacterTemplates::NicknameTag() {
             auto* tag = root.AddComponent<PlayerCountryAndNicknameIndicator>();
             GameObject* flag = scene.CreateObject("Flag", &root.transform());
             flag->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
-            flag->transform().SetLocalScale(Vec3(0.45f));
+            flag->transform().SetLocalScale(Vec3(0.28f));
             tag->m_CountrySprite = flag->AddComponent<platform::SpriteRenderer>();
             GameObject* name = scene.CreateObject("Nickname", &root.transform());
-            name->transform().SetLocalPosition(Vec3(0.0f, 0.42f, 0.0f));
-            tag->m_NicknameTxt = name->AddComponent<platform::TextLabel>();
+            name->transform().SetLocalPosition(Vec3(0.0f, 0.28f, 0.0f));
+            auto* label = name->AddComponent<platform::TextLabel>();
+            label->fontSize = 0.22f;  // the nearest few read; the far ones stay small
+            tag->m_NicknameTxt = label;
+            tag->m_Offset = Vec3(0.0f, 2.0f, 0.0f);  // clear of the marker over the human
           }};
 }
 

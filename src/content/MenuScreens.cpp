@@ -104,6 +104,7 @@ GameObject* Box(platform::Scene& s, GameObject& parent, const std::string& name,
 platform::Template FireworksTemplate() {
   return {"MenuFireworks", [](GameObject& root) {
             root.SetLayer(Layers::kPreview);
+            root.AddComponent<platform::ParticleSystem>();  // plays and stops the launchers below
             // Three launchers left, right and high, each bursting twice a second in confetti.
             const Vec3 at[] = {{-1.3f, 0.4f, -0.6f}, {1.3f, 0.4f, -0.6f}, {0.0f, 1.4f, -1.2f}};
             for (int i = 0; i < 3; ++i) {
@@ -197,7 +198,8 @@ void BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   // Title over the preview.
   RectTransformLerp* title = CanvasKit::Slider(s, root, "Title", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -230),
                                                Vec2(0, 400), Vec2(1000, 200), true);
-  CanvasKit::Label(s, &CanvasKit::RectOf(*title), "TUMBLEMATES", 140, Palette::Get("butter"), 14.0f);
+  platform::Text* word = CanvasKit::Label(s, &CanvasKit::RectOf(*title), "TUMBLEMATES", 130, Palette::Get("butter"), 14.0f);
+  word->bestFit = true;
 
   // Nickname and flag: the player's tag as the lobby and the course will show it.
   RectTransformLerp* tag = CanvasKit::Slider(s, root, "NicknameRow", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f),

@@ -34,8 +34,8 @@ namespace {
 const Vec3 kPodiumAt(-400.0f, 0.0f, 0.0f);
 constexpr int kColumns = 4;
 constexpr float kCellWidth = 1.6f;
-constexpr float kTierDepth = 1.7f;
-constexpr float kTierRise = 0.9f;
+constexpr float kTierDepth = 1.5f;
+constexpr float kTierRise = 1.3f;
 
 GameObject* Solid(platform::Scene& s, GameObject& parent, const std::string& name, const Vec3& at, const Vec3& size,
                   const std::shared_ptr<platform::Material>& m, bool collide) {
@@ -61,7 +61,8 @@ PodiumCell* Cell(platform::Scene& s, GameObject& root, int index, Podium& podium
   GameObject* stand = Solid(s, *go, "Stand", Vec3(0.0f, height / 2, 0.0f), Vec3(kCellWidth * 0.86f, height, 1.1f),
                             podium.m_Cell_DefaultMaterial, true);
   cell->m_CellBody = stand->GetComponent<platform::MeshRenderer>();
-  GameObject* plate = Solid(s, *go, "BackPlate", Vec3(0.0f, height + 0.9f, -0.62f), Vec3(kCellWidth * 0.8f, 1.8f, 0.12f),
+  // Low enough that the body on the tier behind stays in sight.
+  GameObject* plate = Solid(s, *go, "BackPlate", Vec3(0.0f, height + 0.55f, -0.62f), Vec3(kCellWidth * 0.8f, 1.1f, 0.12f),
                             podium.m_BackPlate_DefaultMaterial, false);
   cell->m_BackPlate = plate->GetComponent<platform::MeshRenderer>();
 
@@ -71,15 +72,17 @@ PodiumCell* Cell(platform::Scene& s, GameObject& root, int index, Podium& podium
 
   // Flag and nickname on the stand's front face, where the camera looks.
   GameObject* flag = s.CreateObject("Flag", &go->transform());
-  flag->transform().SetLocalPosition(Vec3(-0.38f, height - 0.22f, 0.56f));
+  flag->transform().SetLocalPosition(Vec3(-0.48f, height - 0.25f, 0.56f));
+  flag->transform().SetLocalRotation(platform::Euler(0.0f, 180.0f, 0.0f));  // faces the camera
   flag->transform().SetLocalScale(Vec3(0.32f));
   auto* sprite = flag->AddComponent<platform::SpriteRenderer>();
   sprite->SetEnabled(false);
   cell->m_CountrySprite = sprite;
   GameObject* name = s.CreateObject("Nickname", &go->transform());
-  name->transform().SetLocalPosition(Vec3(0.12f, height - 0.22f, 0.57f));
+  name->transform().SetLocalPosition(Vec3(0.12f, height - 0.25f, 0.57f));
+  name->transform().SetLocalRotation(platform::Euler(0.0f, 180.0f, 0.0f));
   auto* label = name->AddComponent<platform::TextLabel>();
-  label->fontSize = 0.16f;
+  label->fontSize = 0.15f;
   cell->m_NicknameTxt = label;
   return cell;
 }
@@ -143,10 +146,10 @@ Podium* PodiumBuilder::Build(platform::Scene& s, int cells, PlayerIndicator* mar
   // Framed from the front and above so every tier and the floor below read on a portrait screen.
   GameObject* camObject = s.CreateObject("PodiumCamera", &root->transform());
   const float middleZ = -(tiers - 1) * kTierDepth / 2;
-  camObject->transform().SetLocalPosition(Vec3(0.0f, 4.2f + tiers * 0.6f, middleZ + 10.5f));
-  camObject->transform().SetRotation(platform::Euler(20.0f, 180.0f, 0.0f));
+  camObject->transform().SetLocalPosition(Vec3(0.0f, 3.2f + tiers * kTierRise, middleZ + 12.5f));
+  camObject->transform().SetRotation(platform::Euler(24.0f, 180.0f, 0.0f));
   camera = camObject->AddComponent<platform::Camera>();
-  camera->fieldOfView = 50.0f;
+  camera->fieldOfView = 46.0f;
   camera->cullingMask = ~(Layers::Bit(Layers::kPreview) | Layers::Bit(Layers::kUI));
   camera->SetEnabled(false);
   return podium;

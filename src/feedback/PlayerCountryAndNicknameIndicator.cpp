@@ -1,9 +1,13 @@
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 
 #include "characters/Player.h"
+#include "frontend/MainMenuCanvas.h"
+#include "match/GameManager.h"
 #include "feedback/CameraFacing.h"
 #include "match/Countries.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Utf8.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
@@ -18,7 +22,7 @@ void PlayerCountryAndNicknameIndicator::SetPlayer(Player* player) {
       flag->sprite = c->allSprites[static_cast<size_t>(country)];
   }
   if (platform::TextLabel* text = m_NicknameTxt.Get()) {
-    text->SetText(player->m_CurrentPlayerInfo.m_Nickname);
+    text->SetText(platform::Utf8ForDisplay(player->m_CurrentPlayerInfo.m_Nickname, MainMenuCanvas::kNicknameLimit));
     text->color = platform::Vec4(1.0f);
   }
 }
@@ -35,6 +39,12 @@ void PlayerCountryAndNicknameIndicator::LateUpdate() {
   if (!anchor) return;
   const platform::Vec3 at = anchor->position();
   transform().SetPositionAndRotation(at + m_Offset, CameraFacing::RotationFor(at));
+  bool visible = true;
+  if (GameManager* gm = GameManager::Instance)
+    if (platform::Camera* cam = gm->mainCamera.Get())
+      visible = glm::distance(cam->transform().position(), at + m_Offset) >= m_HideCloserThan;
+  if (platform::TextLabel* text = m_NicknameTxt.Get()) text->SetEnabled(visible);
+  if (platform::SpriteRenderer* flag = m_CountrySprite.Get()) flag->SetEnabled(visible);
 }
 
 }  // namespace game

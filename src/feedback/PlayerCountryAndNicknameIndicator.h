@@ -20,6 +20,9 @@ class PlayerCountryAndNicknameIndicator : public platform::Component {
   platform::Ref<platform::TextLabel> m_NicknameTxt;
   platform::Ref<Player> m_TargetPlayer;
   platform::Vec3 m_Offset{0.0f, 1.7f, 0.0f};
+  /// A tag nearer the camera than this is not drawn: at the start line the bots behind
+  /// the human would otherwise fill the view with their names.
+  float m_HideCloserThan = 3.5f;
 
   /// Follows `player`, showing its flag and nickname in opaque white.
   void SetPlayer(Player* player);

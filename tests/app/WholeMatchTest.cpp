@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "app/HeadlessMatch.h"
+#include "characters/Player.h"
+#include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "feedback/PodiumCell.h"
+#include "feedback/Podium.h"
+#include "feedback/SoundManager.h"
+#include "frontend/MainMenuCanvas.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/UIManager.h"
+#include "match/GameManager.h"
+#include "platform/analytics/NullAnalytics.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/ui/InputField.h"
+
+namespace {
+
+using app::HeadlessMatch;
+
+class WholeMatch : public ::testing::Test {
+ protected:
+  WholeMatch() {
+    platform::Random::InitState(7);
+    platform::Settings::Store().OpenInMemory();
+  }
+  void Step(HeadlessMatch& m, int frames) {
+    for (int i = 0; i < frames; ++i) m.engine().Frame(HeadlessMatch::kDt);
+  }
+  static std::string FieldText() {
+    return game::UIManager::Instance->mainMenuCanvas->nicknameInput->text();
+  }
+};
+
+TEST_F(WholeMatch, AFreshInstallStoresItsNicknameAndCountryBeforeAnyTouch) {
+  HeadlessMatch match(HeadlessMatch::Opening::Menu);
+  ASSERT_TRUE(platform::Settings::HasKey("nickname"));
+  const std::string name = platform::Settings::GetString("nickname");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(name, m, std::regex("Tumblemate #(\\d{4})"))) << name;
+  const int n = std::stoi(m[1]);
+  EXPECT_GE(n, 1000);
+  EXPECT_LT(n, 9999);
+  EXPECT_EQ(FieldText(), name);
+  EXPECT_TRUE(platform::Settings::HasKey("PlayerCountry"));
+}
+
+TEST_F(WholeMatch, StoredNicknamesAreShownAsStoredAndSafely) {
+  struct Case {
+    std::string stored, shown;
+  } cases[] = {
+      {"", ""},                                              // empty is kept, never replaced
+      {"Ace", "Ace"},                                        //
+      {"A\xff" "B\x01", "A\xEF\xBF\xBD" "B\xEF\xBF\xBD"},   // bad bytes and control characters
+      {std::string(10 << 20, 'x'), std::string(20, 'x')},  // a hand-edited 10 MB file
+  };
+  for (const Case& c : cases) {
+    platform::Settings::Store().OpenInMemory();
+    platform::Settings::SetString("nickname", c.stored);
+    HeadlessMatch match(HeadlessMatch::Opening::Race);
+    EXPECT_EQ(FieldText(), c.shown);
+    EXPECT_EQ(platform::Settings::GetString("nickname"), c.stored);
+    game::GameManager* gm = game::GameManager::Instance;
+    const game::PlayerInfo& me = gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)];
+    EXPECT_EQ(me.m_Nickname, c.stored);
+    Step(match, 5);  // the tags lay out their text
+    ASSERT_FALSE(gm->m_PlayersNicknamesAndCountryIndicators.empty());
+    EXPECT_EQ(gm->m_PlayersNicknamesAndCountryIndicators[0]->m_NicknameTxt->text(), c.shown);
+  }
+}
+
+// A stage decided by hand: the human crossed first, or not at all.
+class Podium : public WholeMatch {
+ protected:
+  void Finish(HeadlessMatch& match, int stageIdx, bool humanFirst) {
+    game::GameManager* gm = game::GameManager::Instance;
+    gm->m_CurrentGameStageIdx = stageIdx;
+    gm->m_FinishedPlayers.clear();
+    if (humanFirst) gm->m_FinishedPlayers.push_back(gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)]);
+    gm->m_IsPlayerFinished = humanFirst;
+    gm->FinalizeStage();
+    Step(match, 1);
+  }
+  platform::NullAnalytics& Reports(HeadlessMatch& m) {
+    auto sink = std::make_unique<platform::NullAnalytics>();
+    platform::NullAnalytics& ref = *sink;
+    m.engine().SetService<platform::Analytics>(std::move(sink));
+    return ref;
+  }
+  // Runs the ceremony to its end (the button has been asked to slide in).
+  void Judge(HeadlessMatch& match) {
+    const int before = match.summary().CeremoniesDone();
+    for (int i = 0; i < 60 * 10 && match.summary().CeremoniesDone() == before; ++i) Step(match, 1);
+  }
+};
+
+TEST_F(Podium, EightOfSixteenStandOnTheirRosterCellsWithTheRestEmpty) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  game::GameManager* gm = game::GameManager::Instance;
+  gm->m_CurrentStagePlayersInfos.assign(gm->m_AllPlayersInfos.begin() + 4, gm->m_AllPlayersInfos.begin() + 12);
+  Finish(match, 0, false);
+  game::Podium* podium = gm->m_Podium.Get();
+  ASSERT_EQ(podium->m_CreatedBodies.size(), 8u);
+  for (size_t i = 0; i < podium->m_Cells.size(); ++i) {
+    game::PodiumCell* cell = podium->m_Cells[i].Get();
+    const bool used = i >= 4 && i < 12;
+    EXPECT_EQ(cell->m_NicknameTxt->text().empty(), !used) << i;
+    EXPECT_EQ(cell->m_CountrySprite->enabled(), used) << i;
+    if (used) {
+      const game::Player* body = podium->m_CreatedBodies[i - 4].Get();
+      EXPECT_EQ(body->m_CurrentPlayerInfo.m_Id, gm->m_AllPlayersInfos[i].m_Id);
+      const platform::Vec3 d = body->transform().position() - cell->m_PlayerSpawnPoint->position();
+      EXPECT_LT(glm::length(d), 0.5f) << i;
+    }
+  }
+  // Nicknames are gone before the first cell is judged (2 s in).
+  Step(match, 60 + 55);
+  for (auto& cell : podium->m_Cells) EXPECT_EQ(cell->m_NicknameTxt->color.a, 0.0f);
+  for (auto& cell : podium->m_Cells)
+    EXPECT_EQ(cell->m_BackPlate->sharedMaterial(), podium->m_BackPlate_DefaultMaterial);
+}
+
+TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  platform::NullAnalytics& reports = Reports(match);
+  game::GameManager* gm = game::GameManager::Instance;
+  const int last = static_cast<int>(gm->m_GameStages.size()) - 1;
+  const game::GameStage stage = gm->m_GameStages[static_cast<size_t>(last)];
+  Finish(match, last, true);
+  EXPECT_TRUE(game::SoundManager::IsVictoryMusicPlaying());
+  EXPECT_TRUE(game::UIManager::s_MainMenuVictoryFireworks->isPlaying());
+  game::Player* me = nullptr;
+  for (auto& b : gm->m_Podium->m_CreatedBodies)
+    if (b->m_CurrentPlayerInfo.m_Id == 1) me = b.Get();
+  ASSERT_NE(me, nullptr);
+  auto* dance = me->skinRoot->gameObject().GetComponent<platform::Animator>();
+  EXPECT_TRUE(dance->GetBool("Dance"));
+  EXPECT_GE(dance->GetInteger("DanceIdx"), 0);
+  EXPECT_LE(dance->GetInteger("DanceIdx"), 6);
+  Judge(match);
+  game::UIManager* ui = game::UIManager::Instance;
+  EXPECT_FALSE(ui->m_TapToExitButtonContainer->hide);
+  EXPECT_TRUE(ui->m_TapToContinueButtonContainer->hide);
+  ASSERT_FALSE(reports.reports().empty());
+  const auto& r = reports.reports().back();
+  EXPECT_EQ(r.event, "game_finished");
+  EXPECT_EQ(r.level, std::to_string(last));
+  EXPECT_TRUE(r.complete);
+  EXPECT_EQ(r.score, stage.m_WinTrophys);
+  EXPECT_EQ(platform::Settings::GetInt("coins"), stage.m_WinCoins);
+  EXPECT_EQ(platform::Settings::GetInt("trophys"), stage.m_WinTrophys);
+  EXPECT_FALSE(gm->m_IsPlayerFinished);
+}
+
+TEST_F(Podium, QualifyingEarlierShowsContinueWithoutAReport) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  platform::NullAnalytics& reports = Reports(match);
+  game::GameManager* gm = game::GameManager::Instance;
+  Finish(match, 0, true);
+  Judge(match);
+  game::UIManager* ui = game::UIManager::Instance;
+  EXPECT_FALSE(ui->m_TapToContinueButtonContainer->hide);
+  EXPECT_TRUE(ui->m_TapToExitButtonContainer->hide);
+  EXPECT_TRUE(reports.reports().empty());
+  EXPECT_EQ(platform::Settings::GetInt("coins"), gm->m_GameStages[0].m_WinCoins);
+  EXPECT_FALSE(game::SoundManager::IsVictoryMusicPlaying());
+  // Continue twice in a hurry: the next stage starts once, 3 s later.
+  ui->TapToContinueClicked();
+  ui->TapToContinueClicked();
+  Step(match, 60 * 3 + 5);
+  EXPECT_EQ(gm->m_CurrentGameStageIdx, 1);
+  EXPECT_TRUE(gm->player);
+  EXPECT_TRUE(gm->m_Podium->m_CreatedBodies.empty() || !gm->m_Podium->m_CreatedBodies[0]);
+}
+
+TEST_F(Podium, BeingEliminatedReportsAnIncompleteGameAfterTheLoseRewards) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  platform::NullAnalytics& reports = Reports(match);
+  game::GameManager* gm = game::GameManager::Instance;
+  const game::GameStage stage = gm->m_GameStages[0];
+  Finish(match, 0, false);
+  Judge(match);
+  game::UIManager* ui = game::UIManager::Instance;
+  EXPECT_FALSE(ui->m_TapToExitButtonContainer->hide);
+  ASSERT_EQ(reports.reports().size(), 1u);
+  EXPECT_FALSE(reports.reports()[0].complete);
+  EXPECT_EQ(reports.reports()[0].score, stage.m_LoseTrophys);
+  EXPECT_EQ(platform::Settings::GetInt("coins"), stage.m_LoseCoins);
+}
+
+TEST_F(WholeMatch, AWholeMatchPaysWhatItSaysAndReloadsIntoAFreshMenu) {
+  HeadlessMatch match(HeadlessMatch::Opening::Menu);
+  const long long frames = match.RunMatch(1 << 20, 60 * 60 * 30);
+  ASSERT_LT(frames, 60 * 60 * 30) << "the match never ended";
+  const app::MatchSummary& s = match.summary();
+  EXPECT_TRUE(s.Result() == "won" || s.Result() == "eliminated") << s.Result();
+  EXPECT_EQ(s.screens().front(), "menu");
+  EXPECT_EQ(s.screens()[1], "matchmaking");
+  EXPECT_EQ(s.screens().back(), "menu");
+  EXPECT_EQ(platform::Settings::GetInt("coins"), s.CoinsPaid());
+  EXPECT_EQ(platform::Settings::GetInt("trophys"), s.TrophiesPaid());
+  EXPECT_GT(s.CoinsPaid(), 0);
+  game::GameManager* gm = game::GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->m_CurrentGameStageIdx, 0);
+  EXPECT_FALSE(gm->player);
+  EXPECT_TRUE(gm->m_AllPlayersInfos.empty());
+  EXPECT_FALSE(game::UIManager::Instance->mainMenuCanvas->rects[0]->hide);
+}
+
+}  // namespace
