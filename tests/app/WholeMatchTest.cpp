@@ -16,6 +16,7 @@
 #include "frontend/UIManager.h"
 #include "match/GameManager.h"
 #include "platform/analytics/NullAnalytics.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -163,6 +164,20 @@ TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
   EXPECT_EQ(platform::Settings::GetInt("coins"), stage.m_WinCoins);
   EXPECT_EQ(platform::Settings::GetInt("trophys"), stage.m_WinTrophys);
   EXPECT_FALSE(gm->m_IsPlayerFinished);
+
+  // Exit: the fresh menu goes on celebrating over the victory tune.
+  ui->TapToExitClicked();
+  ui->TapToExitClicked();
+  Step(match, 90);
+  ASSERT_NE(game::UIManager::Instance, ui);
+  game::UIManager* menu = game::UIManager::Instance;
+  EXPECT_EQ(std::count(match.summary().screens().begin(), match.summary().screens().end(), "menu"), 2);
+  EXPECT_TRUE(game::SoundManager::IsVictoryMusicPlaying());
+  EXPECT_FALSE(game::SoundManager::s_Instance->m_MainMenuMusic->IsPlaying());
+  EXPECT_TRUE(game::UIManager::s_MainMenuVictoryFireworks->isPlaying());
+  EXPECT_TRUE(menu->m_PlayerAnimator->GetBool("Dance"));
+  EXPECT_GE(menu->m_PlayerAnimator->GetInteger("DanceIdx"), 0);
+  EXPECT_LE(menu->m_PlayerAnimator->GetInteger("DanceIdx"), 6);
 }
 
 TEST_F(Podium, QualifyingEarlierShowsContinueWithoutAReport) {
