@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CanvasKit.h"
+#include "content/Fireworks.h"
 #include "content/Layers.h"
 #include "content/LobbyCount.h"
 #include "content/Palette.h"
@@ -103,31 +104,9 @@ GameObject* Box(platform::Scene& s, GameObject& parent, const std::string& name,
 
 platform::Template FireworksTemplate() {
   return {"MenuFireworks", [](GameObject& root) {
-            root.SetLayer(Layers::kPreview);
-            root.AddComponent<platform::ParticleSystem>();  // plays and stops the launchers below
-            // Three launchers left, right and high, each bursting twice a second in confetti.
-            const Vec3 at[] = {{-1.3f, 0.4f, -0.6f}, {1.3f, 0.4f, -0.6f}, {0.0f, 1.4f, -1.2f}};
-            for (int i = 0; i < 3; ++i) {
-              GameObject* go = root.scene().CreateObject("Burst", &root.transform());
-              go->SetLayer(Layers::kPreview);
-              go->transform().SetLocalPosition(at[i]);
-              auto* p = go->AddComponent<platform::ParticleSystem>();
-              platform::ParticleSettings& set = p->settings;
-              set.loop = true;
-              set.duration = 0.5f + 0.17f * static_cast<float>(i);
-              set.useUnscaledTime = true;
-              set.bursts = {{0.0f, 40}};
-              set.maxParticles = 400;
-              set.shape = platform::ParticleSettings::Shape::Sphere;
-              set.startSpeed = Vec2(2.0f, 4.0f);
-              set.startLifetime = Vec2(1.0f, 1.8f);
-              set.startSize = Vec2(0.06f, 0.12f);
-              set.gravity = 3.0f;
-              set.drag = 1.2f;
-              set.look = platform::ParticleSettings::Look::Confetti;
-              set.startColors = {Palette::Get("pink"), Palette::Get("butter"), Palette::Get("mint"),
-                                 Palette::Get("sky"), Palette::Get("gold")};
-            }
+            // Left, right and high behind the preview.
+            const Vec3 spots[] = {{-1.3f, 0.4f, -0.6f}, {1.3f, 0.4f, -0.6f}, {0.0f, 1.4f, -1.2f}};
+            Fireworks::Add(root, spots, 1.0f, Layers::kPreview, true);
           }};
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Fireworks.h"
 #include "content/Layers.h"
 #include "content/Palette.h"
 #include "feedback/AudioSourcesPool.h"
@@ -93,29 +94,10 @@ platform::Ref<platform::AudioSource> DropSound(platform::Scene& s, GameObject& p
                                                  platform::AudioSource::Settings{});
 }
 
-platform::ParticleSystem* Fireworks(platform::Scene& s, GameObject& root, float width) {
+platform::ParticleSystem* VictoryFireworks(platform::Scene& s, GameObject& root, float width) {
   GameObject* fw = s.CreateObject("VictoryFireworks", &root.transform());
-  auto* main = fw->AddComponent<platform::ParticleSystem>();
-  main->settings.loop = false;
   const Vec3 spots[] = {{-width / 2, 5.0f, -2.0f}, {width / 2, 5.0f, -2.0f}, {0.0f, 6.5f, -4.0f}};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* go = s.CreateObject("Burst", &fw->transform());
-    go->transform().SetLocalPosition(spots[i]);
-    auto* p = go->AddComponent<platform::ParticleSystem>();
-    platform::ParticleSettings& set = p->settings;
-    set.duration = 0.6f + 0.2f * static_cast<float>(i);
-    set.loop = true;
-    set.bursts = {{0.0f, 60}};
-    set.maxParticles = 500;
-    set.startSpeed = Vec2(3.0f, 6.0f);
-    set.startLifetime = Vec2(1.2f, 2.2f);
-    set.startSize = Vec2(0.08f, 0.16f);
-    set.gravity = 3.0f;
-    set.drag = 1.0f;
-    set.look = platform::ParticleSettings::Look::Confetti;
-    set.startColors = {Palette::Get("gold"), Palette::Get("pink"), Palette::Get("mint"), Palette::Get("sky")};
-  }
-  return main;
+  return Fireworks::Add(*fw, spots, 1.5f, Layers::kCourse, false);
 }
 
 }  // namespace
@@ -141,7 +123,7 @@ Podium* PodiumBuilder::Build(platform::Scene& s, int cells, PlayerIndicator* mar
   auto* pool = root->AddComponent<AudioSourcesPool>();
   for (int i = 0; i < 4; ++i) pool->m_AudioSources.push_back(DropSound(s, *root));
   podium->m_PlayerDropSound = pool;
-  podium->m_VictoryFireworks = Fireworks(s, *root, width);
+  podium->m_VictoryFireworks = VictoryFireworks(s, *root, width);
 
   // Framed from the front and above so every tier and the floor below read on a portrait screen.
   GameObject* camObject = s.CreateObject("PodiumCamera", &root->transform());
