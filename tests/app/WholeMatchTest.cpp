@@ -166,10 +166,11 @@ TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
   EXPECT_FALSE(gm->m_IsPlayerFinished);
 
   // Exit: the fresh menu goes on celebrating over the victory tune.
+  const platform::Ref<game::UIManager> before(ui);
   ui->TapToExitClicked();
   ui->TapToExitClicked();
   Step(match, 90);
-  ASSERT_NE(game::UIManager::Instance, ui);
+  ASSERT_FALSE(before) << "the scene was not loaded anew";
   game::UIManager* menu = game::UIManager::Instance;
   EXPECT_EQ(std::count(match.summary().screens().begin(), match.summary().screens().end(), "menu"), 2);
   EXPECT_TRUE(game::SoundManager::IsVictoryMusicPlaying());
