@@ -9,6 +9,7 @@
 #include "match/BeginGameCountDown.h"
 #include "characters/Player.h"
 #include "match/GameManager.h"
+#include "match/StoredKeys.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 
@@ -136,9 +137,9 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"coins_paid", s.coinsPaid},
                            {"trophies_paid", s.trophiesPaid}});
   }
-  j["coins"] = platform::Settings::GetInt("coins", 0);
-  j["trophies"] = platform::Settings::GetInt("trophys", 0);
-  j["total_games"] = platform::Settings::GetInt("total_games", 0);
+  j["coins"] = platform::Settings::GetInt(game::StoredKeys::kCoins, 0);
+  j["trophies"] = platform::Settings::GetInt(game::StoredKeys::kTrophys, 0);
+  j["total_games"] = platform::Settings::GetInt(game::StoredKeys::kTotalGames, 0);
   j["frames"] = frames;
   j["sim_seconds"] = std::round(simSeconds * 1000.0) / 1000.0;
   j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
