@@ -113,8 +113,8 @@ void MatchSummary::AfterFrame() {
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {
   nlohmann::json j;
   j["seed"] = seed;
-  j["nickname"] = platform::Settings::GetString("nickname", "player");
-  j["country"] = platform::Settings::GetInt("PlayerCountry", 0);
+  j["nickname"] = platform::Settings::GetString(game::StoredKeys::kNickname, "player");
+  j["country"] = platform::Settings::GetInt(game::StoredKeys::kPlayerCountry, 0);
   j["result"] = Result();
   j["screens"] = m_Screens;
   j["stages"] = nlohmann::json::array();
