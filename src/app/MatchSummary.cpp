@@ -4,10 +4,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "characters/Player.h"
 #include "feedback/Podium.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
-#include "characters/Player.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
 #include "platform/core/Settings.h"

@@ -34,7 +34,8 @@ void MainMenuCanvas::RefreshNickname() {
   platform::InputField* field = nicknameInput.Get();
   if (platform::Settings::HasKey(StoredKeys::kNickname)) {
     // A hand-edited file may hold anything: show it safely, cut to the field.
-    if (field) field->SetText(platform::Utf8ForDisplay(platform::Settings::GetString(StoredKeys::kNickname), kNicknameLimit));
+    if (field)
+      field->SetText(platform::Utf8ForDisplay(platform::Settings::GetString(StoredKeys::kNickname), kNicknameLimit));
     return;
   }
   const std::string generated = "Tumblemate #" + std::to_string(platform::Random::Range(1000, 9999));
