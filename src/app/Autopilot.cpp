@@ -111,7 +111,8 @@ bool Autopilot::TapButtons(platform::Engine& engine) {
   const float dt = platform::Time::unscaledDeltaTime();
   game::MainMenuCanvas* menu = ui->mainMenuCanvas.Get();
   if (menu && !menu->rects.empty()) Watch(menu->rects.back().Get(), ui->mainMenuPlayButton.Get(), dt);
-  for (game::RectTransformLerp* panel : {ui->m_TapToContinueButtonContainer.Get(), ui->m_TapToExitButtonContainer.Get()})
+  for (game::RectTransformLerp* panel :
+       {ui->m_TapToContinueButtonContainer.Get(), ui->m_TapToExitButtonContainer.Get()})
     if (panel) Watch(panel, panel->gameObject().GetComponent<platform::Button>(), dt);
   const float h = static_cast<float>(platform::Screen::height());
   for (auto& [panel, t] : m_Targets) {

@@ -17,9 +17,9 @@ struct Options {
   std::string language;
   std::string screenshot;   // write a PNG after the frames
   std::string screenshots;  // a folder: a PNG of every screen the autoplayed match shows
-  std::string demo;        // a platform demo scene instead of the game
-  bool race = false;       // start stage 1 directly
-  bool autoplay = false;   // the human is steered by the autopilot
+  std::string demo;         // a platform demo scene instead of the game
+  bool race = false;        // start stage 1 directly
+  bool autoplay = false;    // the human is steered by the autopilot
   std::optional<int> stages;
 };
 

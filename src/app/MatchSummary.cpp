@@ -4,11 +4,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "characters/Player.h"
 #include "feedback/Podium.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
-#include "characters/Player.h"
 #include "match/GameManager.h"
+#include "match/StoredKeys.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 
@@ -112,8 +113,8 @@ void MatchSummary::AfterFrame() {
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {
   nlohmann::json j;
   j["seed"] = seed;
-  j["nickname"] = platform::Settings::GetString("nickname", "player");
-  j["country"] = platform::Settings::GetInt("PlayerCountry", 0);
+  j["nickname"] = platform::Settings::GetString(game::StoredKeys::kNickname, "player");
+  j["country"] = platform::Settings::GetInt(game::StoredKeys::kPlayerCountry, 0);
   j["result"] = Result();
   j["screens"] = m_Screens;
   j["stages"] = nlohmann::json::array();
@@ -136,9 +137,9 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"coins_paid", s.coinsPaid},
                            {"trophies_paid", s.trophiesPaid}});
   }
-  j["coins"] = platform::Settings::GetInt("coins", 0);
-  j["trophies"] = platform::Settings::GetInt("trophys", 0);
-  j["total_games"] = platform::Settings::GetInt("total_games", 0);
+  j["coins"] = platform::Settings::GetInt(game::StoredKeys::kCoins, 0);
+  j["trophies"] = platform::Settings::GetInt(game::StoredKeys::kTrophys, 0);
+  j["total_games"] = platform::Settings::GetInt(game::StoredKeys::kTotalGames, 0);
   j["frames"] = frames;
   j["sim_seconds"] = std::round(simSeconds * 1000.0) / 1000.0;
   j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;

@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/MatchSummary.h"
 #include "app/RunModes.h"
+#include "frontend/UIManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -20,7 +21,6 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
-#include "frontend/UIManager.h"
 
 namespace app {
 

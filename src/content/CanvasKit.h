@@ -30,8 +30,8 @@ class CanvasKit {
   /// A rounded, sliced panel image on `r`.
   static platform::Image* Panel(platform::RectTransform& r, const platform::Vec4& colour);
   /// A label that fills `parent`, outlined in ink.
-  static platform::Text* Label(platform::Scene& s, platform::RectTransform* parent, const std::string& text,
-                               float size, const platform::Vec4& colour, float outline = 6.0f);
+  static platform::Text* Label(platform::Scene& s, platform::RectTransform* parent, const std::string& text, float size,
+                               const platform::Vec4& colour, float outline = 6.0f);
   static platform::Image* Icon(platform::Scene& s, platform::RectTransform* parent,
                                std::shared_ptr<platform::Sprite> sprite, platform::Vec2 anchor, platform::Vec2 pos,
                                platform::Vec2 size);

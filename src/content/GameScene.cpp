@@ -1,6 +1,5 @@
 #include "content/GameScene.h"
 
-
 #include "characters/Player.h"
 #include "content/CharacterTemplates.h"
 #include "content/ContentError.h"

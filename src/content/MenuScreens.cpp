@@ -177,22 +177,23 @@ void BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   // Title over the preview.
   RectTransformLerp* title = CanvasKit::Slider(s, root, "Title", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -230),
                                                Vec2(0, 400), Vec2(1000, 200), true);
-  platform::Text* word = CanvasKit::Label(s, &CanvasKit::RectOf(*title), "TUMBLEMATES", 130, Palette::Get("butter"), 14.0f);
+  platform::Text* word =
+      CanvasKit::Label(s, &CanvasKit::RectOf(*title), "TUMBLEMATES", 130, Palette::Get("butter"), 14.0f);
   word->bestFit = true;
 
   // Nickname and flag: the player's tag as the lobby and the course will show it.
-  RectTransformLerp* tag = CanvasKit::Slider(s, root, "NicknameRow", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f),
-                                             Vec2(0, -450), Vec2(0, 300), Vec2(860, 140), true);
+  RectTransformLerp* tag = CanvasKit::Slider(s, root, "NicknameRow", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -450),
+                                             Vec2(0, 300), Vec2(860, 140), true);
   RectTransform& row = CanvasKit::RectOf(*tag);
-  RectTransform* flagButton = CanvasKit::Rect(s, "FlagButton", &row, Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f),
-                                              Vec2(0, 0), Vec2(170, 130));
+  RectTransform* flagButton =
+      CanvasKit::Rect(s, "FlagButton", &row, Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0, 0), Vec2(170, 130));
   platform::Image* flagFrame = CanvasKit::Panel(*flagButton, Vec4(1, 1, 1, 0.95f));
   auto* flag = flagButton->gameObject().AddComponent<platform::Button>();
   flag->targetGraphic = flagFrame;
   flag->interactable = false;  // the country screen is not in the game yet
   menu->playerCountryImg = CanvasKit::Icon(s, flagButton, nullptr, Vec2(0.5f), Vec2(0), Vec2(130, 88));
-  RectTransform* field = CanvasKit::Rect(s, "NicknameField", &row, Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0, 0),
-                                         Vec2(670, 130));
+  RectTransform* field =
+      CanvasKit::Rect(s, "NicknameField", &row, Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0, 0), Vec2(670, 130));
   CanvasKit::Panel(*field, Vec4(1, 1, 1, 0.95f));
   auto* input = field->gameObject().AddComponent<platform::InputField>();
   platform::Text* text = CanvasKit::Label(s, field, "", 58, CanvasKit::kInk, 0.0f);
@@ -203,18 +204,18 @@ void BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   menu->nicknameInput = input;
 
   // Play, and the skins (their screen is still to come: shown, but switched off).
-  RectTransformLerp* bottom = CanvasKit::Slider(s, root, "BottomBar", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f),
-                                                Vec2(0, 120), Vec2(0, -500), Vec2(1000, 300), true);
+  RectTransformLerp* bottom = CanvasKit::Slider(s, root, "BottomBar", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 120),
+                                                Vec2(0, -500), Vec2(1000, 300), true);
   RectTransform& bar = CanvasKit::RectOf(*bottom);
-  platform::Button* play = BigButton(s, &bar, "PlayButton", "PLAY", Vec2(0.62f, 0.5f), Vec2(0), Vec2(560, 220),
-                                     Palette::Get("green"), 110);
+  platform::Button* play =
+      BigButton(s, &bar, "PlayButton", "PLAY", Vec2(0.62f, 0.5f), Vec2(0), Vec2(560, 220), Palette::Get("green"), 110);
   auto* pulse = play->gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = play->gameObject().GetComponent<RectTransform>();
   pulse->ignoreOriginalPos = true;
   pulse->scaleCurve = platform::AnimationCurve::Smooth({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, true);
   pulse->amplitudeScale = 0.04f;
-  platform::Button* skins = BigButton(s, &bar, "SkinsButton", "SKINS", Vec2(0.14f, 0.5f), Vec2(0), Vec2(250, 220),
-                                      Palette::Get("lilac"), 60);
+  platform::Button* skins =
+      BigButton(s, &bar, "SkinsButton", "SKINS", Vec2(0.14f, 0.5f), Vec2(0), Vec2(250, 220), Palette::Get("lilac"), 60);
   skins->interactable = false;
   ui.mainMenuPlayButton = play;
 
@@ -234,17 +235,16 @@ SearchPlayerItem* Slot(platform::Scene& s, RectTransform* grid, bool own) {
   auto* spin = spinner->gameObject().AddComponent<UIAutoRotate>();
   spin->m_Speed = Vec3(0.0f, 0.0f, -240.0f);
   // A gap in the ring makes its turning visible.
-  platform::Image* gap =
-      CanvasKit::Icon(s, spinner->gameObject().GetComponent<RectTransform>(), UISprites::Circle(),
-                      Vec2(0.5f, 1.0f), Vec2(0, -6), Vec2(34, 34));
+  platform::Image* gap = CanvasKit::Icon(s, spinner->gameObject().GetComponent<RectTransform>(), UISprites::Circle(),
+                                         Vec2(0.5f, 1.0f), Vec2(0, -6), Vec2(34, 34));
   gap->color = Vec4(1, 1, 1, 1);
   item->searchRotatingIcon = &spinner->gameObject();
   platform::Image* picture = CanvasKit::Icon(s, r, nullptr, Vec2(0.5f, 0.6f), Vec2(0), Vec2(150, 150));
   item->playerPreview = picture;
   platform::Image* flag = CanvasKit::Icon(s, r, nullptr, Vec2(0.82f, 0.87f), Vec2(0), Vec2(54, 36));
   item->playerCountryIcon = flag;
-  RectTransform* nameRect = CanvasKit::Rect(s, "Nickname", r, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 12),
-                                            Vec2(220, 50));
+  RectTransform* nameRect =
+      CanvasKit::Rect(s, "Nickname", r, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 12), Vec2(220, 50));
   platform::Text* name = CanvasKit::Label(s, nameRect, own ? "" : "...", 30, CanvasKit::kInk, 0.0f);
   name->bestFit = true;
   name->minFontSize = 16.0f;
@@ -261,19 +261,19 @@ SearchPlayerItem* Slot(platform::Scene& s, RectTransform* grid, bool own) {
 void BuildLobby(platform::Scene& s, UIManager& ui, int slots) {
   RectTransform* root = CanvasKit::Root(s, "SearchPlayersCanvas", 6);
   auto* search = root->gameObject().AddComponent<SearchPlayersCanvas>();
-  RectTransformLerp* panel = CanvasKit::Slider(s, root, "Lobby", Vec2(0.5f), Vec2(0.5f), Vec2(0, -40),
-                                               Vec2(0, -2000), Vec2(1020, 1500), false, 0.5f);
+  RectTransformLerp* panel = CanvasKit::Slider(s, root, "Lobby", Vec2(0.5f), Vec2(0.5f), Vec2(0, -40), Vec2(0, -2000),
+                                               Vec2(1020, 1500), false, 0.5f);
   RectTransform& lobby = CanvasKit::RectOf(*panel);
   CanvasKit::Panel(lobby, Vec4(0.16f, 0.13f, 0.32f, 0.82f))->raycastTarget = false;
-  RectTransform* head = CanvasKit::Rect(s, "Title", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -40),
-                                        Vec2(940, 110));
+  RectTransform* head =
+      CanvasKit::Rect(s, "Title", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -40), Vec2(940, 110));
   CanvasKit::Label(s, head, "Finding players...", 76, Vec4(1.0f), 8.0f);
-  RectTransform* countRect = CanvasKit::Rect(s, "Count", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f),
-                                             Vec2(0, -150), Vec2(600, 80));
+  RectTransform* countRect =
+      CanvasKit::Rect(s, "Count", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -150), Vec2(600, 80));
   platform::Text* count = CanvasKit::Label(s, countRect, "", 56, Palette::Get("butter"), 6.0f);
 
-  RectTransform* grid = CanvasKit::Rect(s, "Slots", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -250),
-                                        Vec2(980, 1200));
+  RectTransform* grid =
+      CanvasKit::Rect(s, "Slots", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -250), Vec2(980, 1200));
   auto* layout = grid->gameObject().AddComponent<platform::GridLayoutGroup>();
   layout->cellSize = Vec2(230, 280);
   layout->spacing = Vec2(12, 14);

@@ -63,8 +63,8 @@ PodiumCell* Cell(platform::Scene& s, GameObject& root, int index, Podium& podium
                             podium.m_Cell_DefaultMaterial, true);
   cell->m_CellBody = stand->GetComponent<platform::MeshRenderer>();
   // Low enough that the body on the tier behind stays in sight.
-  GameObject* plate = Solid(s, *go, "BackPlate", Vec3(0.0f, height + 0.55f, -0.62f), Vec3(kCellWidth * 0.8f, 1.1f, 0.12f),
-                            podium.m_BackPlate_DefaultMaterial, false);
+  GameObject* plate = Solid(s, *go, "BackPlate", Vec3(0.0f, height + 0.55f, -0.62f),
+                            Vec3(kCellWidth * 0.8f, 1.1f, 0.12f), podium.m_BackPlate_DefaultMaterial, false);
   cell->m_BackPlate = plate->GetComponent<platform::MeshRenderer>();
 
   GameObject* spawn = s.CreateObject("SpawnPoint", &go->transform());
@@ -117,7 +117,8 @@ Podium* PodiumBuilder::Build(platform::Scene& s, int cells, PlayerIndicator* mar
   const int tiers = (cells + kColumns - 1) / kColumns;
   const float width = kColumns * kCellWidth;
   // The floor in front catches the bodies pushed off; a low rim keeps them in sight.
-  Solid(s, *root, "Floor", Vec3(0.0f, -0.25f, 3.0f - tiers * kTierDepth / 2), Vec3(width + 8.0f, 0.5f, tiers * kTierDepth + 10.0f),
+  Solid(s, *root, "Floor", Vec3(0.0f, -0.25f, 3.0f - tiers * kTierDepth / 2),
+        Vec3(width + 8.0f, 0.5f, tiers * kTierDepth + 10.0f),
         platform::Material::Create(Palette::Get("mint"), "podium/floor"), true);
 
   auto* pool = root->AddComponent<AudioSourcesPool>();

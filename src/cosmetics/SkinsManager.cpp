@@ -6,6 +6,7 @@
 #include "cosmetics/SkinsGenerator.h"
 #include "frontend/UIManager.h"
 #include "match/GameManager.h"
+#include "match/StoredKeys.h"
 #include "match/Utilities.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -18,9 +19,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kSkinKey = "skin";
-constexpr const char* kUnlockedSkinsKey = "unlocked_skins";
 
 // The skin root and every active descendant, root first, depth first.
 void CollectHierarchy(platform::Transform& t, std::vector<platform::Transform*>& out) {
@@ -39,7 +37,7 @@ platform::GameObject& NewRendererObject(platform::Scene& scene, const std::strin
 
 void SkinsManager::Start() {
   const int count = static_cast<int>(m_SkinSprites.size());
-  m_CurrentPlayerSkin = platform::Settings::GetInt(kSkinKey, m_DefaultPlayerSkin);
+  m_CurrentPlayerSkin = platform::Settings::GetInt(StoredKeys::kSkin, m_DefaultPlayerSkin);
   // A stored index from an older, larger catalogue (or a damaged file) must not dress anyone
   // in a skin that is not there.
   if (m_CurrentPlayerSkin < 0 || m_CurrentPlayerSkin >= count) m_CurrentPlayerSkin = m_DefaultPlayerSkin;
@@ -53,10 +51,10 @@ void SkinsManager::Start() {
   for (int i = 0; i < count; ++i) m_AllSkins.push_back(i);
 
   m_CurrentUnlockedSkins = m_DefaultUnlockedSkins;
-  if (platform::Settings::HasKey(kUnlockedSkinsKey)) {
+  if (platform::Settings::HasKey(StoredKeys::kUnlockedSkins)) {
     // Text that does not decode keeps the defaults; the stored value stays as it is until
     // the next unlock rewrites it.
-    if (auto stored = Utilities::ToListInt(platform::Settings::GetString(kUnlockedSkinsKey)))
+    if (auto stored = Utilities::ToListInt(platform::Settings::GetString(StoredKeys::kUnlockedSkins)))
       m_CurrentUnlockedSkins = std::move(*stored);
   }
 
@@ -82,12 +80,12 @@ void SkinsManager::UnlockSkin(int _skinIdx) {
 }
 
 void SkinsManager::SaveCurrentUnlockedSkins() {
-  platform::Settings::SetString(kUnlockedSkinsKey, Utilities::ToString(m_CurrentUnlockedSkins, true));
+  platform::Settings::SetString(StoredKeys::kUnlockedSkins, Utilities::ToString(m_CurrentUnlockedSkins, true));
   platform::Settings::Save();
 }
 
 void SkinsManager::SaveCurrentSkin() {
-  platform::Settings::SetInt(kSkinKey, m_CurrentPlayerSkin);
+  platform::Settings::SetInt(StoredKeys::kSkin, m_CurrentPlayerSkin);
   platform::Settings::Save();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "characters/BotControlPointsCollection.h"
+#include "courses/BotControlPointsCollection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -1,10 +1,10 @@
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 
 #include "characters/Player.h"
-#include "frontend/MainMenuCanvas.h"
-#include "match/GameManager.h"
 #include "feedback/CameraFacing.h"
+#include "frontend/MainMenuCanvas.h"
 #include "match/Countries.h"
+#include "match/GameManager.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Utf8.h"
 #include "platform/render/Camera.h"

@@ -68,8 +68,8 @@ void Podium::CreateBodies() {
     m_CreatedBodies.emplace_back(body);
     m_BodiesCellIdxs.push_back(static_cast<int>(i));
     if (auto* flag = cell->m_CountrySprite.Get()) {
-      if (Countries* c = Countries::Instance; c && entry.m_CountryIdx >= 0 &&
-                                              entry.m_CountryIdx < static_cast<int>(c->allSprites.size()))
+      if (Countries* c = Countries::Instance;
+          c && entry.m_CountryIdx >= 0 && entry.m_CountryIdx < static_cast<int>(c->allSprites.size()))
         flag->sprite = c->allSprites[static_cast<size_t>(entry.m_CountryIdx)];
       flag->SetEnabled(true);
     }

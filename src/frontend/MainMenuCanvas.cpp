@@ -2,6 +2,7 @@
 
 #include "frontend/RectTransformLerp.h"
 #include "match/Countries.h"
+#include "match/StoredKeys.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Utf8.h"
@@ -9,10 +10,6 @@
 #include "platform/ui/InputField.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kNicknameKey = "nickname";
-}
 
 void MainMenuCanvas::Awake() {
   if (platform::InputField* field = nicknameInput.Get()) {
@@ -29,19 +26,20 @@ void MainMenuCanvas::Start() {
 }
 
 void MainMenuCanvas::SaveNickname(const std::string& newNickname) {
-  platform::Settings::SetString(kNicknameKey, newNickname);
+  platform::Settings::SetString(StoredKeys::kNickname, newNickname);
   platform::Settings::Save();
 }
 
 void MainMenuCanvas::RefreshNickname() {
   platform::InputField* field = nicknameInput.Get();
-  if (platform::Settings::HasKey(kNicknameKey)) {
+  if (platform::Settings::HasKey(StoredKeys::kNickname)) {
     // A hand-edited file may hold anything: show it safely, cut to the field.
-    if (field) field->SetText(platform::Utf8ForDisplay(platform::Settings::GetString(kNicknameKey), kNicknameLimit));
+    if (field)
+      field->SetText(platform::Utf8ForDisplay(platform::Settings::GetString(StoredKeys::kNickname), kNicknameLimit));
     return;
   }
   const std::string generated = "Tumblemate #" + std::to_string(platform::Random::Range(1000, 9999));
-  platform::Settings::SetString(kNicknameKey, generated);
+  platform::Settings::SetString(StoredKeys::kNickname, generated);
   platform::Settings::Save();
   if (field) field->SetText(generated);
 }

@@ -7,6 +7,7 @@
 #include "frontend/UIManager.h"
 #include "match/Countries.h"
 #include "match/GameManager.h"
+#include "match/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
@@ -32,7 +33,7 @@ void SearchPlayersCanvas::Show() {
       if (i < skins->m_SkinSprites.size()) img->sprite = skins->m_SkinSprites[i];
     }
     if (platform::Text* t = own->nicknameTxt.Get())
-      t->SetText(platform::Utf8ForDisplay(platform::Settings::GetString("nickname", "player"),
+      t->SetText(platform::Utf8ForDisplay(platform::Settings::GetString(StoredKeys::kNickname, "player"),
                                           MainMenuCanvas::kNicknameLimit));
   }
   StartSearchPlayerImitation();

@@ -46,9 +46,8 @@ void UIManager::Start() {
   if (!s_MainMenuVictoryFireworks && m_MainMenuVictoryFireworksPrefab) {
     platform::Transform* at = m_MainMenuVictoryFireworksSpawnPosition.Get();
     const platform::Vec3 position = at ? at->position() : platform::Vec3(0.0f);
-    auto* fireworks =
-        scene().Instantiate<platform::ParticleSystem>(m_MainMenuVictoryFireworksPrefab, position,
-                                                      platform::IdentityQuat());
+    auto* fireworks = scene().Instantiate<platform::ParticleSystem>(m_MainMenuVictoryFireworksPrefab, position,
+                                                                    platform::IdentityQuat());
     if (fireworks) {
       fireworks->gameObject().DontDestroyOnLoad();
       s_MainMenuVictoryFireworks = fireworks;

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/animation/AnimationCurve.h"
 #include <string>
 
+#include "platform/animation/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

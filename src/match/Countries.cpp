@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/StoredKeys.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SystemLanguage.h"
 
@@ -9,8 +10,8 @@ namespace game {
 
 void Countries::LoadPlayerCountry() {
   const int count = static_cast<int>(allSprites.size());
-  if (platform::Settings::HasKey("PlayerCountry")) {
-    const int stored = platform::Settings::GetInt("PlayerCountry", 0);
+  if (platform::Settings::HasKey(StoredKeys::kPlayerCountry)) {
+    const int stored = platform::Settings::GetInt(StoredKeys::kPlayerCountry, 0);
     if (stored >= 0 && stored < count) {
       currentPlayerCountry = stored;
       return;
@@ -22,7 +23,7 @@ void Countries::LoadPlayerCountry() {
     auto it = std::find(allSprites.begin(), allSprites.end(), countriesSprites[static_cast<size_t>(code)]);
     if (it != allSprites.end()) currentPlayerCountry = static_cast<int>(it - allSprites.begin());
   }
-  platform::Settings::SetInt("PlayerCountry", currentPlayerCountry);
+  platform::Settings::SetInt(StoredKeys::kPlayerCountry, currentPlayerCountry);
   platform::Settings::Save();
 }
 

@@ -20,6 +20,7 @@
 #include "match/BeginGameCountDown.h"
 #include "match/BotNicknames.h"
 #include "match/Countries.h"
+#include "match/StoredKeys.h"
 #include "match/Utilities.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/character/FollowCamera.h"
@@ -65,9 +66,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-  m_TotalGames = Settings::GetInt("total_games", 0);
-  m_CurrentCoins = Settings::GetInt("coins", 0);
-  m_CurrentTrophys = Settings::GetInt("trophys", 0);
+  m_TotalGames = Settings::GetInt(StoredKeys::kTotalGames, 0);
+  m_CurrentCoins = Settings::GetInt(StoredKeys::kCoins, 0);
+  m_CurrentTrophys = Settings::GetInt(StoredKeys::kTrophys, 0);
   if (UIManager* ui = UIManager::Instance) {
     ui->RefreshTrophys();
     ui->RefreshCoins();
@@ -165,7 +166,7 @@ void GameManager::CreatePlayersInfo() {
   for (int i = 0; i < m_InitialPlayersCount; ++i) {
     PlayerInfo info;
     if (i == m_PlayerPlaceInList) {
-      info.m_Nickname = Settings::GetString("nickname", "player");
+      info.m_Nickname = Settings::GetString(StoredKeys::kNickname, "player");
       info.m_SkinIdx = skins ? skins->m_CurrentPlayerSkin : 0;
       info.m_CountryIdx = countries ? countries->currentPlayerCountry : 0;
       info.m_Id = 1;
@@ -437,7 +438,7 @@ static void ShowCounters(UIManager& ui) {
 
 void GameManager::AddCoins(int _coins, bool _handleUi) {
   m_CurrentCoins += _coins;
-  Settings::SetInt("coins", m_CurrentCoins);
+  Settings::SetInt(StoredKeys::kCoins, m_CurrentCoins);
   Settings::Save();
   if (!_handleUi) return;
   if (UIManager* ui = UIManager::Instance) {
@@ -449,7 +450,7 @@ void GameManager::AddCoins(int _coins, bool _handleUi) {
 void GameManager::AddTrophys(int _trophys, bool _handleUi) {
   if (_trophys == 0) return;
   m_CurrentTrophys += _trophys;
-  Settings::SetInt("trophys", m_CurrentTrophys);
+  Settings::SetInt(StoredKeys::kTrophys, m_CurrentTrophys);
   Settings::Save();
   if (!_handleUi) return;
   if (UIManager* ui = UIManager::Instance) {
@@ -469,7 +470,7 @@ void GameManager::BeginGameCountdown() {
     }
   }
   ++m_TotalGames;
-  Settings::SetInt("total_games", m_TotalGames);
+  Settings::SetInt(StoredKeys::kTotalGames, m_TotalGames);
   Settings::Save();
 }
 

@@ -8,16 +8,16 @@
 #include "app/HeadlessMatch.h"
 #include "characters/Player.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
-#include "feedback/PodiumCell.h"
 #include "feedback/Podium.h"
+#include "feedback/PodiumCell.h"
 #include "feedback/SoundManager.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
 #include "match/GameManager.h"
 #include "platform/analytics/NullAnalytics.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -41,9 +41,7 @@ class WholeMatch : public ::testing::Test {
   void Step(HeadlessMatch& m, int frames) {
     for (int i = 0; i < frames; ++i) m.engine().Frame(HeadlessMatch::kDt);
   }
-  static std::string FieldText() {
-    return game::UIManager::Instance->mainMenuCanvas->nicknameInput->text();
-  }
+  static std::string FieldText() { return game::UIManager::Instance->mainMenuCanvas->nicknameInput->text(); }
 };
 
 TEST_F(WholeMatch, AFreshInstallStoresItsNicknameAndCountryBeforeAnyTouch) {
@@ -63,9 +61,12 @@ TEST_F(WholeMatch, StoredNicknamesAreShownAsStoredAndSafely) {
   struct Case {
     std::string stored, shown;
   } cases[] = {
-      {"", ""},                                              // empty is kept, never replaced
-      {"Ace", "Ace"},                                        //
-      {"A\xff" "B\x01", "A\xEF\xBF\xBD" "B\xEF\xBF\xBD"},   // bad bytes and control characters
+      {"", ""},        // empty is kept, never replaced
+      {"Ace", "Ace"},  //
+      {"A\xff"
+       "B\x01",
+       "A\xEF\xBF\xBD"
+       "B\xEF\xBF\xBD"},                                   // bad bytes and control characters
       {std::string(10 << 20, 'x'), std::string(20, 'x')},  // a hand-edited 10 MB file
   };
   for (const Case& c : cases) {
@@ -90,7 +91,8 @@ class Podium : public WholeMatch {
     game::GameManager* gm = game::GameManager::Instance;
     gm->m_CurrentGameStageIdx = stageIdx;
     gm->m_FinishedPlayers.clear();
-    if (humanFirst) gm->m_FinishedPlayers.push_back(gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)]);
+    if (humanFirst)
+      gm->m_FinishedPlayers.push_back(gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)]);
     gm->m_IsPlayerFinished = humanFirst;
     gm->FinalizeStage();
     Step(match, 1);

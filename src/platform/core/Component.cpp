@@ -53,7 +53,9 @@ RoutineId Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineId id) { scene().StopRoutine(id); }
 void Component::StopAllRoutines() { scene().StopRoutinesOf(this); }
 
-void Component::Invoke(std::function<void()> fn, float seconds) { scene().AddInvoke(this, std::move(fn), seconds, -1.0f); }
+void Component::Invoke(std::function<void()> fn, float seconds) {
+  scene().AddInvoke(this, std::move(fn), seconds, -1.0f);
+}
 void Component::InvokeRepeating(std::function<void()> fn, float seconds, float repeatSeconds) {
   scene().AddInvoke(this, std::move(fn), seconds, repeatSeconds);
 }

@@ -53,9 +53,7 @@ void GameObject::RefreshActiveInHierarchy() {
 
 void GameObject::DontDestroyOnLoad() { m_Transform.root()->gameObject().m_Persistent = true; }
 
-bool GameObject::IsPersistent() const {
-  return const_cast<Transform&>(m_Transform).root()->gameObject().m_Persistent;
-}
+bool GameObject::IsPersistent() const { return const_cast<Transform&>(m_Transform).root()->gameObject().m_Persistent; }
 
 namespace {
 // Types numbered in the order they are first attached: a stable key for grouping calls.

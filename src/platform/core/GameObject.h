@@ -46,8 +46,7 @@ class GameObject : public Object {
     uint8_t callbacks = 0;
     // A type that declares its own Update (anywhere below Component) is dispatched.
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) callbacks |= Component::kUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-      callbacks |= Component::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) callbacks |= Component::kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
       callbacks |= Component::kFixedUpdate;
     Attach(std::move(owned), std::type_index(typeid(T)), callbacks);

@@ -13,22 +13,14 @@ struct BoneInfo {
 };
 // Proportions of a ~1.2 m rounded bean: a big torso and head, short limbs.
 const BoneInfo kBones[kHumanoidBoneCount] = {
-    {"Hips", -1, {0.0f, 0.50f, 0.0f}},
-    {"Spine", 0, {0.0f, 0.10f, 0.0f}},
-    {"Chest", 1, {0.0f, 0.15f, 0.0f}},
-    {"Head", 2, {0.0f, 0.20f, 0.0f}},
-    {"LeftUpperArm", 2, {-0.24f, 0.08f, 0.0f}},
-    {"LeftLowerArm", 4, {0.0f, -0.18f, 0.0f}},
-    {"LeftHand", 5, {0.0f, -0.16f, 0.0f}},
-    {"RightUpperArm", 2, {0.24f, 0.08f, 0.0f}},
-    {"RightLowerArm", 7, {0.0f, -0.18f, 0.0f}},
-    {"RightHand", 8, {0.0f, -0.16f, 0.0f}},
-    {"LeftUpperLeg", 0, {-0.12f, -0.05f, 0.0f}},
-    {"LeftLowerLeg", 10, {0.0f, -0.22f, 0.0f}},
-    {"LeftFoot", 11, {0.0f, -0.20f, 0.0f}},
-    {"RightUpperLeg", 0, {0.12f, -0.05f, 0.0f}},
-    {"RightLowerLeg", 13, {0.0f, -0.22f, 0.0f}},
-    {"RightFoot", 14, {0.0f, -0.20f, 0.0f}},
+    {"Hips", -1, {0.0f, 0.50f, 0.0f}},           {"Spine", 0, {0.0f, 0.10f, 0.0f}},
+    {"Chest", 1, {0.0f, 0.15f, 0.0f}},           {"Head", 2, {0.0f, 0.20f, 0.0f}},
+    {"LeftUpperArm", 2, {-0.24f, 0.08f, 0.0f}},  {"LeftLowerArm", 4, {0.0f, -0.18f, 0.0f}},
+    {"LeftHand", 5, {0.0f, -0.16f, 0.0f}},       {"RightUpperArm", 2, {0.24f, 0.08f, 0.0f}},
+    {"RightLowerArm", 7, {0.0f, -0.18f, 0.0f}},  {"RightHand", 8, {0.0f, -0.16f, 0.0f}},
+    {"LeftUpperLeg", 0, {-0.12f, -0.05f, 0.0f}}, {"LeftLowerLeg", 10, {0.0f, -0.22f, 0.0f}},
+    {"LeftFoot", 11, {0.0f, -0.20f, 0.0f}},      {"RightUpperLeg", 0, {0.12f, -0.05f, 0.0f}},
+    {"RightLowerLeg", 13, {0.0f, -0.22f, 0.0f}}, {"RightFoot", 14, {0.0f, -0.20f, 0.0f}},
 };
 }  // namespace
 

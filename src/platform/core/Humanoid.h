@@ -12,11 +12,22 @@ class Transform;
 /// Bind pose: standing, arms hanging down, every bone's local rotation the identity;
 /// the character root is at the feet, facing +Z.
 enum class HumanoidBone : int {
-  Hips, Spine, Chest, Head,
-  LeftUpperArm, LeftLowerArm, LeftHand,
-  RightUpperArm, RightLowerArm, RightHand,
-  LeftUpperLeg, LeftLowerLeg, LeftFoot,
-  RightUpperLeg, RightLowerLeg, RightFoot,
+  Hips,
+  Spine,
+  Chest,
+  Head,
+  LeftUpperArm,
+  LeftLowerArm,
+  LeftHand,
+  RightUpperArm,
+  RightLowerArm,
+  RightHand,
+  LeftUpperLeg,
+  LeftLowerLeg,
+  LeftFoot,
+  RightUpperLeg,
+  RightLowerLeg,
+  RightFoot,
 };
 inline constexpr int kHumanoidBoneCount = 16;
 

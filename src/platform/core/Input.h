@@ -11,7 +11,7 @@ namespace platform {
 struct PointerEvent {
   enum class Type { Down, Move, Up };
   Type type = Type::Down;
-  int pointerId = 0;  // the mouse is pointer 0; touches get ids from 1 up
+  int pointerId = 0;    // the mouse is pointer 0; touches get ids from 1 up
   Vec2 position{0.0f};  // window pixels, origin at the top left
 };
 

@@ -241,7 +241,8 @@ void Scene::EndOfFrame(const std::function<void(Scene&)>* rebuild) {
     m_DestroyQueue.clear();
     m_ComponentDestroyQueue.clear();
     for (auto& r : objects)
-      if (GameObject* go = r.Get(); go && go->m_SceneIndex < m_Objects.size() && m_Objects[go->m_SceneIndex].get() == go)
+      if (GameObject* go = r.Get();
+          go && go->m_SceneIndex < m_Objects.size() && m_Objects[go->m_SceneIndex].get() == go)
         DestroyNow(go);
     for (auto& r : comps) {
       Component* c = r.Get();
@@ -440,12 +441,14 @@ void Scene::CleanRoutines() {
 // ---- delayed calls ----
 
 void Scene::AddInvoke(Component* owner, std::function<void()> fn, float seconds, float repeat) {
-  m_Invokes.push_back({owner, Ref<Component>(owner), Time::time() + seconds, repeat, ++m_NextInvokeSequence, std::move(fn)});
+  m_Invokes.push_back(
+      {owner, Ref<Component>(owner), Time::time() + seconds, repeat, ++m_NextInvokeSequence, std::move(fn)});
 }
 
 void Scene::CancelInvokes(Component* owner) {
-  m_Invokes.erase(std::remove_if(m_Invokes.begin(), m_Invokes.end(), [owner](const Invocation& i) { return i.owner == owner; }),
-                  m_Invokes.end());
+  m_Invokes.erase(
+      std::remove_if(m_Invokes.begin(), m_Invokes.end(), [owner](const Invocation& i) { return i.owner == owner; }),
+      m_Invokes.end());
 }
 
 bool Scene::HasInvokes(const Component* owner) const {
@@ -455,7 +458,8 @@ bool Scene::HasInvokes(const Component* owner) const {
 void Scene::RunInvokes() {
   if (m_Invokes.empty()) return;
   const double now = Time::time() + 1e-9;
-  auto split = std::stable_partition(m_Invokes.begin(), m_Invokes.end(), [now](const Invocation& i) { return i.due > now; });
+  auto split =
+      std::stable_partition(m_Invokes.begin(), m_Invokes.end(), [now](const Invocation& i) { return i.due > now; });
   std::vector<Invocation> due(std::make_move_iterator(split), std::make_move_iterator(m_Invokes.end()));
   m_Invokes.erase(split, m_Invokes.end());
   std::stable_sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {

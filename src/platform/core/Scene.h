@@ -28,8 +28,7 @@ class Scene {
   GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
 
   /// Builds a template at a pose; Awake/OnEnable run before this returns.
-  GameObject* Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation,
-                          Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
   GameObject* Instantiate(const Template& tpl, Transform* parent = nullptr);
   template <class T>
   T* Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {

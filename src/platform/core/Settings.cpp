@@ -108,7 +108,8 @@ void SettingsStore::Open(const fs::path& folder) {
   if (fs::exists(backup, ec)) {
     bool backupDamaged = false;
     if (LoadFile(backup, backupDamaged)) return;
-    if (backupDamaged) Log::Warning("settings: the backup " + backup.string() + " is damaged too; starting from defaults");
+    if (backupDamaged)
+      Log::Warning("settings: the backup " + backup.string() + " is damaged too; starting from defaults");
   }
   m_Values.clear();
 }
@@ -145,7 +146,8 @@ bool SettingsStore::Save() {
   const fs::path tmp = m_File.string() + ".tmp";
   const fs::path backup = m_File.string() + ".bak";
   if (!WriteAndSync(tmp, text)) {
-    Log::Warning("settings: could not write " + tmp.string() + " (" + std::strerror(errno) + "); progress kept in memory");
+    Log::Warning("settings: could not write " + tmp.string() + " (" + std::strerror(errno) +
+                 "); progress kept in memory");
     std::error_code ec;
     fs::remove(tmp, ec);
     return false;

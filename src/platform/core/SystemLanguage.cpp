@@ -10,25 +10,28 @@ namespace platform {
 
 namespace {
 const char* const kNames[kSystemLanguageCount] = {
-    "Afrikaans", "Arabic",  "Basque",   "Belarusian", "Bulgarian", "Catalan",    "Chinese",    "Czech",
-    "Danish",    "Dutch",   "English",  "Estonian",   "Faroese",   "Finnish",    "French",     "German",
-    "Greek",     "Hebrew",  "Hungarian", "Icelandic", "Indonesian", "Italian",   "Japanese",   "Korean",
-    "Latvian",   "Lithuanian", "Norwegian", "Polish", "Portuguese", "Romanian",  "Russian",    "SerboCroatian",
-    "Slovak",    "Slovenian", "Spanish", "Swedish",   "Thai",      "Turkish",    "Ukrainian",  "Vietnamese",
-    "ChineseSimplified", "ChineseTraditional", "Unknown"};
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+    "Unknown"};
 
 using L = SystemLanguage;
 const std::pair<const char*, L> kIso[] = {
-    {"af", L::Afrikaans}, {"ar", L::Arabic},     {"eu", L::Basque},    {"be", L::Belarusian}, {"bg", L::Bulgarian},
-    {"ca", L::Catalan},   {"cs", L::Czech},      {"da", L::Danish},    {"nl", L::Dutch},      {"en", L::English},
-    {"et", L::Estonian},  {"fo", L::Faroese},    {"fi", L::Finnish},   {"fr", L::French},     {"de", L::German},
-    {"el", L::Greek},     {"he", L::Hebrew},     {"iw", L::Hebrew},    {"hu", L::Hungarian},  {"is", L::Icelandic},
-    {"id", L::Indonesian}, {"in", L::Indonesian}, {"it", L::Italian},  {"ja", L::Japanese},   {"ko", L::Korean},
-    {"lv", L::Latvian},   {"lt", L::Lithuanian}, {"no", L::Norwegian}, {"nb", L::Norwegian},  {"nn", L::Norwegian},
-    {"pl", L::Polish},    {"pt", L::Portuguese}, {"ro", L::Romanian},  {"ru", L::Russian},    {"sh", L::SerboCroatian},
-    {"sr", L::SerboCroatian}, {"hr", L::SerboCroatian}, {"bs", L::SerboCroatian}, {"sk", L::Slovak},
-    {"sl", L::Slovenian}, {"es", L::Spanish},    {"sv", L::Swedish},   {"th", L::Thai},       {"tr", L::Turkish},
-    {"uk", L::Ukrainian}, {"vi", L::Vietnamese}};
+    {"af", L::Afrikaans},     {"ar", L::Arabic},        {"eu", L::Basque},        {"be", L::Belarusian},
+    {"bg", L::Bulgarian},     {"ca", L::Catalan},       {"cs", L::Czech},         {"da", L::Danish},
+    {"nl", L::Dutch},         {"en", L::English},       {"et", L::Estonian},      {"fo", L::Faroese},
+    {"fi", L::Finnish},       {"fr", L::French},        {"de", L::German},        {"el", L::Greek},
+    {"he", L::Hebrew},        {"iw", L::Hebrew},        {"hu", L::Hungarian},     {"is", L::Icelandic},
+    {"id", L::Indonesian},    {"in", L::Indonesian},    {"it", L::Italian},       {"ja", L::Japanese},
+    {"ko", L::Korean},        {"lv", L::Latvian},       {"lt", L::Lithuanian},    {"no", L::Norwegian},
+    {"nb", L::Norwegian},     {"nn", L::Norwegian},     {"pl", L::Polish},        {"pt", L::Portuguese},
+    {"ro", L::Romanian},      {"ru", L::Russian},       {"sh", L::SerboCroatian}, {"sr", L::SerboCroatian},
+    {"hr", L::SerboCroatian}, {"bs", L::SerboCroatian}, {"sk", L::Slovak},        {"sl", L::Slovenian},
+    {"es", L::Spanish},       {"sv", L::Swedish},       {"th", L::Thai},          {"tr", L::Turkish},
+    {"uk", L::Ukrainian},     {"vi", L::Vietnamese}};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -70,7 +73,7 @@ SystemLanguage ParseLanguage(const std::string& text) { return TryParseLanguage(
 
 SystemLanguage DetectSystemLanguage() {
   SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return L::English;  // LANG=C and friends name no language
+  if (!locales) return L::English;     // LANG=C and friends name no language
   SystemLanguage result = L::English;  // nor do an empty list and LANG=POSIX
   if (locales[0].language && Lower(locales[0].language) != "posix" && Lower(locales[0].language) != "c") {
     std::string tag = locales[0].language;

@@ -69,12 +69,8 @@ const Mat4& Transform::localToWorldMatrix() const {
 }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(p) : p);
-}
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(m_Parent ? glm::inverse(m_Parent->rotation()) * q : q);
-}
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(p) : p); }
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(m_Parent ? glm::inverse(m_Parent->rotation()) * q : q); }
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   if (m_Parent) {
     SetLocalPositionAndRotation(m_Parent->InverseTransformPoint(p), glm::inverse(m_Parent->rotation()) * q);
@@ -130,7 +126,8 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     if (m_Parent) {
       const Vec3 ps = m_Parent->lossyScale();
-      m_LocalScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+      m_LocalScale =
+          Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
       m_LocalPosition = m_Parent->InverseTransformPoint(wp);
       m_LocalRotation = glm::normalize(glm::inverse(m_Parent->rotation()) * wr);
     } else {

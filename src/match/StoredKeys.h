@@ -1,0 +1,17 @@
+#pragma once
+
+namespace game {
+
+/// The keys under which the player's progress and choices are stored, each spelled only here:
+/// a key that changes loses what every device has saved under it.
+struct StoredKeys {
+  static constexpr const char* kCoins = "coins";
+  static constexpr const char* kTrophys = "trophys";
+  static constexpr const char* kTotalGames = "total_games";
+  static constexpr const char* kSkin = "skin";
+  static constexpr const char* kUnlockedSkins = "unlocked_skins";
+  static constexpr const char* kNickname = "nickname";
+  static constexpr const char* kPlayerCountry = "PlayerCountry";
+};
+
+}  // namespace game
