@@ -7,6 +7,9 @@
 #include "characters/Player.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/SelectCountryCanvas.h"
+#include "frontend/SelectCountryItem.h"
+#include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
 #include "match/FinishTrigger.h"
 #include "match/GameManager.h"
@@ -21,6 +24,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace app {
@@ -83,52 +87,133 @@ float Autopilot::SteerValue(platform::Engine& engine) {
   return std::clamp(glm::dot(d, right) / along, -1.0f, 1.0f);
 }
 
-void Autopilot::Watch(game::RectTransformLerp* panel, platform::Button* button, float dt) {
-  if (!panel || !button) return;
-  auto it = std::find_if(m_Targets.begin(), m_Targets.end(), [&](const auto& t) { return t.first.Get() == panel; });
-  if (it == m_Targets.end()) {
-    m_Targets.push_back({panel, Target{button}});
-    it = m_Targets.end() - 1;
+float Autopilot::Settled(game::RectTransformLerp* panel, float dt) {
+  if (!panel) return 0.0f;
+  auto it = std::find_if(m_Panels.begin(), m_Panels.end(), [&](const Panel& p) { return p.panel.Get() == panel; });
+  if (it == m_Panels.end()) {
+    m_Panels.push_back({panel, 0.0f, 0, true});
+    it = m_Panels.end() - 1;
   }
-  Target& t = it->second;
-  if (panel->hide) {
-    t = Target{button};
-    return;
+  if (it->frame != platform::Time::frameCount()) {  // once a frame, whoever asks
+    it->frame = platform::Time::frameCount();
+    if (panel->hide) {
+      it->shownFor = 0.0f;
+      it->wasHidden = true;
+    } else {
+      if (it->wasHidden) ++it->showings;
+      it->wasHidden = false;
+      it->shownFor += dt;
+    }
   }
-  t.shownFor += dt;
+  return it->shownFor;
+}
+
+bool Autopilot::Ready(game::RectTransformLerp* panel, platform::Button* button, float dt) {
+  if (!panel || !button || Settled(panel, dt) < 1.0f) return false;
+  if (!button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+  const auto it =
+      std::find_if(m_Panels.begin(), m_Panels.end(), [&](const Panel& p) { return p.panel.Get() == panel; });
+  for (const auto& [tapped, showing] : m_Tapped)
+    if (tapped.Get() == button && showing == it->showings) return false;  // once per showing
+  return true;
+}
+
+namespace {
+
+platform::Button* ButtonNamed(platform::Transform& root, const std::string& name) {
+  for (platform::Transform* child : root.children()) {
+    if (child->gameObject().name == name) return child->gameObject().GetComponent<platform::Button>();
+    if (platform::Button* b = ButtonNamed(*child, name)) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// What a player would tap now, in the order the flow offers it: the podium's buttons, the
+// skin reveal's apply, the shop visit when asked for, then play.
+platform::Button* Autopilot::ChooseTap(platform::Engine& engine, float dt) {
+  game::UIManager* ui = game::UIManager::Instance;
+  for (game::RectTransformLerp* panel : {ui->m_TapToExitButtonContainer.Get(), ui->m_TapToContinueButtonContainer.Get(),
+                                         ui->m_ApplySkinButtonRect.Get()}) {
+    platform::Button* b = panel ? panel->gameObject().GetComponent<platform::Button>() : nullptr;
+    if (Ready(panel, b, dt)) return b;
+  }
+  game::MainMenuCanvas* menu = ui->mainMenuCanvas.Get();
+  if (!menu || menu->rects.size() < 3) return nullptr;
+  game::RectTransformLerp* bar = menu->rects[2].Get();
+  game::RectTransformLerp* row = menu->rects[1].Get();
+  if (m_Shop) {
+    if (game::SelectSkinCanvas* skins = ui->selectSkinCanvas.Get(); skins && !skins->rects.empty()) {
+      game::RectTransformLerp* panel = skins->rects[0].Get();
+      if (!m_SkinsVisited) {
+        if (panel && !panel->hide) {
+          const platform::CanvasGroup* cg = skins->m_UnlockRandomBtnCG.Get();
+          const bool affordable = cg && cg->alpha >= 1.0f;
+          platform::Button* b = ButtonNamed(panel->transform(), affordable ? "UnlockRandom" : "Back");
+          if (Ready(panel, b, dt)) {
+            m_SkinsVisited = true;
+            return b;
+          }
+          return nullptr;
+        }
+        platform::Button* open = ButtonNamed(bar->transform(), "SkinsButton");
+        return Ready(bar, open, dt) ? open : nullptr;
+      }
+    }
+    if (auto* flags = engine.scene().FindObjectOfType<game::SelectCountryCanvas>(); flags && !m_FlagPicked) {
+      game::RectTransformLerp* panel = flags->rects.empty() ? nullptr : flags->rects[0].Get();
+      if (panel && !panel->hide) {
+        if (!m_FlagTapped) {
+          // A flag other than the one the device language gave.
+          const size_t n = flags->countryItems.size();
+          game::SelectCountryItem* item = n ? flags->countryItems[5 % n].Get() : nullptr;
+          platform::Button* b = item ? item->gameObject().GetComponent<platform::Button>() : nullptr;
+          if (Ready(panel, b, dt)) {
+            m_FlagTapped = true;
+            return b;
+          }
+          return nullptr;
+        }
+        platform::Button* done = ButtonNamed(panel->transform(), "Done");
+        if (Ready(panel, done, dt)) {
+          m_FlagPicked = true;
+          return done;
+        }
+        return nullptr;
+      }
+      platform::Button* open = ButtonNamed(row->transform(), "FlagButton");
+      return Ready(row, open, dt) ? open : nullptr;
+    }
+  }
+  platform::Button* play = ui->mainMenuPlayButton.Get();
+  return Ready(bar, play, dt) ? play : nullptr;
 }
 
 // A player waits for a button to settle, then taps its middle: down this frame, up the next.
 bool Autopilot::TapButtons(platform::Engine& engine) {
-  if (platform::Button* b = m_Releasing.Get()) {
+  if (m_Releasing) {
     Pointer(engine, 2, m_TapAt);
     m_Releasing = nullptr;
-    (void)b;
     return true;
   }
-  game::UIManager* ui = game::UIManager::Instance;
-  if (!ui) return false;
+  if (!game::UIManager::Instance) return false;
   const float dt = platform::Time::unscaledDeltaTime();
-  game::MainMenuCanvas* menu = ui->mainMenuCanvas.Get();
-  if (menu && !menu->rects.empty()) Watch(menu->rects.back().Get(), ui->mainMenuPlayButton.Get(), dt);
-  for (game::RectTransformLerp* panel :
-       {ui->m_TapToContinueButtonContainer.Get(), ui->m_TapToExitButtonContainer.Get()})
-    if (panel) Watch(panel, panel->gameObject().GetComponent<platform::Button>(), dt);
+  // A player looks at what a tap did before the next one: what it sent away has slid off.
+  m_SinceTap += dt;
+  if (m_SinceTap < 0.8f) return false;
+  platform::Button* button = ChooseTap(engine, dt);
+  if (!button) return false;
+  m_SinceTap = 0.0f;
   const float h = static_cast<float>(platform::Screen::height());
-  for (auto& [panel, t] : m_Targets) {
-    platform::Button* button = t.button.Get();
-    if (!panel || !button || t.tapped || t.shownFor < 1.0f || !button->isActiveAndEnabled() ||
-        !button->IsInteractable())
-      continue;
-    const auto corners = button->gameObject().GetComponent<platform::RectTransform>()->worldCorners();
-    const Vec3 middle = (corners[0] + corners[2]) * 0.5f;  // lower-left origin
-    m_TapAt = Vec2(middle.x, h - middle.y);
-    Pointer(engine, 0, m_TapAt);
-    m_Releasing = button;
-    t.tapped = true;
-    return true;
-  }
-  return false;
+  const auto corners = button->gameObject().GetComponent<platform::RectTransform>()->worldCorners();
+  const Vec3 middle = (corners[0] + corners[2]) * 0.5f;  // lower-left origin
+  m_TapAt = Vec2(middle.x, h - middle.y);
+  Pointer(engine, 0, m_TapAt);
+  m_Releasing = button;
+  for (const Panel& p : m_Panels)
+    if (p.panel && button->transform().IsChildOf(&p.panel->transform())) m_Tapped.emplace_back(button, p.showings);
+  return true;
 }
 
 void Autopilot::Step(platform::Engine& engine) {

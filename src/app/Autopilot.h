@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -22,18 +24,27 @@ namespace app {
 /// path to the finish and tapping to jump inside jump zones.
 class Autopilot {
  public:
+  /// Also visit the skin screen (buy a random skin when it can be afforded, apply it) and
+  /// the country screen (pick a flag) before pressing play.
+  void SetShop(bool shop) { m_Shop = shop; }
+
   /// Queues this frame's pointer events; call before Engine::Frame.
   void Step(platform::Engine& engine);
 
  private:
-  // A button inside a sliding panel: tapped once per showing, after the slide has settled.
-  struct Target {
-    platform::Ref<platform::Button> button;
+  // A sliding panel as the player sees it: how long it has stood still in view, and how
+  // many times it came in (a button is tapped once per showing).
+  struct Panel {
+    platform::Ref<game::RectTransformLerp> panel;
     float shownFor = 0.0f;
-    bool tapped = false;
+    int showings = 0;
+    bool wasHidden = true;
+    uint64_t frame = 0;
   };
+  float Settled(game::RectTransformLerp* panel, float dt);
+  bool Ready(game::RectTransformLerp* panel, platform::Button* button, float dt);
+  platform::Button* ChooseTap(platform::Engine& engine, float dt);
   bool TapButtons(platform::Engine& engine);
-  void Watch(game::RectTransformLerp* panel, platform::Button* button, float dt);
 
   enum class Phase { Idle, Pressed, Steering, TapUp, TapDown, TapRelease };
   void Pointer(platform::Engine& engine, int type, const platform::Vec2& position);
@@ -44,7 +55,13 @@ class Autopilot {
   platform::Vec2 m_Press{0.0f};
   float m_SinceJump = 10.0f;
   platform::Ref<platform::Transform> m_Finish;
-  std::vector<std::pair<platform::Ref<game::RectTransformLerp>, Target>> m_Targets;
+  std::vector<Panel> m_Panels;
+  std::vector<std::pair<platform::Ref<platform::Button>, int>> m_Tapped;
+  float m_SinceTap = 10.0f;
+  bool m_Shop = false;
+  bool m_SkinsVisited = false;
+  bool m_FlagTapped = false;
+  bool m_FlagPicked = false;
   platform::Ref<platform::Button> m_Releasing;  // pressed last frame, released this one
   platform::Vec2 m_TapAt{0.0f};
 };

@@ -29,6 +29,7 @@ std::string HelpText() {
          "  --race              start the first stage directly\n"
          "  --autoplay          the autopilot steers the player (with --headless: prints a summary)\n"
          "  --stages K          stop after K stages\n"
+         "  --shop              with --autoplay: buy a skin when the coins allow, wear it, pick a flag, then play\n"
          "  --help              show this text\n";
 }
 
@@ -116,6 +117,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.race = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--shop") {
+      o.shop = true;
     } else if (a == "--stages") {
       o.stages = count("a number of stages", 1);
       if (!o.stages) return std::nullopt;
@@ -123,6 +126,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.shop && !o.autoplay) {
+    error = "--shop goes with --autoplay";
+    return std::nullopt;
   }
   if (!o.screenshots.empty() && !o.autoplay) {
     error = "--screenshots goes with --autoplay";

@@ -20,6 +20,7 @@ struct Options {
   std::string demo;         // a platform demo scene instead of the game
   bool race = false;        // start stage 1 directly
   bool autoplay = false;    // the human is steered by the autopilot
+  bool shop = false;        // the autopilot visits the skin and country screens first
   std::optional<int> stages;
 };
 

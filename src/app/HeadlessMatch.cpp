@@ -5,7 +5,8 @@
 
 namespace app {
 
-HeadlessMatch::HeadlessMatch(Opening opening) : m_Engine(std::make_unique<platform::Engine>()) {
+HeadlessMatch::HeadlessMatch(Opening opening, bool shop) : m_Engine(std::make_unique<platform::Engine>()) {
+  m_Autopilot.SetShop(shop);
   InstallGame(*m_Engine);
   m_Engine->Frame(kDt);  // first frame: counters, skins, nickname and flag load; the menu shows
   if (opening == Opening::Race) StartFirstStage(*m_Engine);

@@ -51,7 +51,7 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
-  HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu);
+  HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu, options.shop);
   const long long maxFrames = options.frames.value_or(60 * 60 * 30);
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 
 #include "characters/Player.h"
 #include "feedback/Podium.h"
+#include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/GameManager.h"
@@ -29,6 +30,9 @@ void MatchSummary::Attach() {
   gm->onStageFinalized.AddListener([this] { EndStage(); });
   if (game::BeginGameCountDown* cd = gm->beginGameCountDown.Get()) cd->onFinished.AddListener([this] { BeginStage(); });
   if (game::Podium* podium = gm->m_Podium.Get()) podium->onCeremonyFinished.AddListener([this] { CeremonyDone(); });
+  if (game::UIManager* ui = game::UIManager::Instance)
+    if (game::SelectSkinCanvas* skins = ui->selectSkinCanvas.Get())
+      skins->onSkinUnlocked.AddListener([this](int skin) { m_BoughtSkin = skin; });
 }
 
 void MatchSummary::ScreenShown(const std::string& name) {
@@ -137,6 +141,8 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"coins_paid", s.coinsPaid},
                            {"trophies_paid", s.trophiesPaid}});
   }
+  j["bought_skin"] = m_BoughtSkin >= 0 ? nlohmann::json(m_BoughtSkin) : nlohmann::json(nullptr);
+  j["skin"] = platform::Settings::GetInt(game::StoredKeys::kSkin, 0);
   j["coins"] = platform::Settings::GetInt(game::StoredKeys::kCoins, 0);
   j["trophies"] = platform::Settings::GetInt(game::StoredKeys::kTrophys, 0);
   j["total_games"] = platform::Settings::GetInt(game::StoredKeys::kTotalGames, 0);

@@ -70,6 +70,7 @@ class MatchSummary {
   int m_Knockouts = 0;
   int m_Crossed = 0;
   int m_Ceremonies = 0;
+  int m_BoughtSkin = -1;
   int m_CoinsBefore = 0;
   int m_TrophiesBefore = 0;
   const void* m_AttachedTo = nullptr;

@@ -144,6 +144,7 @@ int RunWindow(const Options& options) {
     engine.BuildSceneNow(0);
   }
   Autopilot autopilot;
+  autopilot.SetShop(options.shop);
 
   const int frames = options.frames.value_or(album ? 60 * 60 * 30 : screenshot && !album ? 60 : -1);
   const int stages = options.stages.value_or(1 << 20);

@@ -19,6 +19,22 @@ using platform::Vec4;
 
 const Vec4 CanvasKit::kInk(0.16f, 0.13f, 0.32f, 1.0f);
 
+namespace {
+
+// The pose templates of a parent's sliding panels live in one invisible first child that
+// covers the parent, so the panels themselves keep simple sibling places.
+RectTransform* PosesOf(platform::Scene& s, RectTransform& parent) {
+  for (platform::Transform* child : parent.transform().children())
+    if (child->gameObject().name == "Poses") return child->gameObject().GetComponent<RectTransform>();
+  RectTransform* poses = platform::CreateUIObject(s, "Poses", &parent);
+  poses->Stretch();
+  poses->gameObject().SetLayer(Layers::kUI);
+  poses->transform().SetSiblingIndex(0);
+  return poses;
+}
+
+}  // namespace
+
 RectTransform* CanvasKit::Root(platform::Scene& s, const std::string& name, int sortingOrder) {
   RectTransform* root = platform::CreateUIObject(s, name, nullptr);
   root->gameObject().SetLayer(Layers::kUI);
@@ -69,8 +85,9 @@ platform::Image* CanvasKit::Icon(platform::Scene& s, RectTransform* parent, std:
 
 RectTransformLerp* CanvasKit::Slider(platform::Scene& s, RectTransform* parent, const std::string& name, Vec2 anchor,
                                      Vec2 pivot, Vec2 shown, Vec2 hidden, Vec2 size, bool startShown, float time) {
-  RectTransform* show = Rect(s, name + " ShowPos", parent, anchor, pivot, shown, size);
-  RectTransform* hide = Rect(s, name + " HidePos", parent, anchor, pivot, hidden, size);
+  RectTransform* poses = PosesOf(s, *parent);
+  RectTransform* show = Rect(s, name + " ShowPos", poses, anchor, pivot, shown, size);
+  RectTransform* hide = Rect(s, name + " HidePos", poses, anchor, pivot, hidden, size);
   RectTransform* panel = Rect(s, name, parent, anchor, pivot, startShown ? shown : hidden, size);
   auto* lerp = panel->gameObject().AddComponent<RectTransformLerp>();
   lerp->rectTransform = panel;

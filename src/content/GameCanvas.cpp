@@ -9,6 +9,7 @@
 #include "content/Palette.h"
 #include "content/UISprites.h"
 #include "frontend/BumpScript.h"
+#include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
 #include "frontend/UIPulsation.h"
@@ -166,6 +167,12 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
   ui.trophyTxt = text;
   ui.trophysContainerBump = bump;
   ui.coinsContainer = Counter(s, root, "CoinsContainer", false, UISprites::Coin(), text, bump);
+  // The coin counter belongs to the main menu (third child), so the skin screen can borrow it.
+  if (MainMenuCanvas* menu = ui.mainMenuCanvas.Get()) {
+    ui.coinsContainer->gameObject().GetComponent<RectTransform>()->SetParent(
+        menu->gameObject().GetComponent<RectTransform>(), false);
+    ui.coinsContainer->transform().SetSiblingIndex(2);
+  }
   ui.coinsTxt = text;
   ui.coinsContainerBump = bump;
   platform::Ref<UIManager> uiRef(&ui);

@@ -11,9 +11,11 @@
 #include "content/Layers.h"
 #include "content/MenuScreens.h"
 #include "content/PodiumBuilder.h"
+#include "content/SelectionScreens.h"
 #include "content/SkinCatalogue.h"
 #include "content/StageTable.h"
 #include "content/UISprites.h"
+#include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
 #include "courses/ShadowDistance.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
@@ -102,7 +104,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   for (int index : flags.languageFlags)
     countries->countriesSprites.push_back(flags.sprites[static_cast<size_t>(index)]);
 
-  SkinCatalogue::AddTo(*directors, assets);
+  SkinsManager& skins = SkinCatalogue::AddTo(*directors, assets);
 
   // Cameras and light.
   GameObject* cameraObject = scene.CreateObject("MainCamera");
@@ -170,7 +172,8 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   gm->m_Podium = PodiumBuilder::Build(scene, stages.initialPlayersCount, indicator, podiumCamera);
   gm->m_PodiumCamera = podiumCamera;
 
-  MenuScreens::Build(scene, *ui, *countries, stages.initialPlayersCount);
+  const MenuScreens::Buttons menu = MenuScreens::Build(scene, *ui, *countries, stages.initialPlayersCount);
+  SelectionScreens::Build(scene, *ui, skins, *countries, assets, *menu.skins, *menu.flag);
   BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui);
   gm->beginGameCountDown = countdown;
   platform::Ref<GameManager> gmRef(gm);

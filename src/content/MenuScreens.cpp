@@ -8,6 +8,7 @@
 #include "content/LobbyCount.h"
 #include "content/Palette.h"
 #include "content/UISprites.h"
+#include "frontend/AutoRotate.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/MainMenu_PlayerContainer_AnimatorEvents.h"
 #include "frontend/RectTransformLerp.h"
@@ -29,6 +30,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -110,6 +112,22 @@ platform::Template FireworksTemplate() {
           }};
 }
 
+// A sunburst that turns behind the preview while a new skin is shown off.
+GameObject* RevealBackground(platform::Scene& s, platform::Transform& preview) {
+  GameObject* holder = s.CreateObject("ApplySkinRotatingBackground", &preview);
+  holder->transform().SetLocalPosition(Vec3(0.0f, 1.0f, -1.5f));
+  holder->transform().SetLocalRotation(platform::Euler(90.0f, 0.0f, 0.0f));  // its spin axis points at the camera
+  GameObject* spinner = s.CreateObject("Spin", &holder->transform());
+  spinner->AddComponent<AutoRotate>()->speed = 25.0f;
+  GameObject* face = s.CreateObject("Burst", &spinner->transform());
+  face->transform().SetLocalRotation(platform::Euler(-90.0f, 0.0f, 0.0f));
+  face->transform().SetLocalScale(Vec3(9.0f));
+  face->AddComponent<platform::SpriteRenderer>()->sprite = UISprites::Sunburst();
+  holder->SetLayerRecursively(Layers::kPreview);
+  holder->SetActive(false);
+  return holder;
+}
+
 void BuildPreview(platform::Scene& s, UIManager& ui) {
   GameObject* set = s.CreateObject("MenuPreview");
   set->transform().SetPosition(kPreviewAt);
@@ -150,6 +168,8 @@ void BuildPreview(platform::Scene& s, UIManager& ui) {
   ui.m_PlayerAnimator = dancer;
   ui.mainMenu_PlayerPreview_SkinRoot = &skin->transform();
 
+  ui.m_ApplySkinRotatingBackground = RevealBackground(s, set->transform());
+
   GameObject* fireworksAt = s.CreateObject("FireworksSpawn", &set->transform());
   fireworksAt->transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
   ui.m_MainMenuVictoryFireworksSpawnPosition = &fireworksAt->transform();
@@ -169,7 +189,7 @@ platform::Button* BigButton(platform::Scene& s, RectTransform* parent, const std
   return button;
 }
 
-void BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
+MenuScreens::Buttons BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   RectTransform* root = CanvasKit::Root(s, "MainMenuCanvas", 5);
   auto* menu = root->gameObject().AddComponent<MainMenuCanvas>();
   menu->countries = &countries;
@@ -190,7 +210,6 @@ void BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   platform::Image* flagFrame = CanvasKit::Panel(*flagButton, Vec4(1, 1, 1, 0.95f));
   auto* flag = flagButton->gameObject().AddComponent<platform::Button>();
   flag->targetGraphic = flagFrame;
-  flag->interactable = false;  // the country screen is not in the game yet
   menu->playerCountryImg = CanvasKit::Icon(s, flagButton, nullptr, Vec2(0.5f), Vec2(0), Vec2(130, 88));
   RectTransform* field =
       CanvasKit::Rect(s, "NicknameField", &row, Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0, 0), Vec2(670, 130));
@@ -216,11 +235,11 @@ void BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   pulse->amplitudeScale = 0.04f;
   platform::Button* skins =
       BigButton(s, &bar, "SkinsButton", "SKINS", Vec2(0.14f, 0.5f), Vec2(0), Vec2(250, 220), Palette::Get("lilac"), 60);
-  skins->interactable = false;
   ui.mainMenuPlayButton = play;
 
   menu->rects = {title, tag, bottom};
   ui.mainMenuCanvas = menu;
+  return {skins, flag};
 }
 
 // ---- the matchmaking lobby ----
@@ -292,10 +311,11 @@ void BuildLobby(platform::Scene& s, UIManager& ui, int slots) {
 
 }  // namespace
 
-void MenuScreens::Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players) {
+MenuScreens::Buttons MenuScreens::Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players) {
   BuildPreview(scene, ui);
-  BuildMainMenu(scene, ui, countries);
+  const Buttons buttons = BuildMainMenu(scene, ui, countries);
   BuildLobby(scene, ui, players);
+  return buttons;
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 
 namespace platform {
+class Button;
 class Scene;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -14,8 +15,13 @@ class UIManager;
 /// matchmaking lobby. Wires them into `ui`.
 class MenuScreens {
  public:
+  /// The menu's buttons that open the skin and country screens.
+  struct Buttons {
+    platform::Button* skins = nullptr;
+    platform::Button* flag = nullptr;
+  };
   /// `players` slots in the lobby, the human's own among them.
-  static void Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players);
+  static Buttons Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players);
 };
 
 }  // namespace game

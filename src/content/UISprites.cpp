@@ -128,4 +128,47 @@ std::shared_ptr<platform::Sprite> UISprites::DownArrow() {
   return s;
 }
 
+std::shared_ptr<platform::Sprite> UISprites::Lock() {
+  static auto s = Paint(96, 96, [](float x, float y) {
+    const float soft = 1.5f / 96;
+    const Vec4 ink(0.16f, 0.13f, 0.32f, 1.0f);
+    // The body: a rounded block; the shackle: a ring's upper half; a keyhole in the body.
+    const float bx = std::max(std::abs(x - 0.5f) - 0.26f, 0.0f), by = std::max(std::abs(y - 0.66f) - 0.18f, 0.0f);
+    const float body = Edge(0.06f - std::hypot(bx, by), soft);
+    const float r = std::hypot(x - 0.5f, y - 0.42f);
+    const float shackle = y < 0.5f ? std::min(Edge(0.24f - r, soft), Edge(r - 0.15f, soft)) : 0.0f;
+    const float hole = Edge(0.055f - std::hypot(x - 0.5f, y - 0.64f), soft);
+    const Vec4 gold(1.0f, 0.8f, 0.2f, std::max(body, shackle));
+    return Over(Vec4(ink.r, ink.g, ink.b, hole * body), gold);
+  });
+  return s;
+}
+
+std::shared_ptr<platform::Sprite> UISprites::Check() {
+  static auto s = Paint(96, 96, [](float x, float y) {
+    const float soft = 1.5f / 96;
+    // Distance to the two strokes of a tick, on a green disc.
+    auto segment = [](float px, float py, float ax, float ay, float bx, float by) {
+      const float vx = bx - ax, vy = by - ay;
+      const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+      return std::hypot(px - (ax + t * vx), py - (ay + t * vy));
+    };
+    const float d = std::min(segment(x, y, 0.28f, 0.52f, 0.44f, 0.68f), segment(x, y, 0.44f, 0.68f, 0.74f, 0.34f));
+    const float disc = Edge(0.48f - std::hypot(x - 0.5f, y - 0.5f), soft);
+    return Over(Vec4(1, 1, 1, Edge(0.07f - d, soft)), Vec4(0.35f, 0.85f, 0.4f, disc));
+  });
+  return s;
+}
+
+/// A soft sunburst of alternating wedges, for the reveal of a new skin.
+std::shared_ptr<platform::Sprite> UISprites::Sunburst() {
+  static auto s = Paint(256, 256, [](float x, float y) {
+    const float a = std::atan2(y - 0.5f, x - 0.5f);
+    const float wedge = std::sin(a * 12.0f) > 0.0f ? 1.0f : 0.0f;
+    const float fade = std::clamp(1.0f - std::hypot(x - 0.5f, y - 0.5f) * 2.0f, 0.0f, 1.0f);
+    return Vec4(1.0f, 0.95f, 0.7f, (0.35f + 0.45f * wedge) * fade);
+  });
+  return s;
+}
+
 }  // namespace game

@@ -22,6 +22,12 @@ class UISprites {
   static std::shared_ptr<platform::Sprite> TapHint();
   /// A rounded arrow pointing down, with a dark outline (the marker over the player).
   static std::shared_ptr<platform::Sprite> DownArrow();
+  /// A gold padlock (a locked skin).
+  static std::shared_ptr<platform::Sprite> Lock();
+  /// A white tick on a green disc (the current choice).
+  static std::shared_ptr<platform::Sprite> Check();
+  /// Pale wedges fading outwards (turns behind a newly unlocked skin).
+  static std::shared_ptr<platform::Sprite> Sunburst();
 };
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 #include "characters/Player.h"
 #include "cosmetics/SkinsGenerator.h"
+#include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
+#include "frontend/UISelectSkinItem.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
 #include "match/Utilities.h"
@@ -42,7 +44,11 @@ void SkinsManager::Start() {
   // in a skin that is not there.
   if (m_CurrentPlayerSkin < 0 || m_CurrentPlayerSkin >= count) m_CurrentPlayerSkin = m_DefaultPlayerSkin;
 
-  // The skin selection screen marks the current cell here once it exists.
+  if (UIManager* ui = UIManager::Instance)
+    if (SelectSkinCanvas* screen = ui->selectSkinCanvas.Get())
+      if (m_CurrentPlayerSkin < static_cast<int>(screen->skinItems.size()))
+        if (UISelectSkinItem* cell = screen->skinItems[static_cast<size_t>(m_CurrentPlayerSkin)].Get())
+          if (platform::GameObject* mark = cell->isCurrentSkinIndication.Get()) mark->SetActive(true);
 
   UpdatePlayerSkinUI();
   UpdatePlayerSkin();

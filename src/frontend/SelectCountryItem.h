@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+class GameObject;
+class Image;
+}  // namespace platform
+
+namespace game {
+
+class SelectCountryCanvas;
+
+/// One flag of the country screen, with its selection mark.
+class SelectCountryItem : public platform::Component {
+ public:
+  /// Its sprite names the country.
+  platform::Ref<platform::Image> countryImg;
+  platform::Ref<platform::GameObject> select;
+  platform::Ref<SelectCountryCanvas> selectCountryCanvas;
+
+  /// The cell's button.
+  void Click();
+};
+
+}  // namespace game

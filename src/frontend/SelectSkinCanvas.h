@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+class CanvasGroup;
+}
+
+namespace game {
+
+class RectTransformLerp;
+class UISelectSkinItem;
+
+/// The skin screen over the main menu: one cell per skin; wear an unlocked one, or spend
+/// the price on a random locked one and see it revealed on the dancing preview.
+class SelectSkinCanvas : public platform::Component {
+ public:
+  std::vector<platform::Ref<RectTransformLerp>> rects;
+  /// skinItems[i].m_SkinIdx is i.
+  std::vector<platform::Ref<UISelectSkinItem>> skinItems;
+  /// Its alpha tells whether an unlock is possible (the button stays tappable either way).
+  platform::Ref<platform::CanvasGroup> m_UnlockRandomBtnCG;
+
+  /// Opens the screen and takes the coin counter in.
+  void Show();
+  /// Closes the screen and gives the coin counter back to the main menu.
+  void Hide();
+  void UnlockRandomBtnClick();
+  void ApplyClicked();
+  void OnSkinSelect(UISelectSkinItem& sender);
+
+  /// Raised when a random unlock went through, with the skin it gave.
+  platform::Event<int> onSkinUnlocked;
+
+ private:
+  void MarkCurrent(int skin);
+};
+
+}  // namespace game
