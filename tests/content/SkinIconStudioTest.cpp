@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,12 +23,15 @@ namespace fs = std::filesystem;
 const fs::path kSkins = fs::path(TUMBLEMATES_ASSETS_DIR) / "skins";
 
 // How far a fresh icon may be from the committed one. Another Mesa version may round the
-// shading differently: a step or two on many pixels and a few edge pixels more. That keeps
-// the mean difference under 1 (every pixel one step off in each colour gives 0.75) and the
-// strongly changed pixels under 0.1 % (65 of 256 x 256). A stale icon breaks one of them:
-// a reshaped body left 0.6-1.1 % of the pixels strongly changed at a mean of only 0.5, and
-// a lighting or colour shift over the whole character lifts the mean past 1.
-constexpr double kMaxMeanPerChannel = 1.0;  // of 255
+// shading differently: a step or two on the character's pixels (a fifth of the picture;
+// all of them two steps off in every colour gives a mean of 0.3) and a few edge samples
+// flipped (65 pixels allowed, 0.1 %). Stale icons break one of the two bounds. A changed
+// part is a small, strong change the mean alone would miss: dark eyes instead of white ones
+// changed 0.42 % of the pixels strongly, a lighter limb paint 1.7 %, the rounder body
+// 0.6-1.1 %, all at means of 0.4-0.6. A broad shift changes no pixel strongly and shows in
+// the mean: the light 15 % dimmer gives 0.75-0.9 (5 % dimmer, 0.25-0.3, is let through:
+// too faint to matter in a menu cell).
+constexpr double kMaxMeanPerChannel = 0.5;  // of 255
 constexpr int kStrongStep = 32;             // of 255
 constexpr double kMaxStrongShare = 0.001;
 
