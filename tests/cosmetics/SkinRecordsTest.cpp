@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"LayerOutOfRange", "/skins/4/meshRenderers/0/layer", 40, "'layer' must be 0 to 31"}),
     [](const auto& info) { return info.param.name; });
 
-// The committed records and icons must be what the templates give now: re-run
-// skins_generator after changing a skin.
+// The committed records must be what the templates give now: re-run skins_generator after
+// changing a skin (and skin_icons, whose output the content tests compare).
 TEST_F(SkinRecords, CommittedFilesMatchTheTemplates) {
   generator->GenerateSkinsParameters();
   const fs::path recordsFile = kSkins / "skin_records.json";
