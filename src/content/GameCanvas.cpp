@@ -61,6 +61,9 @@ RectTransformLerp* Counter(platform::Scene& s, RectTransform* root, const std::s
   RectTransform* textRect = Rect(s, "Count", &panel, Vec2(0.5f), Vec2(0.5f), Vec2(45, 0), Vec2(190, 110));
   text = Label(s, textRect, "0", 64, Palette::Get("ink"), 0.0f);
   bump = panel.gameObject().AddComponent<BumpScript>();
+  // Rest is scale 1 at both ends: a counter that never bumped must still show.
+  bump->bumbScaleCurve = platform::AnimationCurve::Smooth({{0.0f, 1.0f}, {0.3f, 1.25f}, {1.0f, 1.0f}});
+  bump->bumbSpeed = 2.0f;
   return lerp;
 }
 

@@ -55,6 +55,10 @@ TEST_F(WholeMatch, AFreshInstallStoresItsNicknameAndCountryBeforeAnyTouch) {
   EXPECT_LT(n, 9999);
   EXPECT_EQ(FieldText(), name);
   EXPECT_TRUE(platform::Settings::HasKey("PlayerCountry"));
+  // The counters show on the menu (a bump at rest is scale 1).
+  for (auto* counter :
+       {game::UIManager::Instance->coinsContainer.Get(), game::UIManager::Instance->trophyContainer.Get()})
+    EXPECT_EQ(counter->transform().localScale(), platform::Vec3(1.0f));
 }
 
 TEST_F(WholeMatch, StoredNicknamesAreShownAsStoredAndSafely) {
