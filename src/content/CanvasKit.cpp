@@ -5,6 +5,7 @@
 #include "frontend/RectTransformLerp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -99,5 +100,20 @@ RectTransformLerp* CanvasKit::Slider(platform::Scene& s, RectTransform* parent, 
 }
 
 RectTransform& CanvasKit::RectOf(RectTransformLerp& l) { return *l.rectTransform.Get(); }
+
+platform::Button* CanvasKit::Tappable(RectTransform& r, platform::Image* graphic) {
+  auto* b = r.gameObject().AddComponent<platform::Button>();
+  b->targetGraphic = graphic;
+  return b;
+}
+
+platform::Button* CanvasKit::TextButton(platform::Scene& s, RectTransform* parent, const std::string& name,
+                                        const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size,
+                                        const Vec4& colour, float fontSize) {
+  RectTransform* r = Rect(s, name, parent, anchor, Vec2(0.5f), pos, size);
+  platform::Button* b = Tappable(*r, Panel(*r, colour));
+  Label(s, r, caption, fontSize, Vec4(1.0f), 8.0f);
+  return b;
+}
 
 }  // namespace game

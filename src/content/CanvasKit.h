@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 
 namespace platform {
+class Button;
 class Image;
 class Scene;
 class Sprite;
@@ -41,6 +42,12 @@ class CanvasKit {
                                    platform::Vec2 anchor, platform::Vec2 pivot, platform::Vec2 shown,
                                    platform::Vec2 hidden, platform::Vec2 size, bool startShown, float time = 0.45f);
   static platform::RectTransform& RectOf(RectTransformLerp& l);
+  /// Makes `r` tappable, tinting `graphic` while pressed.
+  static platform::Button* Tappable(platform::RectTransform& r, platform::Image* graphic);
+  /// A rounded, coloured button with a white caption.
+  static platform::Button* TextButton(platform::Scene& s, platform::RectTransform* parent, const std::string& name,
+                                      const std::string& caption, platform::Vec2 anchor, platform::Vec2 pos,
+                                      platform::Vec2 size, const platform::Vec4& colour, float fontSize);
 };
 
 }  // namespace game

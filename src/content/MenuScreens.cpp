@@ -178,17 +178,6 @@ void BuildPreview(platform::Scene& s, UIManager& ui) {
 
 // ---- the main menu ----
 
-platform::Button* BigButton(platform::Scene& s, RectTransform* parent, const std::string& name,
-                            const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size, const Vec4& colour,
-                            float fontSize) {
-  RectTransform* r = CanvasKit::Rect(s, name, parent, anchor, Vec2(0.5f), pos, size);
-  platform::Image* bg = CanvasKit::Panel(*r, colour);
-  auto* button = r->gameObject().AddComponent<platform::Button>();
-  button->targetGraphic = bg;
-  CanvasKit::Label(s, r, caption, fontSize, Vec4(1.0f), 8.0f);
-  return button;
-}
-
 MenuScreens::Buttons BuildMainMenu(platform::Scene& s, UIManager& ui, Countries& countries) {
   RectTransform* root = CanvasKit::Root(s, "MainMenuCanvas", 5);
   auto* menu = root->gameObject().AddComponent<MainMenuCanvas>();
@@ -226,15 +215,15 @@ MenuScreens::Buttons BuildMainMenu(platform::Scene& s, UIManager& ui, Countries&
   RectTransformLerp* bottom = CanvasKit::Slider(s, root, "BottomBar", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 120),
                                                 Vec2(0, -500), Vec2(1000, 300), true);
   RectTransform& bar = CanvasKit::RectOf(*bottom);
-  platform::Button* play =
-      BigButton(s, &bar, "PlayButton", "PLAY", Vec2(0.62f, 0.5f), Vec2(0), Vec2(560, 220), Palette::Get("green"), 110);
+  platform::Button* play = CanvasKit::TextButton(s, &bar, "PlayButton", "PLAY", Vec2(0.62f, 0.5f), Vec2(0),
+                                                 Vec2(560, 220), Palette::Get("green"), 110);
   auto* pulse = play->gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = play->gameObject().GetComponent<RectTransform>();
   pulse->ignoreOriginalPos = true;
   pulse->scaleCurve = platform::AnimationCurve::Smooth({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, true);
   pulse->amplitudeScale = 0.04f;
-  platform::Button* skins =
-      BigButton(s, &bar, "SkinsButton", "SKINS", Vec2(0.14f, 0.5f), Vec2(0), Vec2(250, 220), Palette::Get("lilac"), 60);
+  platform::Button* skins = CanvasKit::TextButton(s, &bar, "SkinsButton", "SKINS", Vec2(0.14f, 0.5f), Vec2(0),
+                                                  Vec2(250, 220), Palette::Get("lilac"), 60);
   ui.mainMenuPlayButton = play;
 
   menu->rects = {title, tag, bottom};

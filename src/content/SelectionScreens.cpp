@@ -34,20 +34,6 @@ using platform::Vec4;
 
 namespace {
 
-platform::Button* Tappable(RectTransform& r, platform::Image* graphic) {
-  auto* b = r.gameObject().AddComponent<platform::Button>();
-  b->targetGraphic = graphic;
-  return b;
-}
-
-platform::Button* TextButton(platform::Scene& s, RectTransform* parent, const std::string& name,
-                             const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size, const Vec4& colour) {
-  RectTransform* r = CanvasKit::Rect(s, name, parent, anchor, Vec2(0.5f), pos, size);
-  platform::Button* b = Tappable(*r, CanvasKit::Panel(*r, colour));
-  CanvasKit::Label(s, r, caption, 64, Vec4(1.0f), 7.0f);
-  return b;
-}
-
 // A grid container whose top-left corner is the layout's origin.
 RectTransform* Grid(platform::Scene& s, RectTransform* parent, Vec2 topLeft, Vec2 size) {
   RectTransform* grid = platform::CreateUIObject(s, "Grid", parent);
@@ -95,15 +81,15 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   }
 
   // Random unlock: its alpha tells whether it can be afforded; back closes the screen.
-  platform::Button* unlock =
-      TextButton(s, &p, "UnlockRandom", "", Vec2(0.62f, 0.0f), Vec2(0, 120), Vec2(560, 150), Palette::Get("green"));
+  platform::Button* unlock = CanvasKit::TextButton(s, &p, "UnlockRandom", "", Vec2(0.62f, 0.0f), Vec2(0, 120),
+                                                   Vec2(560, 150), Palette::Get("green"), 64);
   RectTransform& u = *unlock->gameObject().GetComponent<RectTransform>();
   CanvasKit::Icon(s, &u, UISprites::Coin(), Vec2(0.0f, 0.5f), Vec2(70, 0), Vec2(80, 80));
   RectTransform* priceRect = CanvasKit::Rect(s, "Price", &u, Vec2(0.5f), Vec2(0.5f), Vec2(40, 0), Vec2(420, 140));
   CanvasKit::Label(s, priceRect, "UNLOCK " + std::to_string(skins.m_SkinPrice), 58, Vec4(1.0f), 7.0f);
   screen->m_UnlockRandomBtnCG = unlock->gameObject().AddComponent<platform::CanvasGroup>();
-  platform::Button* back =
-      TextButton(s, &p, "Back", "BACK", Vec2(0.17f, 0.0f), Vec2(0, 120), Vec2(300, 150), Palette::Get("lilac"));
+  platform::Button* back = CanvasKit::TextButton(s, &p, "Back", "BACK", Vec2(0.17f, 0.0f), Vec2(0, 120), Vec2(300, 150),
+                                                 Palette::Get("lilac"), 64);
   platform::Ref<SelectSkinCanvas> ref(screen);
   unlock->onClick.AddPersistentListener([ref] {
     if (SelectSkinCanvas* c = ref.Get()) c->UnlockRandomBtnClick();
@@ -116,8 +102,8 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   // The reveal's way back: an apply button under the dancing preview.
   RectTransformLerp* apply = CanvasKit::Slider(s, root, "ApplySkin", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 140),
                                                Vec2(0, -400), Vec2(560, 200), false, 0.45f);
-  platform::Button* applyButton =
-      Tappable(CanvasKit::RectOf(*apply), CanvasKit::Panel(CanvasKit::RectOf(*apply), Palette::Get("green")));
+  platform::Button* applyButton = CanvasKit::Tappable(
+      CanvasKit::RectOf(*apply), CanvasKit::Panel(CanvasKit::RectOf(*apply), Palette::Get("green")));
   CanvasKit::Label(s, &CanvasKit::RectOf(*apply), "APPLY", 96, Vec4(1.0f), 8.0f);
   applyButton->onClick.AddPersistentListener([ref] {
     if (SelectSkinCanvas* c = ref.Get()) c->ApplyClicked();
@@ -156,8 +142,8 @@ void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::fil
     if (platform::Image* img = item->countryImg.Get()) img->sprite = countries.allSprites[static_cast<size_t>(c.index)];
     screen->countryItems.emplace_back(item);
   }
-  platform::Button* done =
-      TextButton(s, &p, "Done", "DONE", Vec2(0.5f, 0.0f), Vec2(0, 110), Vec2(420, 140), Palette::Get("green"));
+  platform::Button* done = CanvasKit::TextButton(s, &p, "Done", "DONE", Vec2(0.5f, 0.0f), Vec2(0, 110), Vec2(420, 140),
+                                                 Palette::Get("green"), 64);
   platform::Ref<SelectCountryCanvas> ref(screen);
   done->onClick.AddPersistentListener([ref] {
     if (SelectCountryCanvas* c = ref.Get()) c->Hide();
@@ -176,7 +162,7 @@ platform::Template SelectionScreens::SkinCell() {
             auto* r = root.AddComponent<RectTransform>();
             r->SetSizeDelta(Vec2(230, 250));
             auto* item = root.AddComponent<UISelectSkinItem>();
-            platform::Button* b = Tappable(*r, CanvasKit::Panel(*r, Vec4(1.0f, 1.0f, 1.0f, 0.95f)));
+            platform::Button* b = CanvasKit::Tappable(*r, CanvasKit::Panel(*r, Vec4(1.0f, 1.0f, 1.0f, 0.95f)));
             platform::Ref<UISelectSkinItem> ref(item);
             b->onClick.AddPersistentListener([ref] {
               if (UISelectSkinItem* i = ref.Get()) i->Click();
@@ -198,7 +184,7 @@ platform::Template SelectionScreens::CountryCell() {
             auto* r = root.AddComponent<RectTransform>();
             r->SetSizeDelta(Vec2(150, 110));
             auto* item = root.AddComponent<SelectCountryItem>();
-            platform::Button* b = Tappable(*r, CanvasKit::Panel(*r, Vec4(0.93f, 0.95f, 1.0f, 1.0f)));
+            platform::Button* b = CanvasKit::Tappable(*r, CanvasKit::Panel(*r, Vec4(0.93f, 0.95f, 1.0f, 1.0f)));
             platform::Ref<SelectCountryItem> ref(item);
             b->onClick.AddPersistentListener([ref] {
               if (SelectCountryItem* i = ref.Get()) i->Click();
