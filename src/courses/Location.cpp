@@ -1,5 +1,10 @@
 #include "courses/Location.h"
 
+#include "courses/Doors.h"
+#include "courses/FallingHexagon.h"
+#include "courses/HexagonPaths.h"
+#include "courses/Location003.h"
+#include "courses/RigidbodysVolley.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -15,10 +20,18 @@ void Location::Init() {
     m_RigidbodysPositions[i] = t.position();
     m_RigidbodysRotations[i] = t.rotation();
   }
+  for (auto& v : m_RigidbodysVolleys)
+    if (RigidbodysVolley* volley = v.Get()) volley->Init();
+  for (auto& d : m_Doors)
+    if (Doors* doors = d.Get()) doors->Init();
   m_IsInitialized = true;
 }
 
 void Location::ResetLocation() {
+  for (auto& v : m_RigidbodysVolleys)
+    if (RigidbodysVolley* volley = v.Get()) volley->Reset();
+  for (auto& d : m_Doors)
+    if (Doors* doors = d.Get()) doors->ResetDoors();
   for (size_t i = 0; i < m_Rigidbodys.size() && i < m_RigidbodysPositions.size(); ++i) {
     platform::Rigidbody* body = m_Rigidbodys[i].Get();
     if (!body) continue;
@@ -27,6 +40,19 @@ void Location::ResetLocation() {
     body->SetVelocity(platform::Vec3(0.0f));
     body->SetAngularVelocity(platform::Vec3(0.0f));
   }
+  for (auto& h : m_FallingHexagons)
+    if (FallingHexagon* tile = h.Get()) tile->ResetPosition();
+  if (!m_HexagonPaths.empty()) {
+    for (auto& p : m_HexagonPaths) {
+      HexagonPaths* paths = p.Get();
+      if (!paths) continue;
+      const bool down = paths->m_IsDownLevel;
+      paths->ResetPaths();
+      if (!down) paths->GeneratePaths();
+    }
+    if (HexagonPaths* first = m_HexagonPaths.front().Get()) first->RebuildNavMesh();
+  }
+  if (Location003* platforms = m_Location003.Get()) platforms->RandomizePlatforms();
 }
 
 }  // namespace game

@@ -14,10 +14,15 @@ class Transform;
 
 namespace game {
 
+class Doors;
+class FallingHexagon;
+class HexagonPaths;
+class Location003;
 class RespawnPoint;
+class RigidbodysVolley;
 
 /// One course: its id and root, where competitors start and come back, where bots head
-/// first, and the loose bodies put back before every later stage.
+/// first, and the obstacles put back into a fresh, re-drawn state before every later stage.
 class Location : public platform::Component {
  public:
   int m_LocationId = 0;
@@ -25,13 +30,19 @@ class Location : public platform::Component {
   std::vector<platform::Ref<platform::Transform>> m_SpawnPoints;
   std::vector<platform::Ref<RespawnPoint>> m_ReSpawnPoints;
   std::vector<BotControlPointsCollection> m_BotInitialControlPoints;
+  std::vector<platform::Ref<RigidbodysVolley>> m_RigidbodysVolleys;
   std::vector<platform::Ref<platform::Rigidbody>> m_Rigidbodys;
+  std::vector<platform::Ref<FallingHexagon>> m_FallingHexagons;
+  std::vector<platform::Ref<HexagonPaths>> m_HexagonPaths;
+  std::vector<platform::Ref<Doors>> m_Doors;
+  platform::Ref<Location003> m_Location003;
   bool m_IsInitialized = false;
 
   void Awake() override { Init(); }
-  /// Captures the start poses once; later calls do nothing.
+  /// Captures the start poses and prepares volleys and door walls once; later calls do nothing.
   void Init();
-  /// Puts the course back into its starting state for a new stage.
+  /// Re-arms the course for a new stage. Random draws come in a fixed order: door walls,
+  /// then hexagon paths, then platforms.
   void ResetLocation();
 
  private:

@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+class Rigidbody;
+}
+
+namespace game {
+
+/// One door of a door wall: the bodies it is made of and their captured poses.
+struct Door {
+  std::vector<platform::Ref<platform::Rigidbody>> m_Rigidbodys;
+
+  void Init();
+  /// Back to the captured pose, pushable, on `collisionLayer`.
+  void Reset(int collisionLayer);
+  /// Frozen in place on `collisionLayer`.
+  void SetAsHardDoor(int collisionLayer);
+
+ private:
+  std::vector<platform::Vec3> m_RigidbodysPositions;
+  std::vector<platform::Quat> m_RigidbodysRotations;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace platform {
+class NavMeshSurface;
+}
+
+namespace game {
+
+/// Every run-time navigation rebuild goes through here, so runs can report how many there
+/// were and how long the slowest took.
+class NavRebuilds {
+ public:
+  static void Rebuild(platform::NavMeshSurface* surface);
+  static int Count() { return s_Count; }
+  static double SlowestMs() { return s_SlowestMs; }
+  static void ResetStats() {
+    s_Count = 0;
+    s_SlowestMs = 0.0;
+  }
+
+ private:
+  static inline int s_Count = 0;
+  static inline double s_SlowestMs = 0.0;
+};
+
+}  // namespace game
