@@ -3,12 +3,17 @@
 #include "characters/AICharacterInput.h"
 #include "characters/Bot.h"
 #include "characters/BotJumpTriggerReceiver.h"
+#include "characters/ChangePuppetBehaviorModeTriggerReceiver.h"
 #include "characters/CharacterMobileJoystickInput.h"
 #include "characters/FellToTheLowerLevelTriggerReceiver.h"
 #include "characters/ForceChangeBotMovementDirectionTriggerReceiver.h"
+#include "characters/ImpulseColliderReceiver.h"
 #include "characters/Player.h"
+#include "characters/RagdollImpulseManager.h"
+#include "characters/SpeedTriggerReceiver.h"
 #include "content/CharacterAnimatorDriver.h"
 #include "content/Layers.h"
+#include "courses/InteractionTriggerReceiver.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "match/FinishTriggerReceiver.h"
 #include "match/KnockoutTriggerReceiver.h"
@@ -70,6 +75,11 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
     puppet->BuildRig();
     player->ragdollBehaviour = puppet;
     player->ragdollRig = puppet->rigRoot();
+    // Every body part shares one hit timer: a sweeper touching several parts lands once.
+    auto* impulses = root.AddComponent<RagdollImpulseManager>();
+    if (platform::GameObject* rig = player->ragdollRig.Get())
+      for (platform::Muscle* part : rig->GetComponentsInChildren<platform::Muscle>(true))
+        part->gameObject().AddComponent<ImpulseColliderReceiver>()->m_Manager = impulses;
     if (platform::Muscle* pelvis = puppet->muscle(platform::RagdollPart::Pelvis)) {
       player->m_PodiumRagdollImpulseTarget = &pelvis->gameObject();
       // While the body is down the capsule stays where it was hit: a body that tumbles off
@@ -92,6 +102,9 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
 
   root.AddComponent<FinishTriggerReceiver>()->m_Player = player;
   root.AddComponent<KnockoutTriggerReceiver>()->m_Player = player;
+  root.AddComponent<ChangePuppetBehaviorModeTriggerReceiver>()->m_Player = player;
+  root.AddComponent<SpeedTriggerReceiver>()->m_Player = player;
+  root.AddComponent<InteractionTriggerReceiver>();
   return *player;
 }
 
