@@ -1,12 +1,14 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Math.h"
 
 namespace platform {
 class GameObject;
+class Material;
 class Scene;
 }  // namespace platform
 
@@ -14,22 +16,31 @@ namespace game {
 
 class Location;
 
-/// Builds a course from its layout file: floors and obstacles with colliders, spawn groups,
-/// respawn points, the bot control-point graph, trigger volumes, off-mesh links, the finish
-/// arch and one navigation surface. Checks the layout first; a bad entry is a ContentError.
+/// Builds a course from its layout file: floors, obstacles (sweepers, door walls, volleys,
+/// random platforms, hexagon floors) with colliders, spawn groups, respawn points, the bot
+/// control-point graph, trigger volumes, off-mesh links, the finish arch and one navigation
+/// surface. Checks the layout first, then that every spawn group can reach the finish; a bad
+/// entry is a ContentError naming the file and the entry.
 class CourseBuilder {
  public:
-  /// How a block looks; the scene supplies it (rendering is optional, e.g. headless).
+  /// How things look; the scene supplies it (rendering is optional, e.g. in tests).
   struct Visuals {
-    std::function<void(platform::GameObject& block, const std::string& shape, const platform::Vec3& size,
+    /// `shape`: box, ramp, hexagon (size = corner-to-corner width, height, same), sphere,
+    /// pad, mark. The object's mesh renderer (if any) is added here.
+    std::function<void(platform::GameObject& object, const std::string& shape, const platform::Vec3& size,
                        const std::string& colour)>
         block;
     std::function<void(platform::GameObject& arch, float width, float height)> finishArch;
+    /// The shared material of a palette colour.
+    std::function<std::shared_ptr<platform::Material>(const std::string& colour)> material;
   };
 
   /// `competitors` is the most competitors a stage on this course can have.
   static Location* Build(platform::Scene& scene, const std::filesystem::path& file, int competitors,
                          const Visuals& visuals);
+  /// The same from the file's text; `fileName` names it in messages.
+  static Location* Parse(platform::Scene& scene, const std::string& text, const std::string& fileName,
+                         int competitors, const Visuals& visuals);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/Texture.h"
@@ -54,9 +55,42 @@ void Part(platform::GameObject& parent, const std::string& name, const Vec3& loc
 
 CourseBuilder::Visuals CourseVisuals::Make() {
   CourseBuilder::Visuals v;
-  v.block = [](platform::GameObject& block, const std::string&, const Vec3& size, const std::string& colour) {
-    platform::MeshRenderer::Add(block, platform::ProceduralMeshes::Box(size), SharedMaterial(colour));
+  v.block = [](platform::GameObject& block, const std::string& shape, const Vec3& size, const std::string& colour) {
+    if (shape == "hexagon") {
+      // The prism's top is at its origin; the tile's origin is the middle of its slab.
+      static std::map<std::pair<float, float>, std::shared_ptr<platform::Mesh>> prisms;
+      auto& mesh = prisms[{size.x, size.y}];
+      if (!mesh) {
+        mesh = platform::ProceduralMeshes::HexagonPrism(size.x * 0.5f - 0.06f, size.y, 0.08f);
+        for (Vec3& p : mesh->vertices()) p.y += size.y * 0.5f;
+        mesh->RecalculateBounds();
+      }
+      platform::MeshRenderer::Add(block, mesh, SharedMaterial(colour));
+    } else if (shape == "mark") {
+      // A raised ring on a revealed tile: a shape cue beside the colour.
+      Part(block, "Ring", Vec3(0.0f), Vec3(size.x, size.y, size.z * 0.25f), SharedMaterial(colour), false);
+      Part(block, "RingCross", Vec3(0.0f), Vec3(size.x * 0.25f, size.y, size.z), SharedMaterial(colour), false);
+    } else if (shape == "sphere") {
+      platform::MeshRenderer::Add(block, platform::ProceduralMeshes::Sphere(size.x * 0.5f, 16, 10),
+                                  SharedMaterial(colour));
+    } else if (shape == "pad") {
+      // A plate on the floor with two chevrons pointing down the course.
+      Part(block, "Plate", Vec3(0.0f, -size.y * 0.5f + 0.03f, 0.0f), Vec3(size.x, 0.06f, size.z), SharedMaterial(colour),
+           false);
+      for (int i = 0; i < 2; ++i)
+        for (int side = -1; side <= 1; side += 2) {
+          platform::GameObject* stripe = block.scene().CreateObject("Chevron", &block.transform());
+          stripe->transform().SetLocalPositionAndRotation(
+              Vec3(side * size.x * 0.15f, -size.y * 0.5f + 0.07f, (i - 0.5f) * size.z * 0.4f),
+              platform::Euler(0.0f, side * 40.0f, 0.0f));
+          platform::MeshRenderer::Add(*stripe, platform::ProceduralMeshes::Box(Vec3(size.x * 0.12f, 0.04f, size.z * 0.35f)),
+                                      SharedMaterial("white"));
+        }
+    } else {
+      platform::MeshRenderer::Add(block, platform::ProceduralMeshes::Box(size), SharedMaterial(colour));
+    }
   };
+  v.material = [](const std::string& colour) { return SharedMaterial(colour); };
   v.finishArch = [](platform::GameObject& arch, float width, float height) {
     const float post = 0.6f;
     Part(arch, "PostLeft", Vec3(-width / 2 + post / 2, height / 2, 0), Vec3(post, height, post), SharedMaterial("gold"),

@@ -2,6 +2,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
 
 namespace game {
 
@@ -17,14 +20,47 @@ class JsonFile {
                                      const std::string& entry);
   static int Int(const std::string& file, const nlohmann::json& object, const std::string& key,
                  const std::string& entry);
+  /// A finite number.
   static float Float(const std::string& file, const nlohmann::json& object, const std::string& key,
                      const std::string& entry);
+  /// A number in [min, max].
+  static float Float(const std::string& file, const nlohmann::json& object, const std::string& key,
+                     const std::string& entry, float min, float max);
   static bool Bool(const std::string& file, const nlohmann::json& object, const std::string& key,
                    const std::string& entry);
   static std::string String(const std::string& file, const nlohmann::json& object, const std::string& key,
                             const std::string& entry);
   static const nlohmann::json& Array(const std::string& file, const nlohmann::json& object, const std::string& key,
                                      const std::string& entry);
+
+  // Optional fields: the fallback when the key is absent; a present value of the wrong type
+  // is an error like for a required one.
+  static bool Has(const nlohmann::json& object, const std::string& key);
+  static int IntOr(const std::string& file, const nlohmann::json& object, const std::string& key,
+                   const std::string& entry, int fallback);
+  static float FloatOr(const std::string& file, const nlohmann::json& object, const std::string& key,
+                       const std::string& entry, float fallback, float min, float max);
+  static bool BoolOr(const std::string& file, const nlohmann::json& object, const std::string& key,
+                     const std::string& entry, bool fallback);
+  static std::string StringOr(const std::string& file, const nlohmann::json& object, const std::string& key,
+                              const std::string& entry, const std::string& fallback);
+  /// An empty list when the key is absent.
+  static const nlohmann::json& ArrayOr(const std::string& file, const nlohmann::json& object,
+                                       const std::string& key, const std::string& entry);
+
+  // Lists. `count` < 0 takes any length.
+  static std::vector<float> Floats(const std::string& file, const nlohmann::json& object, const std::string& key,
+                                   const std::string& entry, int count, float min, float max);
+  static std::vector<int> Ints(const std::string& file, const nlohmann::json& object, const std::string& key,
+                               const std::string& entry);
+  static std::vector<std::string> Strings(const std::string& file, const nlohmann::json& object,
+                                          const std::string& key, const std::string& entry);
+  /// [x, y, z], each in [min, max].
+  static platform::Vec3 Vector(const std::string& file, const nlohmann::json& object, const std::string& key,
+                               const std::string& entry, float min, float max);
+  /// The same for a list value that is not a field (an element of a list).
+  static std::vector<float> Numbers(const std::string& file, const nlohmann::json& value, const std::string& what,
+                                    const std::string& entry, int count, float min, float max);
 };
 
 }  // namespace game
