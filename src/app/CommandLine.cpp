@@ -30,6 +30,7 @@ std::string HelpText() {
          "  --autoplay          the autopilot steers the player (with --headless: prints a summary)\n"
          "  --stages K          stop after K stages\n"
          "  --shop              with --autoplay: buy a skin when the coins allow, wear it, pick a flag, then play\n"
+         "  --course ID         race stage 1 on the course with this id\n"
          "  --help              show this text\n";
 }
 
@@ -119,6 +120,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.autoplay = true;
     } else if (a == "--shop") {
       o.shop = true;
+    } else if (a == "--course") {
+      const std::optional<int> id = count("a course id", 1);
+      if (!id) return std::nullopt;
+      o.course = *id;
     } else if (a == "--stages") {
       o.stages = count("a number of stages", 1);
       if (!o.stages) return std::nullopt;

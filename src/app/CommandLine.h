@@ -22,6 +22,7 @@ struct Options {
   bool autoplay = false;    // the human is steered by the autopilot
   bool shop = false;        // the autopilot visits the skin and country screens first
   std::optional<int> stages;
+  int course = 0;  // a course id: stage 1 is raced there (0: the stage table's)
 };
 
 /// Parses argv; on a bad flag or value returns nothing and sets `error` to one clear line.

@@ -11,10 +11,12 @@
 
 namespace app {
 
-void InstallGame(platform::Engine& engine) {
+void InstallGame(platform::Engine& engine, int courseId) {
   game::GameScene::Configure(engine);
   const auto assets = game::GameScene::AssetsFolder();
-  engine.SetSceneBuilder(0, [assets](platform::Scene& scene) { game::GameScene::Build(scene, assets); });
+  engine.SetSceneBuilder(0, [assets, courseId](platform::Scene& scene) {
+    game::GameScene::Build(scene, assets, courseId);
+  });
   engine.BuildSceneNow(0);
 }
 

@@ -8,7 +8,8 @@ namespace app {
 
 /// Puts the game's scene into an engine: settings, the scene builder (index 0) and the
 /// first build. A bad content file throws game::ContentError.
-void InstallGame(platform::Engine& engine);
+/// `courseId` (0: the stage table's) is the course of stage 1.
+void InstallGame(platform::Engine& engine, int courseId = 0);
 
 /// The development shortcut past the menu and the lobby: the human's place is drawn in
 /// [1, 12), the roster is built, the menu makes way, the competitors are spawned, the

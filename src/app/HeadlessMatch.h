@@ -19,7 +19,7 @@ class HeadlessMatch {
   static constexpr float kDt = 1.0f / 60.0f;
   enum class Opening { Menu, Race };
 
-  explicit HeadlessMatch(Opening opening = Opening::Race, bool shop = false);
+  explicit HeadlessMatch(Opening opening = Opening::Race, bool shop = false, int courseId = 0);
   ~HeadlessMatch();
   HeadlessMatch(const HeadlessMatch&) = delete;
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;

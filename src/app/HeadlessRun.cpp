@@ -5,7 +5,9 @@
 #include "app/HeadlessMatch.h"
 #include "app/RaceTrace.h"
 #include "app/RunModes.h"
+#include "courses/Location.h"
 #include "match/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
@@ -28,6 +30,18 @@ int RunDemo(const Options& options) {
   return 0;
 }
 
+// A stage that never ended gets one line saying which, so a course that cannot be finished
+// is named instead of leaving an empty summary.
+void ReportUnfinishedStage(long long frames) {
+  game::GameManager* gm = game::GameManager::Instance;
+  if (!gm || gm->m_GameStages.empty()) return;
+  const game::Location* l = gm->m_CurrentLocation.Get();
+  const platform::GameObject* root = l ? l->m_RootGameObject.Get() : nullptr;
+  std::fprintf(stderr, "tumblemates: stage %d '%s' on course %d (%s) did not end within %lld frames\n",
+               gm->m_CurrentGameStageIdx + 1, gm->CurrentGameStage().m_Name.c_str(), l ? l->m_LocationId : 0,
+               root ? root->name.c_str() : "none", frames);
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -39,7 +53,7 @@ int RunHeadless(const Options& options) {
     if (options.demo.empty()) {
       // Frames of the game scene without anyone playing: the menu as it stands.
       platform::Engine engine;
-      InstallGame(engine);
+      InstallGame(engine, options.course);
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < *options.frames; ++i) engine.Frame(kDt);
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -51,7 +65,8 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
-  HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu, options.shop);
+  HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu, options.shop,
+                      options.course);
   const long long maxFrames = options.frames.value_or(60 * 60 * 30);
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
@@ -59,7 +74,7 @@ int RunHeadless(const Options& options) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::puts(match.summary().Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());
   const bool ended = match.summary().BackAtMenu() || match.summary().CeremoniesDone() >= stages;
-  if (!ended) std::fputs("tumblemates: the match did not end within the frame limit\n", stderr);
+  if (!ended) ReportUnfinishedStage(frames);
   return ended ? 0 : 1;
 }
 

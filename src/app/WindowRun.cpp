@@ -138,7 +138,7 @@ int RunWindow(const Options& options) {
     ~Unlisten() { game::UIManager::onScreenShown.RemoveListener(id); }
   } unlisten{listener};
   if (game) {
-    InstallGame(engine);
+    InstallGame(engine, options.course);
   } else {
     engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene); });
     engine.BuildSceneNow(0);

@@ -1,8 +1,12 @@
 #include "content/CourseBuilder.h"
 
+#include <algorithm>
+
 #include "content/ContentError.h"
 #include "content/CourseBuildContext.h"
 #include "content/JsonFile.h"
+#include "courses/FallingHexagon.h"
+#include "courses/HexagonPaths.h"
 #include "courses/Location.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -49,6 +53,36 @@ Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, 
     throw;
   }
   return c.location;
+}
+
+std::string CourseBuilder::WithHexagonNeighbours(platform::Scene& scene, const std::string& text,
+                                                const std::string& file, const Visuals& visuals) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw ContentError(file, "file", "is not valid JSON");
+  nlohmann::json floors = {{"hexFloors", JsonFile::ArrayOr(file, j, "hexFloors", "course")}};
+  for (auto& f : floors["hexFloors"])
+    if (f.is_object() && f.contains("tiles") && f["tiles"].is_array())
+      f["neighbours"] = nlohmann::json(f["tiles"].size(), nlohmann::json::array());
+  CourseBuildContext c{scene, file, floors, visuals, 0};
+  c.root = scene.CreateObject("Authoring");
+  c.surface = c.root->AddComponent<platform::NavMeshSurface>();
+  c.location = c.root->AddComponent<Location>();
+  BuildHexagonFloors(c);
+  for (size_t f = 0; f < c.location->m_HexagonPaths.size(); ++f) {
+    HexagonPaths* paths = c.location->m_HexagonPaths[f].Get();
+    paths->FindNearest();
+    nlohmann::json lists = nlohmann::json::array();
+    for (FallingHexagon* tile : paths->m_AllHexagons) {
+      nlohmann::json list = nlohmann::json::array();
+      for (FallingHexagon* n : tile->m_NearestHexagons)
+        list.push_back(std::find(paths->m_AllHexagons.begin(), paths->m_AllHexagons.end(), n) -
+                       paths->m_AllHexagons.begin());
+      lists.push_back(list);
+    }
+    j["hexFloors"][f]["neighbours"] = lists;
+  }
+  scene.Destroy(c.root);
+  return j.dump(1) + "\n";
 }
 
 }  // namespace game

@@ -61,7 +61,9 @@ CourseBuilder::Visuals CourseVisuals::Make() {
       static std::map<std::pair<float, float>, std::shared_ptr<platform::Mesh>> prisms;
       auto& mesh = prisms[{size.x, size.y}];
       if (!mesh) {
-        mesh = platform::ProceduralMeshes::HexagonPrism(size.x * 0.5f - 0.06f, size.y, 0.08f);
+        // A hair wider than the tile so that neighbours' bounds overlap (the bevel keeps a
+        // groove between their tops).
+        mesh = platform::ProceduralMeshes::HexagonPrism(size.x * 0.5f + 0.02f, size.y, 0.15f);
         for (Vec3& p : mesh->vertices()) p.y += size.y * 0.5f;
         mesh->RecalculateBounds();
       }

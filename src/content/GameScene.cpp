@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include <algorithm>
+
 #include "characters/Player.h"
 #include "content/CharacterTemplates.h"
 #include "content/ContentError.h"
@@ -81,8 +83,32 @@ void GameScene::Configure(platform::Engine& engine) {
   platform::ExecutionOrder::Set<PlayerCountryAndNicknameIndicator>(100);
 }
 
-void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
-  const StageTable stages = StageTable::Load(assets / "stages.json", {1});
+std::vector<fs::path> GameScene::CourseFiles(const fs::path& assets) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(assets / "courses", ec))
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) throw ContentError("courses", "folder", "holds no course file");
+  return files;
+}
+
+void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstCourse) {
+  // Stages name courses by id: the ids are the ones the course files carry.
+  const std::vector<fs::path> courseFiles = CourseFiles(assets);
+  std::vector<int> courseIds;
+  for (const fs::path& file : courseFiles) {
+    const int id = JsonFile::Int(file.filename().string(), JsonFile::Load(file), "id", "course");
+    if (std::find(courseIds.begin(), courseIds.end(), id) != courseIds.end())
+      throw ContentError(file.filename().string(), "course", "'id' " + std::to_string(id) + " is used by another course");
+    courseIds.push_back(id);
+  }
+  StageTable stages = StageTable::Load(assets / "stages.json", courseIds);
+  if (firstCourse != 0) {
+    if (std::find(courseIds.begin(), courseIds.end(), firstCourse) == courseIds.end())
+      throw ContentError("courses", "folder", "no course has the id " + std::to_string(firstCourse));
+    stages.stages.front().m_LocationId = firstCourse;
+  }
 
   GameObject* directors = scene.CreateObject("Directors");
   auto* gm = directors->AddComponent<GameManager>();
@@ -122,14 +148,15 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets) {
   // Shadows over the stretch of course a portrait view shows; farther ones would blur.
   scene.CreateObject("ShadowDistance")->AddComponent<ShadowDistance>()->shadowDistance = 60.0f;
 
-  // Courses.
-  platform::Ref<Location> first;
-  for (const fs::path& file : {assets / "courses" / "course1.json"}) {
-    Location* l = CourseBuilder::Build(scene, file, stages.initialPlayersCount, CourseVisuals::Make());
+  // Courses: only the first stage's is shown; the others wait hidden for their stage.
+  const CourseBuilder::Visuals visuals = CourseVisuals::Make();
+  for (const fs::path& file : courseFiles) {
+    Location* l = CourseBuilder::Build(scene, file, stages.initialPlayersCount, visuals);
     gm->m_Locations.emplace_back(l);
-    if (!first) first = l;
+    if (l->m_LocationId == stages.stages.front().m_LocationId) gm->m_CurrentLocation = l;
   }
-  gm->m_CurrentLocation = first;
+  for (auto& l : gm->m_Locations)
+    if (l.Get() != gm->m_CurrentLocation.Get()) l->m_RootGameObject->SetActive(false);
 
   gm->mainCamera = camera;
   gm->m_CameraController = follow;

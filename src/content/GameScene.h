@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -17,7 +18,10 @@ class GameScene {
   /// Engine-wide settings the scene relies on: the layer matrix and the execution order
   /// (the sound director's first frame runs before the UI director's).
   static void Configure(platform::Engine& engine);
-  static void Build(platform::Scene& scene, const std::filesystem::path& assets);
+  /// `firstCourse` (a course id, 0 for the table's own) is where stage 1 is raced.
+  static void Build(platform::Scene& scene, const std::filesystem::path& assets, int firstCourse = 0);
+  /// The course files of an assets folder, in name order.
+  static std::vector<std::filesystem::path> CourseFiles(const std::filesystem::path& assets);
   /// The assets folder next to the program, else the source tree's.
   static std::filesystem::path AssetsFolder();
 };
