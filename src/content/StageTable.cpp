@@ -12,9 +12,11 @@ StageTable StageTable::Load(const std::filesystem::path& path, const std::vector
   const nlohmann::json j = JsonFile::Load(path);
   StageTable t;
   t.initialPlayersCount = JsonFile::Int(file, j, "initialPlayersCount", "table");
-  t.playerSpeed = JsonFile::Float(file, j, "playerSpeed", "table");
-  t.botSpeed = JsonFile::Float(file, j, "botSpeed", "table");
-  t.noRagdollBotSpeed = JsonFile::Float(file, j, "noRagdollBotSpeed", "table");
+  // A runner at 0 m/s (or a thousand) never ends a race: speeds stay within what plays.
+  constexpr float kSlowest = 0.5f, kFastest = 30.0f;
+  t.playerSpeed = JsonFile::Float(file, j, "playerSpeed", "table", kSlowest, kFastest);
+  t.botSpeed = JsonFile::Float(file, j, "botSpeed", "table", kSlowest, kFastest);
+  t.noRagdollBotSpeed = JsonFile::Float(file, j, "noRagdollBotSpeed", "table", kSlowest, kFastest);
   // The human's place is drawn in [1, 12): the roster and the spawn points must reach it.
   if (t.initialPlayersCount < 12) throw ContentError(file, "table", "'initialPlayersCount' must be at least 12");
 

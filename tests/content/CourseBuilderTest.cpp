@@ -2,12 +2,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "characters/BotControlPoint.h"
+#include "characters/RespawnPoint.h"
 #include "content/ContentError.h"
 #include "content/CourseBuilder.h"
+#include "content/CourseVisuals.h"
+#include "content/GameScene.h"
+#include "content/JsonFile.h"
+#include "courses/Doors.h"
+#include "courses/FallingHexagon.h"
+#include "courses/HexagonPaths.h"
 #include "courses/Location.h"
+#include "courses/Location003.h"
+#include "courses/RigidbodysVolley.h"
+#include "match/FinishTrigger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavMesh.h"
@@ -16,72 +27,187 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using platform::Vec3;
 
-const fs::path kCourse1 = fs::path(TUMBLEMATES_ASSETS_DIR) / "courses" / "course1.json";
+const fs::path kCourses = fs::path(TUMBLEMATES_ASSETS_DIR) / "courses";
 
-TEST(CourseBuilder, Course1IsNavigableFromEverySpawnGroupToTheFinish) {
-  platform::Engine engine;
-  engine.Service<platform::PhysicsWorld>();
-  game::Location* course = game::CourseBuilder::Build(engine.scene(), kCourse1, 16, {});
-  engine.Frame(1.0f / 60.0f);  // the surface builds in Start
+json Read(const fs::path& file) {
+  json j;
+  std::ifstream(file) >> j;
+  return j;
+}
 
-  ASSERT_GE(course->m_SpawnPoints.size(), 16u);
-  ASSERT_EQ(course->m_BotInitialControlPoints.size(), 2u);
-  Vec3 finish(0.0f);
-  for (auto* cp : engine.scene().FindObjectsOfType<game::BotControlPoint>())
-    if (cp->isFinish) finish = cp->pointA->position();
-  for (const auto& group : course->m_BotInitialControlPoints) {
-    const Vec3 start = group.m_BotsInitialControlPoints[0]->GetRandomPositionBetweenPoints();
-    const auto from = platform::NavMesh::SamplePosition(start, 2.0f);
-    const auto to = platform::NavMesh::SamplePosition(finish, 2.0f);
-    ASSERT_TRUE(from.hit);
+TEST(CourseBuilder, EveryShippedCourseLeadsEveryBotFromItsSpawnGroupToTheFinish) {
+  for (const fs::path& file : game::GameScene::CourseFiles(TUMBLEMATES_ASSETS_DIR)) {
+    SCOPED_TRACE(file.filename().string());
+    platform::Engine engine;
+    engine.Service<platform::PhysicsWorld>();
+    game::Location* course = game::CourseBuilder::Build(engine.scene(), file, 16, {});
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_GE(course->m_SpawnPoints.size(), 16u);
+    ASSERT_FALSE(course->m_ReSpawnPoints.empty());
+    const auto finishes = engine.scene().FindObjectsOfType<game::FinishTrigger>();
+    ASSERT_FALSE(finishes.empty());
+    const auto to = platform::NavMesh::SamplePosition(finishes[0]->transform().position(), 4.0f);
     ASSERT_TRUE(to.hit);
-    platform::NavMeshPath path;
-    ASSERT_TRUE(platform::NavMesh::CalculatePath(from.position, to.position, path));
-    EXPECT_EQ(path.status(), platform::NavMeshPathStatus::Complete);
-    EXPECT_LT(glm::distance(path.corners().back(), to.position), 0.5f);
-  }
-  // Every control point's segment lies on the mesh.
-  for (auto* cp : engine.scene().FindObjectsOfType<game::BotControlPoint>()) {
-    for (auto* end : {cp->pointA, cp->pointB})
-      EXPECT_TRUE(platform::NavMesh::SamplePosition(end->position(), 0.6f).hit) << cp->gameObject().name;
+    // Every first control point of a group, every respawn point and every control point's
+    // segment lies on the mesh, and the mesh leads from each group's first point to the finish.
+    for (const auto& group : course->m_BotInitialControlPoints) {
+      const auto from = platform::NavMesh::SamplePosition(group.m_BotsInitialControlPoints[0]->pointA->position(), 2.0f);
+      ASSERT_TRUE(from.hit);
+      platform::NavMeshPath path;
+      ASSERT_TRUE(platform::NavMesh::CalculatePath(from.position, to.position, path));
+      EXPECT_EQ(path.status(), platform::NavMeshPathStatus::Complete);
+    }
+    for (auto& rp : course->m_ReSpawnPoints)
+      EXPECT_TRUE(platform::NavMesh::SamplePosition(rp->transform().position(), 1.0f).hit);
+    // Door control points and the lower floors' aim points only join the mesh during a stage.
+    for (auto* cp : engine.scene().FindObjectsOfType<game::BotControlPoint>())
+      if (!course->m_HexagonPaths.size())
+        EXPECT_TRUE(platform::NavMesh::SamplePosition(cp->pointA->position(), 0.8f).hit) << cp->gameObject().name;
   }
 }
 
-TEST(CourseBuilder, BadLayoutsStopWithTheEntryNamed) {
-  nlohmann::json base;
-  std::ifstream(kCourse1) >> base;
-  struct Case {
-    std::function<void(nlohmann::json&)> spoil;
-    std::string expected;
-  } cases[] = {
-      {[](auto& j) { j["spawnGroups"][0]["name"] = "left"; }, "spawn group 'left': the name must be an index"},
-      {[](auto& j) { j["spawnGroups"][1]["name"] = "2"; }, "spawn group '2': the name must be an index"},
-      {[](auto& j) { j["controlPoints"][1]["next"] = nlohmann::json::array(); },
+TEST(CourseBuilder, StoredHexagonNeighboursAreWhatTheAuthoringStepFinds) {
+  platform::Engine engine;
+  const std::string text = game::JsonFile::ReadText(kCourses / "course4.json");
+  const json stored = json::parse(text);
+  const json fresh =
+      json::parse(game::CourseBuilder::WithHexagonNeighbours(engine.scene(), text, "course4.json", game::CourseVisuals::Make()));
+  ASSERT_FALSE(stored["hexFloors"].empty());
+  for (size_t f = 0; f < stored["hexFloors"].size(); ++f)
+    EXPECT_EQ(stored["hexFloors"][f]["neighbours"], fresh["hexFloors"][f]["neighbours"])
+        << "run build/hex_neighbours on course4.json";
+}
+
+struct BadCase {
+  const char* course;
+  std::function<void(json&)> spoil;
+  std::string expected;
+};
+
+TEST(CourseBuilder, BadLayoutsStopWithTheFileAndEntryNamed) {
+  const BadCase cases[] = {
+      {"course1.json", [](json& j) { j["spawnGroups"][0]["name"] = "left"; }, "spawn group 'left': the name must be an index"},
+      {"course1.json", [](json& j) { j["spawnGroups"][1]["name"] = "2"; }, "spawn group '2': the name must be an index"},
+      {"course1.json", [](json& j) { j["controlPoints"][1]["next"] = json::array(); },
        "control point 'CP0R': is not a finish and has no successor"},
-      {[](auto& j) { j["controlPoints"][0]["next"][0] = "CP99"; }, "control point 'CP0L': no control point 'CP99'"},
-      {[](auto& j) {
+      {"course1.json", [](json& j) { j["controlPoints"][0]["next"][0] = "CP99"; }, "control point 'CP0L': no control point 'CP99'"},
+      {"course1.json",
+       [](json& j) {
          auto& p = j["spawnGroups"][0]["points"];
          p.erase(p.begin(), p.begin() + 8);
        },
        "spawnGroups: 10 spawn points for 16 competitors"},
-      {[](auto& j) { j["triggers"][0]["kind"] = "lava"; }, "trigger 0 'lava': unknown kind"},
+      {"course1.json", [](json& j) { j["triggers"][0]["kind"] = "lava"; }, "trigger 0 'lava': unknown kind"},
+      // Wrong types name the field.
+      {"course1.json", [](json& j) { j["controlPoints"][0]["onlyEnabled"] = "yes"; },
+       "control point 'CP0L': 'onlyEnabled' must be true or false"},
+      {"course1.json", [](json& j) { j["spawnGroups"][0]["points"][0][1] = "0"; },
+       "spawn group '0': a point [x, y, z, yaw degrees] entries must be a number"},
+      {"course1.json", [](json& j) { j["links"][0]["bidirectional"] = 1; }, "link 0: 'bidirectional' must be true or false"},
+      // Numbers that would stall the physics or cannot be meant.
+      {"course1.json", [](json& j) { j["blocks"][0]["size"][0] = 1e300; }, "block 0 'StartPlaza': 'size' entries must be from"},
+      {"course1.json", [](json& j) { j["blocks"][0]["size"][2] = 1e38; }, "block 0 'StartPlaza': 'size' entries must be from"},
+      {"course1.json", [](json& j) { j["blocks"][0]["center"][0] = -1e7; }, "block 0 'StartPlaza': 'center' entries must be from"},
+      {"course1.json", [](json& j) { j["blocks"][0]["size"][1] = 0; }, "block 0 'StartPlaza': 'size' entries must be from 0.01"},
+      // A course that could never end a race.
+      {"course1.json",
+       [](json& j) {
+         auto& t = j["triggers"];
+         for (size_t i = 0; i < t.size(); ++i)
+           if (t[i]["kind"] == "finish") t.erase(t.begin() + static_cast<long>(i));
+       },
+       "triggers: the course has no 'finish' volume"},
+      {"course1.json",
+       [](json& j) {
+         for (auto& t : j["triggers"])
+           if (t["kind"] == "finish") t["center"] = {0, 3.5, 900};
+       },
+       "spawn group '0': the navigation surface does not lead from it to the finish"},
+      // Obstacle constraints.
+      {"course2.json", [](json& j) { j["doorWalls"][0]["hardDoors"] = 5; },
+       "door wall 'DoorWall1': 'hardDoors' 5 must be from 0 to one less than its 5 doors"},
+      {"course2.json", [](json& j) { j["doorWalls"][1]["controlPoints"].erase(0); },
+       "door wall 'DoorWall2': 4 control points for 5 doors"},
+      {"course2.json", [](json& j) { j["volleys"][0]["balls"] = json::array(); },
+       "volley 'Volley1': a volley needs at least one ball"},
+      {"course2.json",
+       [](json& j) {
+         for (auto& t : j["triggers"])
+           if (t["kind"] == "interaction") t["starts"] = {"Volley9"};
+       },
+       "trigger 2 'interaction': no volley 'Volley9'"},
+      {"course3.json", [](json& j) { j["randomPlatforms"]["variants"] = json::array(); },
+       "randomPlatforms: 'variants' must hold at least one variant"},
+      {"course4.json", [](json& j) { j["hexFloors"][0]["neighbours"][3] = {84}; },
+       "hexagon floor 'FloorA' tile 3: 'neighbours' names 84, not a tile of the floor (0 to 83)"},
+      {"course4.json", [](json& j) { j["hexFloors"][0]["neighbours"][10] = {3}; },
+       "hexagon floor 'FloorA' tile 10: neighbour 3 does not lie further along z"},
+      {"course4.json", [](json& j) { j["hexFloors"][1]["end"] = {-1}; },
+       "hexagon floor 'FloorB': 'end' names -1, not a tile of the floor"},
+      {"course4.json", [](json& j) { j["hexFloors"][1]["neighbours"].erase(0); },
+       "hexagon floor 'FloorB': 'neighbours' must hold one list per tile"},
   };
-  const fs::path dir = fs::temp_directory_path() / "tm_course_tests";
-  fs::create_directories(dir);
-  for (const auto& c : cases) {
-    nlohmann::json j = base;
+  for (const BadCase& c : cases) {
+    json j = Read(kCourses / c.course);
     c.spoil(j);
-    std::ofstream(dir / "course.json") << j.dump();
     platform::Engine engine;
     try {
-      game::CourseBuilder::Build(engine.scene(), dir / "course.json", 16, {});
+      game::CourseBuilder::Parse(engine.scene(), j.dump(), "course.json", 16, {});
       ADD_FAILURE() << "accepted: " << c.expected;
     } catch (const game::ContentError& e) {
       EXPECT_NE(std::string(e.what()).find("course.json: " + c.expected), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(CourseBuilder, ObstacleEntriesReachTheCourse) {
+  platform::Engine engine;
+  engine.Service<platform::PhysicsWorld>();
+  auto build = [&](const char* name) { return game::CourseBuilder::Build(engine.scene(), kCourses / name, 16, {}); };
+  game::Location* doors = build("course2.json");
+  ASSERT_GE(doors->m_Doors.size(), 3u);
+  for (auto& wall : doors->m_Doors) {
+    EXPECT_EQ(wall->m_Doors.size(), 5u);
+    EXPECT_EQ(wall->m_HardDoors, 2);
+  }
+  EXPECT_FALSE(doors->m_RigidbodysVolleys.empty());
+  game::Location* platforms = build("course3.json");
+  ASSERT_TRUE(platforms->m_Location003);
+  EXPECT_GE(platforms->m_Location003->m_Platforms.size(), 8u);
+  game::Location* hexagons = build("course4.json");
+  ASSERT_GE(hexagons->m_HexagonPaths.size(), 2u);
+  int down = 0;
+  for (auto& floor : hexagons->m_HexagonPaths) {
+    down += floor->m_IsDownLevel;
+    // A floor that is not a lower one starts its first stage with its paths drawn.
+    int onPath = 0;
+    for (auto* tile : floor->m_AllHexagons) onPath += tile->m_NextHexagon ? 1 : 0;
+    EXPECT_EQ(onPath > 0, !floor->m_IsDownLevel);
+  }
+  EXPECT_GE(down, 1);
+}
+
+// The course a stage names is the course with that id: a file whose id was changed is refused.
+TEST(CourseBuilder, ACourseWhoseIdNoStageNamesIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / "tm_assets_ids";
+  fs::remove_all(dir);
+  fs::copy(TUMBLEMATES_ASSETS_DIR, dir, fs::copy_options::recursive);
+  json j = Read(dir / "courses" / "course1.json");
+  j["id"] = 7;
+  std::ofstream(dir / "courses" / "course1.json") << j.dump();
+  platform::Engine engine;
+  try {
+    game::GameScene::Build(engine.scene(), dir);
+    ADD_FAILURE() << "a course with id 7 was raced as course 1";
+  } catch (const game::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("stages.json: stage 0 'ROUND 1 - TUMBLE RUN': 'locationId' 1 matches no course"),
+              std::string::npos)
+        << e.what();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -30,11 +30,17 @@ std::string Stage(int left, bool last, int location = 1) {
          R"(, "winCoins": 50, "loseCoins": 10, "winTrophys": 0, "loseTrophys": 0})";
 }
 
-TEST(StageTable, ShippedTableLoads) {
-  const auto t = game::StageTable::Load(fs::path(TUMBLEMATES_ASSETS_DIR) / "stages.json", {1});
-  ASSERT_GE(t.stages.size(), 1u);
-  EXPECT_TRUE(t.stages.back().m_IsLastStage);
+TEST(StageTable, ShippedTableRacesFourCoursesWithRisingRewards) {
+  const auto t = game::StageTable::Load(fs::path(TUMBLEMATES_ASSETS_DIR) / "stages.json", {1, 2, 3, 4});
+  ASSERT_EQ(t.stages.size(), 4u);
   EXPECT_EQ(t.initialPlayersCount, 16);
+  const int left[] = {12, 8, 4, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(t.stages[i].m_LocationId, i + 1);
+    EXPECT_EQ(t.stages[i].m_LeftPlayers, left[i]);
+    if (i) EXPECT_GT(t.stages[i].m_WinCoins, t.stages[i - 1].m_WinCoins);
+  }
+  EXPECT_TRUE(t.stages.back().m_IsLastStage);
 }
 
 TEST(StageTable, BadEntriesStopWithAMessageNamingFileAndEntry) {
@@ -48,6 +54,15 @@ TEST(StageTable, BadEntriesStopWithAMessageNamingFileAndEntry) {
       {Table(Stage(8, false)), "the last stage must have 'isLastStage' true"},
       {Table(R"({"name": "S"})"), "stage 0: missing field 'leftPlayers'"},
       {"{ not json", "stages.json: file: is not valid JSON"},
+      // Speeds that could never end a race.
+      {R"({"initialPlayersCount": 16, "playerSpeed": 0, "botSpeed": 5, "noRagdollBotSpeed": 5, "stages": []})",
+       "table: 'playerSpeed' must be from 0.5 to 30"},
+      {R"({"initialPlayersCount": 16, "playerSpeed": 6, "botSpeed": -5, "noRagdollBotSpeed": 5, "stages": []})",
+       "table: 'botSpeed' must be from 0.5 to 30"},
+      {R"({"initialPlayersCount": 16, "playerSpeed": 6, "botSpeed": 5, "noRagdollBotSpeed": 1e30, "stages": []})",
+       "table: 'noRagdollBotSpeed' must be from 0.5 to 30"},
+      {R"({"initialPlayersCount": 16, "playerSpeed": "fast", "botSpeed": 5, "noRagdollBotSpeed": 5, "stages": []})",
+       "table: 'playerSpeed' must be a number"},
   };
   for (const auto& c : cases) {
     const fs::path p = WriteTemp("stages.json", c.text);
