@@ -1,8 +1,17 @@
-// The headless stage on course 1 (16 competitors, spawn limit 8): simulated seconds per
-// wall second on one core, and where a 60 Hz frame goes.
+// The headless stage on each course (16 competitors, spawn limit 8): simulated seconds per
+// wall second on one core, where a 60 Hz frame goes and the slowest frame; and the
+// navigation rebuild of a hexagon path inserted mid-race.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "app/HeadlessMatch.h"
+#include "courses/FallingHexagon.h"
+#include "courses/HexagonPaths.h"
+#include "courses/Location.h"
+#include "courses/NavRebuilds.h"
+#include "match/GameManager.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -11,19 +20,21 @@
 
 static void BM_HeadlessStage(benchmark::State& state) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
-  double sim = 0, physics = 0, update = 0, animation = 0, other = 0;
+  double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0;
+  game::NavRebuilds::ResetStats();
   long long frames = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
     platform::Random::InitState(seed++);
     platform::Settings::Store().OpenInMemory();
-    auto match = std::make_unique<app::HeadlessMatch>();
+    auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false,
+                                                      static_cast<int>(state.range(0)));
     platform::Engine& engine = match->engine();
     engine.SetProfiling(true);
     const double start = platform::Time::time();
     state.ResumeTiming();
-    match->Run(1, 60 * 240);
+    match->Run(1, 60 * 240, [&](long long) {});
     state.PauseTiming();
     const auto& p = engine.profile();
     sim += platform::Time::time() - start;
@@ -32,6 +43,7 @@ static void BM_HeadlessStage(benchmark::State& state) {
     update += p.update;
     animation += p.animation;
     other += p.input + p.late + p.render + p.endOfFrame;
+    if (!match->summary().stages().empty()) slowest = std::max(slowest, match->summary().stages().back().maxFrameMs);
     match.reset();
     state.ResumeTiming();
   }
@@ -42,5 +54,37 @@ static void BM_HeadlessStage(benchmark::State& state) {
   state.counters["ms_update_nav_and_logic"] = 1e3 * update / static_cast<double>(frames);
   state.counters["ms_animation"] = 1e3 * animation / static_cast<double>(frames);
   state.counters["ms_other"] = 1e3 * other / static_cast<double>(frames);
+  state.counters["max_frame_ms"] = slowest;
+  state.counters["nav_rebuilds"] = game::NavRebuilds::Count();
+  state.counters["slowest_rebuild_ms"] = game::NavRebuilds::SlowestMs();
 }
-BENCHMARK(BM_HeadlessStage)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_HeadlessStage)->ArgName("course")->DenseRange(1, 4)->Unit(benchmark::kSecond)->Iterations(3);
+
+// A competitor's first touch of the lower hexagon floor: one path grown across it and the
+// navigation brought up to date (only the tiles the new path touches are rebuilt).
+static void BM_HexagonPathInsert(benchmark::State& state) {
+  platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
+  platform::Random::InitState(7);
+  platform::Settings::Store().OpenInMemory();
+  app::HeadlessMatch match(app::HeadlessMatch::Opening::Race, false, 4);
+  game::HexagonPaths* lower = nullptr;
+  for (auto& l : game::GameManager::Instance->m_CurrentLocation->m_HexagonPaths)
+    if (l->m_IsDownLevel) lower = l.Get();
+  const auto& tiles = lower->m_AllHexagons;
+  platform::NavMeshSurface* surface = lower->m_NavmeshSurface.Get();
+  size_t next = 0;
+  double tilesRebuilt = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lower->ResetPaths();
+    lower->RebuildNavMesh();
+    game::FallingHexagon* tile = tiles[(next++ * 7) % (tiles.size() / 2)];
+    state.ResumeTiming();
+    lower->InsertPath(tile);
+    state.PauseTiming();
+    tilesRebuilt += surface->navMeshData().lastRebuiltTileCount();
+    state.ResumeTiming();
+  }
+  state.counters["tiles_rebuilt"] = tilesRebuilt / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HexagonPathInsert)->Unit(benchmark::kMillisecond)->Iterations(40);

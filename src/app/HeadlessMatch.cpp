@@ -1,5 +1,7 @@
 #include "app/HeadlessMatch.h"
 
+#include <chrono>
+
 #include "app/GameSession.h"
 #include "platform/core/Engine.h"
 
@@ -19,8 +21,9 @@ long long HeadlessMatch::StepUntil(const std::function<bool()>& done, long long 
   long long frames = 0;
   while (frames < maxFrames && !done()) {
     m_Autopilot.Step(*m_Engine);
+    const auto start = std::chrono::steady_clock::now();
     m_Engine->Frame(kDt);
-    m_Summary.AfterFrame();
+    m_Summary.AfterFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++frames;
     if (afterFrame) afterFrame(frames);
   }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "characters/Bot.h"
 #include "characters/Player.h"
+#include "courses/NavRebuilds.h"
 #include "feedback/Podium.h"
 #include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
@@ -12,6 +14,7 @@
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
 
 namespace app {
@@ -26,7 +29,11 @@ void MatchSummary::Attach() {
   game::GameManager* gm = game::GameManager::Instance;
   if (!gm || m_AttachedTo == gm) return;
   m_AttachedTo = gm;
-  gm->onPlayerKnockedOut.AddListener([this](const game::PlayerInfo&) { ++m_Knockouts; });
+  gm->onPlayerKnockedOut.AddListener([this](const game::PlayerInfo& p) {
+    ++m_Knockouts;
+    m_KnockedOut.insert(p.m_Id);
+  });
+  m_NavRebuildsBefore = game::NavRebuilds::Count();
   gm->onStageFinalized.AddListener([this] { EndStage(); });
   if (game::BeginGameCountDown* cd = gm->beginGameCountDown.Get()) cd->onFinished.AddListener([this] { BeginStage(); });
   if (game::Podium* podium = gm->m_Podium.Get()) podium->onCeremonyFinished.AddListener([this] { CeremonyDone(); });
@@ -55,6 +62,8 @@ void MatchSummary::BeginStage() {
   for (const auto& p : gm->m_CurrentStagePlayersInfos) m_Current.competitors.push_back(p.m_Id);
   m_Knockouts = 0;
   m_Crossed = 0;
+  m_KnockedOut.clear();
+  m_Still.clear();
   m_RaceStart = platform::Time::time();
   m_Racing = true;
 }
@@ -76,6 +85,10 @@ void MatchSummary::EndStage() {
   m_Current.humanQualified = gm->IsPlayerQualified();
   m_Current.knockouts = m_Knockouts;
   m_Current.crossed = m_Crossed;
+  m_Current.distinctKnockedOut = static_cast<int>(m_KnockedOut.size());
+  // The course reset before a stage rebuilds too: counted with the stage it prepares.
+  m_Current.navRebuilds = game::NavRebuilds::Count() - m_NavRebuildsBefore;
+  m_NavRebuildsBefore = game::NavRebuilds::Count();
   m_Current.simSeconds = platform::Time::time() - m_RaceStart;
   m_Stages.push_back(m_Current);
   m_CoinsBefore = gm->m_CurrentCoins;
@@ -108,10 +121,24 @@ int MatchSummary::TrophiesPaid() const {
   return sum;
 }
 
-void MatchSummary::AfterFrame() {
+void MatchSummary::AfterFrame(double frameMs) {
+  game::GameManager* gm = game::GameManager::Instance;
+  if (!gm || !m_Racing) return;
   // Finalisation appends the competitors who never crossed; the count before it is the finishers.
-  if (game::GameManager* gm = game::GameManager::Instance; gm && m_Racing)
-    m_Crossed = static_cast<int>(gm->m_FinishedPlayers.size());
+  m_Crossed = static_cast<int>(gm->m_FinishedPlayers.size());
+  m_Current.maxFrameMs = std::max(m_Current.maxFrameMs, frameMs);
+  const double now = platform::Time::time();
+  for (auto& ref : gm->bots) {
+    game::Bot* bot = ref.Get();
+    if (!bot || !bot->isGameStarted || bot->isFinished) continue;
+    game::Player* p = bot->playerComponent.Get();
+    if (!p || p->aboutToDestroy) continue;
+    const platform::Vec3 at = bot->transform().position();
+    Still& s = m_Still[p->m_CurrentPlayerInfo.m_Id];
+    // A respawned bot is a new body: its stand-still starts afresh.
+    if (s.body != bot || glm::distance(at, s.anchor) > 0.2f) s = {at, now, bot};
+    m_Current.longestStill = std::max(m_Current.longestStill, now - s.since);
+  }
 }
 
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {
@@ -136,6 +163,10 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"human_qualified", s.humanQualified},
                            {"knockouts", s.knockouts},
                            {"crossed_finish", s.crossed},
+                           {"distinct_knocked_out", s.distinctKnockedOut},
+                           {"longest_still_seconds", std::round(s.longestStill * 100.0) / 100.0},
+                           {"nav_rebuilds", s.navRebuilds},
+                           {"max_frame_ms", std::round(s.maxFrameMs * 100.0) / 100.0},
                            {"sim_seconds", std::round(s.simSeconds * 1000.0) / 1000.0},
                            {"podium", podium},
                            {"coins_paid", s.coinsPaid},

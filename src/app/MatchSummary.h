@@ -1,9 +1,13 @@
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Engine;
@@ -23,8 +27,9 @@ class MatchSummary {
 
   /// Hooks into the director, the countdown and the podium of the scene now built.
   void Attach();
-  /// Call once per frame after Engine::Frame (counts who has crossed the finish so far).
-  void AfterFrame();
+  /// Call once per frame after Engine::Frame with that frame's wall time (counts who has
+  /// crossed the finish so far, watches for bots standing still).
+  void AfterFrame(double frameMs = 0.0);
   int StagesFinalized() const { return static_cast<int>(m_Stages.size()); }
   /// Podium ceremonies that have paid their rewards.
   int CeremoniesDone() const { return m_Ceremonies; }
@@ -40,7 +45,7 @@ class MatchSummary {
 
   std::string Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const;
 
- private:
+ public:
   struct Stage {
     int index = 0;
     std::string name;
@@ -54,7 +59,20 @@ class MatchSummary {
     int crossed = 0;
     int coinsPaid = 0;
     int trophiesPaid = 0;
+    int distinctKnockedOut = 0;
+    double longestStill = 0.0;
+    int navRebuilds = 0;
+    double maxFrameMs = 0.0;
     double simSeconds = 0.0;
+  };
+  const std::vector<Stage>& stages() const { return m_Stages; }
+
+ private:
+  /// Where a bot was last seen moving and since when it has stayed within reach of it.
+  struct Still {
+    platform::Vec3 anchor{0.0f};
+    double since = 0.0;
+    const void* body = nullptr;
   };
   void BeginStage();
   void EndStage();
@@ -75,6 +93,9 @@ class MatchSummary {
   int m_TrophiesBefore = 0;
   const void* m_AttachedTo = nullptr;
   platform::Event<const std::string&>::ListenerId m_ScreenListener = 0;
+  std::set<int> m_KnockedOut;
+  std::map<int, Still> m_Still;
+  int m_NavRebuildsBefore = 0;
 };
 
 }  // namespace app

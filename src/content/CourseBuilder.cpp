@@ -31,9 +31,18 @@ Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, 
   c.root = scene.CreateObject("Course " + std::to_string(id) + " " + name);
   c.surface = c.root->AddComponent<platform::NavMeshSurface>();
   c.surface->buildOnStart = true;
+  // A course may coarsen its navigation (a floor rebuilt mid-race must rebuild fast).
+  if (JsonFile::Has(j, "navigation")) {
+    const auto& n = JsonFile::Field(file, j, "navigation", "course");
+    c.surface->settings.voxelSize = JsonFile::FloatOr(file, n, "voxelSize", "navigation", c.surface->settings.voxelSize, 0.05f, 1.0f);
+    c.surface->settings.tileSize = JsonFile::IntOr(file, n, "tileSize", "navigation", c.surface->settings.tileSize);
+    if (c.surface->settings.tileSize < 8 || c.surface->settings.tileSize > 256)
+      throw ContentError(file, "navigation", "'tileSize' must be from 8 to 256 voxels");
+  }
   c.location = c.root->AddComponent<Location>();
   c.location->m_LocationId = id;
   c.location->m_RootGameObject = c.root;
+  c.location->m_NavmeshSurface = c.surface;
   try {
     BuildBlocks(c);
     BuildControlPoints(c);

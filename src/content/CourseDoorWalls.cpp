@@ -40,8 +40,6 @@ void BuildDoorWalls(CourseBuildContext& c) {
       go->AddComponent<platform::BoxCollider>(platform::Vec3(0.0f), size);
       auto* body = go->AddComponent<platform::Rigidbody>();
       body->SetMass(JsonFile::FloatOr(c.file, doors[i], "mass", doorEntry, 6.0f, 0.1f, 10000.0f));
-      // Bots are steered by the doors' control points; the mesh runs through every door.
-      go->AddComponent<platform::NavMeshModifier>()->ignoreFromBuild = true;
       c.Look(*go, "box", size, colour);
       Door door;
       door.m_Rigidbodys.emplace_back(body);

@@ -1,6 +1,7 @@
 #include "content/ContentError.h"
 #include "content/CourseBuildContext.h"
 #include "content/JsonFile.h"
+#include "content/Layers.h"
 #include "courses/FallingHexagon.h"
 #include "courses/HexagonPaths.h"
 #include "courses/Location.h"
@@ -75,6 +76,7 @@ void BuildHexagonFloors(CourseBuildContext& c) {
       const auto p = JsonFile::Numbers(c.file, tiles[i], "a tile [x, y, z] (its top centre)", entry, 3,
                                        -CourseLimits::kCoordinate, CourseLimits::kCoordinate);
       GameObject* go = c.scene.CreateObject("Hexagon", &floor->transform());
+      go->SetLayer(Layers::kHexagon);
       // The tile's origin is the middle of its slab; the listed point is its top.
       go->transform().SetPosition(Vec3(p[0], p[1], p[2]) + lift);
       auto* tile = go->AddComponent<FallingHexagon>();
@@ -90,7 +92,8 @@ void BuildHexagonFloors(CourseBuildContext& c) {
       tile->m_NavMeshModifier = go->AddComponent<platform::NavMeshModifier>();
       // A touch is a character within a few centimetres above the top.
       c.TriggerBox(*go, "Touch", go->transform().position() + Vec3(0.0f, height * 0.5f + 0.15f, 0.0f),
-                   Vec3(box.x - 0.1f, 0.3f, box.z - 0.1f));
+                      Vec3(box.x - 0.1f, 0.3f, box.z - 0.1f))
+          ->SetLayer(Layers::kHexagon);
       c.Look(*go, "hexagon", Vec3(radius * 2.0f, height, radius * 2.0f), colour);
       tile->m_MeshRenderer = go->GetComponent<platform::MeshRenderer>();
       GameObject* mark = c.scene.CreateObject("RevealMark", &go->transform());

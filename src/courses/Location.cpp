@@ -4,8 +4,10 @@
 #include "courses/FallingHexagon.h"
 #include "courses/HexagonPaths.h"
 #include "courses/Location003.h"
+#include "courses/NavRebuilds.h"
 #include "courses/RigidbodysVolley.h"
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -24,6 +26,7 @@ void Location::Init() {
     if (RigidbodysVolley* volley = v.Get()) volley->Init();
   for (auto& d : m_Doors)
     if (Doors* doors = d.Get()) doors->Init();
+  if (!m_Doors.empty()) NavRebuilds::Rebuild(m_NavmeshSurface.Get());
   m_IsInitialized = true;
 }
 
@@ -32,6 +35,7 @@ void Location::ResetLocation() {
     if (RigidbodysVolley* volley = v.Get()) volley->Reset();
   for (auto& d : m_Doors)
     if (Doors* doors = d.Get()) doors->ResetDoors();
+  if (!m_Doors.empty()) NavRebuilds::Rebuild(m_NavmeshSurface.Get());
   for (size_t i = 0; i < m_Rigidbodys.size() && i < m_RigidbodysPositions.size(); ++i) {
     platform::Rigidbody* body = m_Rigidbodys[i].Get();
     if (!body) continue;

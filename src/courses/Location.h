@@ -8,6 +8,7 @@
 
 namespace platform {
 class GameObject;
+class NavMeshSurface;
 class Rigidbody;
 class Transform;
 }  // namespace platform
@@ -36,6 +37,9 @@ class Location : public platform::Component {
   std::vector<platform::Ref<HexagonPaths>> m_HexagonPaths;
   std::vector<platform::Ref<Doors>> m_Doors;
   platform::Ref<Location003> m_Location003;
+  /// The course's navigation surface: rebuilt after every door draw, so that hard doors
+  /// block it and pushable ones do not (bots and the autopilot then route through open doors).
+  platform::Ref<platform::NavMeshSurface> m_NavmeshSurface;
   bool m_IsInitialized = false;
 
   void Awake() override { Init(); }
