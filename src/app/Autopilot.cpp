@@ -55,8 +55,8 @@ bool Autopilot::InJumpZone(platform::Engine& engine) const {
 
 float Autopilot::SteerValue(platform::Engine& engine) {
   game::GameManager* gm = game::GameManager::Instance;
-  if (!m_Finish) {
-    // Every route ends at the finish volume: aim along the mesh for it.
+  // Every route ends at the finish volume of the course being raced: aim along the mesh for it.
+  if (!m_Finish || !m_Finish->gameObject().activeInHierarchy()) {
     game::FinishTrigger* finish = engine.scene().FindObjectOfType<game::FinishTrigger>();
     if (!finish) return 0.0f;
     m_Finish = &finish->transform();

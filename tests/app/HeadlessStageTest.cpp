@@ -4,6 +4,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "match/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 
@@ -46,6 +47,42 @@ TEST(HeadlessStage, TheSameSeedRacesTheSameRace) {
   const StageResult b = RunStage(5);
   EXPECT_EQ(a.frames, b.frames);
   EXPECT_EQ(a.finished, b.finished);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole match, stage by stage: each stage on its own course with the previous stage's
+// qualifiers. Between stages the test does what the podium's end and the continue button
+// do in the game (the qualifiers become the next stage's competitors, the human's finish is
+// cleared, the next stage starts). The seed is one on which the human qualifies each time.
+constexpr uint64_t kWholeMatchSeed = 3;
+
+TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
+  platform::Random::InitState(kWholeMatchSeed);
+  platform::Settings::Store().OpenInMemory();
+  app::HeadlessMatch match;
+  game::GameManager* gm = game::GameManager::Instance;
+  const int competitors[] = {16, 12, 8, 4};
+  for (int stage = 0; stage < 4; ++stage) {
+    SCOPED_TRACE("stage " + std::to_string(stage + 1));
+    match.Run(stage + 1, 60 * 150);
+    ASSERT_EQ(match.summary().StagesFinalized(), stage + 1) << "the stage did not end within 150 s";
+    const auto& s = match.summary().stages().back();
+    EXPECT_EQ(s.locationId, stage + 1);
+    EXPECT_EQ(static_cast<int>(s.competitors.size()), competitors[stage]);
+    EXPECT_EQ(static_cast<int>(s.qualified.size()), gm->CurrentGameStage().m_LeftPlayers);
+    EXPECT_EQ(s.finished.size(), s.competitors.size());
+    EXPECT_LE(s.simSeconds, 120.0);
+    if (stage == 3) break;
+    ASSERT_TRUE(s.humanQualified) << "pick a seed on which the human reaches the final";
+    gm->QualifiedPlayerInfosToCurrentStage();
+    gm->m_IsPlayerFinished = false;
+    // The ceremony takes its time: finishers still being led off are gone before the next stage.
+    for (int frame = 0; frame < 240; ++frame) match.engine().Frame(app::HeadlessMatch::kDt);
+    gm->StartNextStage();
+  }
 }
 
 }  // namespace
