@@ -25,7 +25,7 @@ std::string HelpText() {
          "  --fullscreen        open the window fullscreen\n"
          "  --screenshot FILE   render the frames (offscreen without a display) and write a PNG\n"
          "  --screenshots DIR   with --autoplay: a PNG of every screen a second after it shows\n"
-         "  --demo NAME         show a platform demo scene: render, ui or ragdoll\n"
+         "  --demo NAME         show a demo scene: render, ui, ragdoll or nav (with --course ID)\n"
          "  --race              start the first stage directly\n"
          "  --autoplay          the autopilot steers the player (with --headless: prints a summary)\n"
          "  --stages K          stop after K stages\n"
@@ -109,8 +109,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--demo") {
       const std::string* v = value("a demo name");
       if (!v) return std::nullopt;
-      if (*v != "render" && *v != "ui" && *v != "ragdoll") {
-        error = "--demo knows render, ui and ragdoll; got '" + *v + "'";
+      if (*v != "render" && *v != "ui" && *v != "ragdoll" && *v != "nav") {
+        error = "--demo knows render, ui, ragdoll and nav; got '" + *v + "'";
         return std::nullopt;
       }
       o.demo = *v;

@@ -19,7 +19,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 int RunDemo(const Options& options) {
   platform::Engine engine;
-  engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene); });
+  engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene, options.course); });
   engine.BuildSceneNow(0);
   const int frames = options.frames.value_or(600);
   const auto start = std::chrono::steady_clock::now();

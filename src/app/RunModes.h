@@ -15,9 +15,11 @@ int RunHeadless(const Options& options);
 int RunWindow(const Options& options);
 
 /// Builds the named platform demo scene ("render", "ui", "ragdoll").
-void BuildDemoScene(const std::string& name, platform::Scene& scene);
+void BuildDemoScene(const std::string& name, platform::Scene& scene, int course = 0);
 void BuildRenderDemo(platform::Scene& scene);
 void BuildUiDemo(platform::Scene& scene);
 void BuildRagdollDemo(platform::Scene& scene);
+/// `course`: a course id (0: course 1).
+void BuildNavDemo(platform::Scene& scene, int course);
 
 }  // namespace app

@@ -140,7 +140,7 @@ int RunWindow(const Options& options) {
   if (game) {
     InstallGame(engine, options.course);
   } else {
-    engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene); });
+    engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene, options.course); });
     engine.BuildSceneNow(0);
   }
   Autopilot autopilot;
