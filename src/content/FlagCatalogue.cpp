@@ -103,20 +103,19 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
     const auto colours = Colours(file, entry + " '" + name + "'", JsonFile::Field(file, f, "colors", entry),
                                  design == "horizontal" || design == "vertical" || design == "canton" ? 1 : 2);
     std::vector<platform::Vec4> canton;
-    if (f.contains("canton")) canton = Colours(file, entry, f["canton"], 1);
-    const bool cantonDisc = f.value("cantonDisc", false);
+    if (JsonFile::Has(f, "canton")) canton = Colours(file, entry, f["canton"], 1);
+    const bool cantonDisc = JsonFile::BoolOr(file, f, "cantonDisc", entry + " '" + name + "'", false);
     // An optional disc over any design: [x, y, radius] in flag fractions (radius of height).
-    bool hasDisc = f.contains("disc");
+    bool hasDisc = JsonFile::Has(f, "disc");
     float dx = 0.5f, dy = 0.5f, dr = 0.0f;
     platform::Vec4 discColour = colours.size() > 1 ? colours[1] : colours[0];
     if (hasDisc) {
-      const auto& d = f["disc"];
-      if (!d.is_array() || d.size() != 3 || !d[0].is_number() || !d[1].is_number() || !d[2].is_number())
-        throw ContentError(file, entry + " '" + name + "'", "'disc' must be [x, y, radius]");
-      dx = d[0].get<float>();
-      dy = d[1].get<float>();
-      dr = d[2].get<float>();
-      if (f.contains("discColor")) discColour = ParseColour(file, entry, f.value("discColor", ""));
+      const auto d = JsonFile::Floats(file, f, "disc", entry + " '" + name + "' [x, y, radius]", 3, -1.0f, 2.0f);
+      dx = d[0];
+      dy = d[1];
+      dr = d[2];
+      if (JsonFile::Has(f, "discColor"))
+        discColour = ParseColour(file, entry, JsonFile::String(file, f, "discColor", entry + " '" + name + "'"));
     }
     const std::string base = design == "disc" ? "horizontal" : design;
     const std::vector<platform::Vec4> baseColours =
@@ -143,10 +142,7 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
     throw ContentError(file, "weights",
                        "needs one weight per flag: " + std::to_string(flags.size()) + " expected, " +
                            std::to_string(weights.size()) + " given");
-  for (const auto& w : weights) {
-    if (!w.is_number()) throw ContentError(file, "weights", "every weight must be a number");
-    cat.weights.push_back(w.get<float>());
-  }
+  cat.weights = JsonFile::Floats(file, j, "weights", "weights", -1, 0.0f, 1e6f);
 
   const auto& languages = JsonFile::Array(file, j, "languageFlags", "file");
   if (static_cast<int>(languages.size()) != platform::kSystemLanguageCount)

@@ -59,6 +59,19 @@ TEST(FlagCatalogue, BadFilesNameTheEntry) {
        "colour 'red' must look like #RRGGBB"},
       {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":[1],"languageFlags":["A"]})",
        "languageFlags: needs one flag per language code: 43 expected, 1 given"},
+      // Wrong types in a design name the flag and the field.
+      {R"({"flags":[{"name":"A","design":"canton","colors":["#FFFFFF"],"cantonDisc":"yes"}],"weights":[1],"languageFlags":[)" +
+           languages + "]}",
+       "flag 0 'A': 'cantonDisc' must be true or false"},
+      {R"({"flags":[{"name":"A","design":"disc","colors":["#FFFFFF","#FF0000"],"disc":[0.5,"0.5",0.3]}],"weights":[1],"languageFlags":[)" +
+           languages + "]}",
+       "flag 0 'A' [x, y, radius]: 'disc' entries must be a number"},
+      {R"({"flags":[{"name":"A","design":"disc","colors":["#FFFFFF","#FF0000"],"disc":[0.5,0.5,0.3],"discColor":7}],"weights":[1],"languageFlags":[)" +
+           languages + "]}",
+       "flag 0 'A': 'discColor' must be a text"},
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":["1"],"languageFlags":[)" + languages +
+           "]}",
+       "weights: 'weights' entries must be a number"},
   };
   const fs::path dir = fs::temp_directory_path() / "tm_flag_tests";
   fs::create_directories(dir);
