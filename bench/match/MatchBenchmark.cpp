@@ -88,3 +88,20 @@ static void BM_HexagonPathInsert(benchmark::State& state) {
   state.counters["tiles_rebuilt"] = tilesRebuilt / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HexagonPathInsert)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The course reset between stages (runs in the frame that spawns the next stage's
+// competitors): door draws, platform variants or hexagon paths, each with its rebuild.
+static void BM_CourseReset(benchmark::State& state) {
+  platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
+  platform::Random::InitState(9);
+  platform::Settings::Store().OpenInMemory();
+  app::HeadlessMatch match(static_cast<int>(state.range(0)));
+  game::Location* course = game::GameManager::Instance->m_CurrentLocation.Get();
+  for (auto _ : state) {
+    course->ResetLocation();
+    state.PauseTiming();
+    match.engine().Frame(app::HeadlessMatch::kDt);  // created pads and destroyed ones settle
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CourseReset)->ArgName("course")->DenseRange(2, 4)->Unit(benchmark::kMillisecond)->Iterations(20);
