@@ -11,12 +11,12 @@
 #include "courses/Location.h"
 #include "courses/NavRebuilds.h"
 #include "match/GameManager.h"
-#include "platform/navigation/NavMeshSurface.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 static void BM_HeadlessStage(benchmark::State& state) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
@@ -95,7 +95,7 @@ static void BM_CourseReset(benchmark::State& state) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
   platform::Random::InitState(9);
   platform::Settings::Store().OpenInMemory();
-  app::HeadlessMatch match(static_cast<int>(state.range(0)));
+  app::HeadlessMatch match(app::HeadlessMatch::Opening::Race, false, static_cast<int>(state.range(0)));
   game::Location* course = game::GameManager::Instance->m_CurrentLocation.Get();
   for (auto _ : state) {
     course->ResetLocation();

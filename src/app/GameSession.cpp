@@ -14,9 +14,8 @@ namespace app {
 void InstallGame(platform::Engine& engine, int courseId) {
   game::GameScene::Configure(engine);
   const auto assets = game::GameScene::AssetsFolder();
-  engine.SetSceneBuilder(0, [assets, courseId](platform::Scene& scene) {
-    game::GameScene::Build(scene, assets, courseId);
-  });
+  engine.SetSceneBuilder(
+      0, [assets, courseId](platform::Scene& scene) { game::GameScene::Build(scene, assets, courseId); });
   engine.BuildSceneNow(0);
 }
 

@@ -7,7 +7,8 @@
 
 namespace app {
 
-HeadlessMatch::HeadlessMatch(Opening opening, bool shop, int courseId) : m_Engine(std::make_unique<platform::Engine>()) {
+HeadlessMatch::HeadlessMatch(Opening opening, bool shop, int courseId)
+    : m_Engine(std::make_unique<platform::Engine>()) {
   m_Autopilot.SetShop(shop);
   InstallGame(*m_Engine, courseId);
   m_Engine->Frame(kDt);  // first frame: counters, skins, nickname and flag load; the menu shows

@@ -7,8 +7,8 @@
 #include "app/RunModes.h"
 #include "courses/Location.h"
 #include "match/GameManager.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace app {

@@ -14,8 +14,8 @@
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
 #include "platform/core/Settings.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace app {
 

@@ -48,10 +48,8 @@ struct CourseBuildContext {
   platform::Vec3 Position(const nlohmann::json& object, const std::string& key, const std::string& entry) const;
   platform::Vec3 Size(const nlohmann::json& object, const std::string& key, const std::string& entry) const;
   float Length(const nlohmann::json& object, const std::string& key, const std::string& entry) const;
-  float LengthOr(const nlohmann::json& object, const std::string& key, const std::string& entry,
-                 float fallback) const;
-  float Angle(const nlohmann::json& object, const std::string& key, const std::string& entry,
-              float fallback) const;
+  float LengthOr(const nlohmann::json& object, const std::string& key, const std::string& entry, float fallback) const;
+  float Angle(const nlohmann::json& object, const std::string& key, const std::string& entry, float fallback) const;
   const nlohmann::json& List(const std::string& key) const;  // an optional top-level list
 
   BotControlPoint* Point(const nlohmann::json& idValue, const std::string& entry) const;
@@ -60,8 +58,8 @@ struct CourseBuildContext {
                                        const std::string& entry) const;
 
   platform::GameObject* Group(const std::string& name) const;
-  platform::GameObject* TriggerBox(platform::GameObject& parent, const std::string& name,
-                                   const platform::Vec3& center, const platform::Vec3& size) const;
+  platform::GameObject* TriggerBox(platform::GameObject& parent, const std::string& name, const platform::Vec3& center,
+                                   const platform::Vec3& size) const;
   std::shared_ptr<platform::Material> Material(const std::string& colour) const;
   void Look(platform::GameObject& object, const std::string& shape, const platform::Vec3& size,
             const std::string& colour) const;

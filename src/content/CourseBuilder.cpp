@@ -34,7 +34,8 @@ Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, 
   // A course may coarsen its navigation (a floor rebuilt mid-race must rebuild fast).
   if (JsonFile::Has(j, "navigation")) {
     const auto& n = JsonFile::Field(file, j, "navigation", "course");
-    c.surface->settings.voxelSize = JsonFile::FloatOr(file, n, "voxelSize", "navigation", c.surface->settings.voxelSize, 0.05f, 1.0f);
+    c.surface->settings.voxelSize =
+        JsonFile::FloatOr(file, n, "voxelSize", "navigation", c.surface->settings.voxelSize, 0.05f, 1.0f);
     c.surface->settings.tileSize = JsonFile::IntOr(file, n, "tileSize", "navigation", c.surface->settings.tileSize);
     if (c.surface->settings.tileSize < 8 || c.surface->settings.tileSize > 256)
       throw ContentError(file, "navigation", "'tileSize' must be from 8 to 256 voxels");
@@ -65,7 +66,7 @@ Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, 
 }
 
 std::string CourseBuilder::WithHexagonNeighbours(platform::Scene& scene, const std::string& text,
-                                                const std::string& file, const Visuals& visuals) {
+                                                 const std::string& file, const Visuals& visuals) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) throw ContentError(file, "file", "is not valid JSON");
   nlohmann::json floors = {{"hexFloors", JsonFile::ArrayOr(file, j, "hexFloors", "course")}};

@@ -39,13 +39,13 @@ class CourseBuilder {
   static Location* Build(platform::Scene& scene, const std::filesystem::path& file, int competitors,
                          const Visuals& visuals);
   /// The same from the file's text; `fileName` names it in messages.
-  static Location* Parse(platform::Scene& scene, const std::string& text, const std::string& fileName,
-                         int competitors, const Visuals& visuals);
+  static Location* Parse(platform::Scene& scene, const std::string& text, const std::string& fileName, int competitors,
+                         const Visuals& visuals);
 
   /// Authoring: the course text with every hexagon floor's forward-neighbour lists computed
   /// from the tiles' rendered bounds (HexagonPaths::FindNearest), ready to be stored.
-  static std::string WithHexagonNeighbours(platform::Scene& scene, const std::string& text,
-                                           const std::string& fileName, const Visuals& visuals);
+  static std::string WithHexagonNeighbours(platform::Scene& scene, const std::string& text, const std::string& fileName,
+                                           const Visuals& visuals);
 };
 
 }  // namespace game

@@ -16,7 +16,8 @@ using platform::Vec3;
 // cannot reach would leave the stage running until the frame cap.
 void CheckCourseCanEnd(CourseBuildContext& c) {
   std::vector<Vec3> finishes;
-  for (FinishTrigger* f : c.root->GetComponentsInChildren<FinishTrigger>(true)) finishes.push_back(f->transform().position());
+  for (FinishTrigger* f : c.root->GetComponentsInChildren<FinishTrigger>(true))
+    finishes.push_back(f->transform().position());
   if (finishes.empty()) throw ContentError(c.file, "triggers", "the course has no 'finish' volume");
   if (!c.surface->BuildNavMesh()) throw ContentError(c.file, "course", "nothing walkable for the navigation surface");
   const platform::NavMeshData& mesh = c.surface->navMeshData();

@@ -20,7 +20,8 @@ void BuildDoorWalls(CourseBuildContext& c) {
   const auto& walls = c.List("doorWalls");
   for (size_t w = 0; w < walls.size(); ++w) {
     const auto& d = walls[w];
-    const std::string entry = "door wall '" + JsonFile::String(c.file, d, "name", "door wall " + std::to_string(w)) + "'";
+    const std::string entry =
+        "door wall '" + JsonFile::String(c.file, d, "name", "door wall " + std::to_string(w)) + "'";
     GameObject* wallObject = c.Group(JsonFile::String(c.file, d, "name", entry));
     auto* wall = wallObject->AddComponent<Doors>();
     wall->m_CollisionLayer = Layers::kCourse;

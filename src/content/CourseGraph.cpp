@@ -39,7 +39,8 @@ void BuildControlPoints(CourseBuildContext& c) {
   for (size_t i = 0; i < cps.size(); ++i) {
     BotControlPoint* cp = ordered[i];
     const std::string entry = "control point '" + cp->gameObject().name + "'";
-    for (const auto& v : JsonFile::Array(c.file, cps[i], "next", entry)) cp->nextControlPoints.push_back(c.Point(v, entry));
+    for (const auto& v : JsonFile::Array(c.file, cps[i], "next", entry))
+      cp->nextControlPoints.push_back(c.Point(v, entry));
     if (!cp->isFinish && cp->nextControlPoints.empty())
       throw ContentError(c.file, entry, "is not a finish and has no successor in 'next'");
   }
@@ -69,17 +70,17 @@ void BuildSpawnGroups(CourseBuildContext& c) {
                              std::to_string(static_cast<int>(l.m_BotInitialControlPoints.size()) - 1) + ")");
     GameObject* group = c.scene.CreateObject(groupName, &spawnRoot->transform());
     for (const auto& p : JsonFile::Array(c.file, g, "points", entry)) {
-      const auto v = JsonFile::Numbers(c.file, p, "a point [x, y, z, yaw degrees]", entry, 4, -CourseLimits::kCoordinate,
-                                       CourseLimits::kCoordinate);
+      const auto v = JsonFile::Numbers(c.file, p, "a point [x, y, z, yaw degrees]", entry, 4,
+                                       -CourseLimits::kCoordinate, CourseLimits::kCoordinate);
       GameObject* s = c.scene.CreateObject("Spawn", &group->transform());
       s->transform().SetPositionAndRotation(Vec3(v[0], v[1], v[2]), platform::Euler(0.0f, v[3], 0.0f));
       l.m_SpawnPoints.emplace_back(&s->transform());
     }
   }
   if (static_cast<int>(l.m_SpawnPoints.size()) < c.competitors)
-    throw ContentError(c.file, "spawnGroups",
-                       std::to_string(l.m_SpawnPoints.size()) + " spawn points for " + std::to_string(c.competitors) +
-                           " competitors");
+    throw ContentError(
+        c.file, "spawnGroups",
+        std::to_string(l.m_SpawnPoints.size()) + " spawn points for " + std::to_string(c.competitors) + " competitors");
 }
 
 void BuildRespawnPoints(CourseBuildContext& c) {
@@ -89,10 +90,9 @@ void BuildRespawnPoints(CourseBuildContext& c) {
   for (size_t i = 0; i < respawns.size(); ++i) {
     const std::string entry = "respawn point " + std::to_string(i);
     GameObject* go = c.scene.CreateObject("RespawnPoint", &respawnRoot->transform());
-    go->transform().SetPositionAndRotation(c.Position(respawns[i], "position", entry),
-                                           platform::Euler(0.0f, JsonFile::Float(c.file, respawns[i], "yaw", entry,
-                                                                                 -3600.0f, 3600.0f),
-                                                           0.0f));
+    go->transform().SetPositionAndRotation(
+        c.Position(respawns[i], "position", entry),
+        platform::Euler(0.0f, JsonFile::Float(c.file, respawns[i], "yaw", entry, -3600.0f, 3600.0f), 0.0f));
     auto* rp = go->AddComponent<RespawnPoint>();
     rp->m_BotControlPoints = c.Points(respawns[i], "controlPoints", entry);
     rp->m_ReturnOnlyEnabledControlPoints = JsonFile::BoolOr(c.file, respawns[i], "onlyEnabled", entry, false);

@@ -7,8 +7,8 @@
 #include "courses/Location.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavMeshModifier.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,8 +29,9 @@ std::vector<int> TileIndices(const CourseBuildContext& c, const nlohmann::json& 
   std::vector<int> out;
   for (const auto& v : list) {
     if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() >= static_cast<int64_t>(tiles))
-      throw ContentError(c.file, entry, what + " names " + v.dump() + ", not a tile of the floor (0 to " +
-                                            std::to_string(tiles - 1) + ")");
+      throw ContentError(
+          c.file, entry,
+          what + " names " + v.dump() + ", not a tile of the floor (0 to " + std::to_string(tiles - 1) + ")");
     out.push_back(static_cast<int>(v.get<int64_t>()));
   }
   return out;
@@ -92,7 +93,7 @@ void BuildHexagonFloors(CourseBuildContext& c) {
       tile->m_NavMeshModifier = go->AddComponent<platform::NavMeshModifier>();
       // A touch is a character within a few centimetres above the top.
       c.TriggerBox(*go, "Touch", go->transform().position() + Vec3(0.0f, height * 0.5f + 0.15f, 0.0f),
-                      Vec3(box.x - 0.1f, 0.3f, box.z - 0.1f))
+                   Vec3(box.x - 0.1f, 0.3f, box.z - 0.1f))
           ->SetLayer(Layers::kHexagon);
       c.Look(*go, "hexagon", Vec3(radius * 2.0f, height, radius * 2.0f), colour);
       tile->m_MeshRenderer = go->GetComponent<platform::MeshRenderer>();

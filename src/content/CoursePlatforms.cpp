@@ -34,14 +34,15 @@ void BuildPlatforms(CourseBuildContext& c) {
   const Vec3 padSize = c.Size(pad, "size", entry + " pad");
   const float multiplier = JsonFile::FloatOr(c.file, pad, "multiplier", entry + " pad", 2.0f, 0.1f, 5.0f);
   const auto visuals = c.visuals;
-  platforms->m_SpeedUpTriggerPrefab = {"SpeedUpPad", [padSize, multiplier, visuals](GameObject& root) {
-                                         // The pad's origin is the platform's top: the volume sits on it.
-                                         GameObject* zone = root.scene().CreateObject("Zone", &root.transform());
-                                         zone->transform().SetLocalPosition(Vec3(0.0f, padSize.y * 0.5f, 0.0f));
-                                         zone->AddComponent<platform::BoxCollider>(Vec3(0.0f), padSize)->SetIsTrigger(true);
-                                         zone->AddComponent<SpeedTrigger>()->m_SpeedMultiplier = multiplier;
-                                         if (visuals.block) visuals.block(*zone, "pad", padSize, "orange");
-                                       }};
+  platforms->m_SpeedUpTriggerPrefab = {
+      "SpeedUpPad", [padSize, multiplier, visuals](GameObject& root) {
+        // The pad's origin is the platform's top: the volume sits on it.
+        GameObject* zone = root.scene().CreateObject("Zone", &root.transform());
+        zone->transform().SetLocalPosition(Vec3(0.0f, padSize.y * 0.5f, 0.0f));
+        zone->AddComponent<platform::BoxCollider>(Vec3(0.0f), padSize)->SetIsTrigger(true);
+        zone->AddComponent<SpeedTrigger>()->m_SpeedMultiplier = multiplier;
+        if (visuals.block) visuals.block(*zone, "pad", padSize, "orange");
+      }};
   const auto& list = JsonFile::Array(c.file, p, "platforms", entry);
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string e = entry + " platform " + std::to_string(i);

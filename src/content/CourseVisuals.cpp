@@ -77,15 +77,16 @@ CourseBuilder::Visuals CourseVisuals::Make() {
                                   SharedMaterial(colour));
     } else if (shape == "pad") {
       // A plate on the floor with two chevrons pointing down the course.
-      Part(block, "Plate", Vec3(0.0f, -size.y * 0.5f + 0.03f, 0.0f), Vec3(size.x, 0.06f, size.z), SharedMaterial(colour),
-           false);
+      Part(block, "Plate", Vec3(0.0f, -size.y * 0.5f + 0.03f, 0.0f), Vec3(size.x, 0.06f, size.z),
+           SharedMaterial(colour), false);
       for (int i = 0; i < 2; ++i)
         for (int side = -1; side <= 1; side += 2) {
           platform::GameObject* stripe = block.scene().CreateObject("Chevron", &block.transform());
           stripe->transform().SetLocalPositionAndRotation(
               Vec3(side * size.x * 0.15f, -size.y * 0.5f + 0.07f, (i - 0.5f) * size.z * 0.4f),
               platform::Euler(0.0f, side * 40.0f, 0.0f));
-          platform::MeshRenderer::Add(*stripe, platform::ProceduralMeshes::Box(Vec3(size.x * 0.12f, 0.04f, size.z * 0.35f)),
+          platform::MeshRenderer::Add(*stripe,
+                                      platform::ProceduralMeshes::Box(Vec3(size.x * 0.12f, 0.04f, size.z * 0.35f)),
                                       SharedMaterial("white"));
         }
     } else {

@@ -100,7 +100,8 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   for (const fs::path& file : courseFiles) {
     const int id = JsonFile::Int(file.filename().string(), JsonFile::Load(file), "id", "course");
     if (std::find(courseIds.begin(), courseIds.end(), id) != courseIds.end())
-      throw ContentError(file.filename().string(), "course", "'id' " + std::to_string(id) + " is used by another course");
+      throw ContentError(file.filename().string(), "course",
+                         "'id' " + std::to_string(id) + " is used by another course");
     courseIds.push_back(id);
   }
   StageTable stages = StageTable::Load(assets / "stages.json", courseIds);

@@ -58,9 +58,10 @@ float Checked(const std::string& file, const nlohmann::json& v, const std::strin
   if (!v.is_number()) throw ContentError(file, entry, what + " must be a number");
   const double d = v.get<double>();
   if (!std::isfinite(d) || d < min || d > max)
-    throw ContentError(file, entry,
-                       what + (max == std::numeric_limits<float>::max() && min == -max ? " must be a finite number"
-                                                                                        : " must be from " + Range(min, max)));
+    throw ContentError(
+        file, entry,
+        what + (max == std::numeric_limits<float>::max() && min == -max ? " must be a finite number"
+                                                                        : " must be from " + Range(min, max)));
   return static_cast<float>(d);
 }
 

@@ -45,16 +45,16 @@ class JsonFile {
   static std::string StringOr(const std::string& file, const nlohmann::json& object, const std::string& key,
                               const std::string& entry, const std::string& fallback);
   /// An empty list when the key is absent.
-  static const nlohmann::json& ArrayOr(const std::string& file, const nlohmann::json& object,
-                                       const std::string& key, const std::string& entry);
+  static const nlohmann::json& ArrayOr(const std::string& file, const nlohmann::json& object, const std::string& key,
+                                       const std::string& entry);
 
   // Lists. `count` < 0 takes any length.
   static std::vector<float> Floats(const std::string& file, const nlohmann::json& object, const std::string& key,
                                    const std::string& entry, int count, float min, float max);
   static std::vector<int> Ints(const std::string& file, const nlohmann::json& object, const std::string& key,
                                const std::string& entry);
-  static std::vector<std::string> Strings(const std::string& file, const nlohmann::json& object,
-                                          const std::string& key, const std::string& entry);
+  static std::vector<std::string> Strings(const std::string& file, const nlohmann::json& object, const std::string& key,
+                                          const std::string& entry);
   /// [x, y, z], each in [min, max].
   static platform::Vec3 Vector(const std::string& file, const nlohmann::json& object, const std::string& key,
                                const std::string& entry, float min, float max);

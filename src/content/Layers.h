@@ -14,7 +14,7 @@ struct Layers {
   static constexpr int kRagdoll = 9;    // active-ragdoll body parts
   static constexpr int kPreview = 10;   // the menu preview, drawn by its own camera
   static constexpr int kUI = 5;
-  static constexpr int kHexagon = 11;   // hexagon floor tiles and their touch volumes
+  static constexpr int kHexagon = 11;  // hexagon floor tiles and their touch volumes
 
   static constexpr uint32_t Bit(int layer) { return 1u << layer; }
 

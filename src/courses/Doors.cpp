@@ -31,7 +31,8 @@ void Doors::Randomize() {
   }
   for (int j : chosen) {
     m_Doors[static_cast<size_t>(j)].SetAsHardDoor(m_CollisionLayer);
-    if (static_cast<size_t>(j) < m_BotControlPoints.size()) m_BotControlPoints[static_cast<size_t>(j)]->m_IsEnabled = false;
+    if (static_cast<size_t>(j) < m_BotControlPoints.size())
+      m_BotControlPoints[static_cast<size_t>(j)]->m_IsEnabled = false;
   }
 }
 

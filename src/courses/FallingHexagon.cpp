@@ -52,9 +52,11 @@ void FallingHexagon::Collide(Player& player) {
     next->SetGreenMaterial();
     if (FallingHexagon* after = next->m_NextHexagon.Get()) {
       platform::Ref<FallingHexagon> ref(after);
-      after->Invoke([ref] {
-        if (FallingHexagon* h = ref.Get()) h->SetGreenMaterial();
-      }, 0.1f);
+      after->Invoke(
+          [ref] {
+            if (FallingHexagon* h = ref.Get()) h->SetGreenMaterial();
+          },
+          0.1f);
     }
   }
 }

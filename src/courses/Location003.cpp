@@ -29,9 +29,8 @@ void Location003::RandomizePlatforms() {
     if (auto* renderer = platformTransform->gameObject().GetComponent<platform::MeshRenderer>())
       renderer->SetSharedMaterial(variant.m_Material);
     if (r <= m_SpeedUpTriggerSpawnChance && m_SpeedUpTriggerPrefab && platformTransform->childCount() > 0) {
-      platform::GameObject* pad = scene().Instantiate(m_SpeedUpTriggerPrefab,
-                                                      platformTransform->GetChild(0)->position(),
-                                                      platform::IdentityQuat());
+      platform::GameObject* pad = scene().Instantiate(
+          m_SpeedUpTriggerPrefab, platformTransform->GetChild(0)->position(), platform::IdentityQuat());
       if (pad) m_CreatedSpeedUpTriggers.emplace_back(pad);
     }
   }

@@ -53,35 +53,27 @@ TEST(HeadlessStage, TheSameSeedRacesTheSameRace) {
 
 namespace {
 
-// The whole match, stage by stage: each stage on its own course with the previous stage's
-// qualifiers. Between stages the test does what the podium's end and the continue button
-// do in the game (the qualifiers become the next stage's competitors, the human's finish is
-// cleared, the next stage starts). The seed is one on which the human qualifies each time.
-constexpr uint64_t kWholeMatchSeed = 3;
+// The whole match as the autopilot plays it (podiums and continue included): each stage on
+// its own course with the previous stage's qualifiers. The seed is one on which the human
+// reaches the final.
+constexpr uint64_t kWholeMatchSeed = 4;
 
 TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
   platform::Random::InitState(kWholeMatchSeed);
   platform::Settings::Store().OpenInMemory();
-  app::HeadlessMatch match;
-  game::GameManager* gm = game::GameManager::Instance;
+  app::HeadlessMatch match(app::HeadlessMatch::Opening::Race);
+  match.RunMatch(4, 60 * 60 * 12);
+  const auto& stages = match.summary().stages();
+  ASSERT_EQ(stages.size(), 4u) << "pick a seed on which the human reaches the final";
   const int competitors[] = {16, 12, 8, 4};
-  for (int stage = 0; stage < 4; ++stage) {
-    SCOPED_TRACE("stage " + std::to_string(stage + 1));
-    match.Run(stage + 1, 60 * 150);
-    ASSERT_EQ(match.summary().StagesFinalized(), stage + 1) << "the stage did not end within 150 s";
-    const auto& s = match.summary().stages().back();
-    EXPECT_EQ(s.locationId, stage + 1);
-    EXPECT_EQ(static_cast<int>(s.competitors.size()), competitors[stage]);
-    EXPECT_EQ(static_cast<int>(s.qualified.size()), gm->CurrentGameStage().m_LeftPlayers);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("stage " + std::to_string(i + 1));
+    const auto& s = stages[static_cast<size_t>(i)];
+    EXPECT_EQ(s.locationId, i + 1);
+    EXPECT_EQ(static_cast<int>(s.competitors.size()), competitors[i]);
+    EXPECT_EQ(static_cast<int>(s.qualified.size()), s.leftPlayers);
     EXPECT_EQ(s.finished.size(), s.competitors.size());
     EXPECT_LE(s.simSeconds, 120.0);
-    if (stage == 3) break;
-    ASSERT_TRUE(s.humanQualified) << "pick a seed on which the human reaches the final";
-    gm->QualifiedPlayerInfosToCurrentStage();
-    gm->m_IsPlayerFinished = false;
-    // The ceremony takes its time: finishers still being led off are gone before the next stage.
-    for (int frame = 0; frame < 240; ++frame) match.engine().Frame(app::HeadlessMatch::kDt);
-    gm->StartNextStage();
   }
 }
 

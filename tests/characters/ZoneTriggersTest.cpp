@@ -119,8 +119,10 @@ TEST_F(ZoneTriggers, SpeedZoneMultipliesTheDefaultOnlyWhileInside) {
     const char* who;
     bool human, bot, rig;
     float base;
-  } cases[] = {{"human", true, false, false, 6}, {"ragdoll bot", false, true, true, 5},
-               {"plain bot", false, true, false, 4}, {"neither", false, false, false, 2}};
+  } cases[] = {{"human", true, false, false, 6},
+               {"ragdoll bot", false, true, true, 5},
+               {"plain bot", false, true, false, 4},
+               {"neither", false, false, false, 2}};
   for (const Case& c : cases) {
     game::SpeedTriggerReceiver* receiver = nullptr;
     platform::CharacterMovementController* controller = nullptr;

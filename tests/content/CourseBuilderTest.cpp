@@ -54,7 +54,8 @@ TEST(CourseBuilder, EveryShippedCourseLeadsEveryBotFromItsSpawnGroupToTheFinish)
     // Every first control point of a group, every respawn point and every control point's
     // segment lies on the mesh, and the mesh leads from each group's first point to the finish.
     for (const auto& group : course->m_BotInitialControlPoints) {
-      const auto from = platform::NavMesh::SamplePosition(group.m_BotsInitialControlPoints[0]->pointA->position(), 2.0f);
+      const auto from =
+          platform::NavMesh::SamplePosition(group.m_BotsInitialControlPoints[0]->pointA->position(), 2.0f);
       ASSERT_TRUE(from.hit);
       platform::NavMeshPath path;
       ASSERT_TRUE(platform::NavMesh::CalculatePath(from.position, to.position, path));
@@ -73,8 +74,8 @@ TEST(CourseBuilder, StoredHexagonNeighboursAreWhatTheAuthoringStepFinds) {
   platform::Engine engine;
   const std::string text = game::JsonFile::ReadText(kCourses / "course4.json");
   const json stored = json::parse(text);
-  const json fresh =
-      json::parse(game::CourseBuilder::WithHexagonNeighbours(engine.scene(), text, "course4.json", game::CourseVisuals::Make()));
+  const json fresh = json::parse(
+      game::CourseBuilder::WithHexagonNeighbours(engine.scene(), text, "course4.json", game::CourseVisuals::Make()));
   ASSERT_FALSE(stored["hexFloors"].empty());
   for (size_t f = 0; f < stored["hexFloors"].size(); ++f)
     EXPECT_EQ(stored["hexFloors"][f]["neighbours"], fresh["hexFloors"][f]["neighbours"])
@@ -89,11 +90,14 @@ struct BadCase {
 
 TEST(CourseBuilder, BadLayoutsStopWithTheFileAndEntryNamed) {
   const BadCase cases[] = {
-      {"course1.json", [](json& j) { j["spawnGroups"][0]["name"] = "left"; }, "spawn group 'left': the name must be an index"},
-      {"course1.json", [](json& j) { j["spawnGroups"][1]["name"] = "2"; }, "spawn group '2': the name must be an index"},
+      {"course1.json", [](json& j) { j["spawnGroups"][0]["name"] = "left"; },
+       "spawn group 'left': the name must be an index"},
+      {"course1.json", [](json& j) { j["spawnGroups"][1]["name"] = "2"; },
+       "spawn group '2': the name must be an index"},
       {"course1.json", [](json& j) { j["controlPoints"][1]["next"] = json::array(); },
        "control point 'CP0R': is not a finish and has no successor"},
-      {"course1.json", [](json& j) { j["controlPoints"][0]["next"][0] = "CP99"; }, "control point 'CP0L': no control point 'CP99'"},
+      {"course1.json", [](json& j) { j["controlPoints"][0]["next"][0] = "CP99"; },
+       "control point 'CP0L': no control point 'CP99'"},
       {"course1.json",
        [](json& j) {
          auto& p = j["spawnGroups"][0]["points"];
@@ -106,12 +110,17 @@ TEST(CourseBuilder, BadLayoutsStopWithTheFileAndEntryNamed) {
        "control point 'CP0L': 'onlyEnabled' must be true or false"},
       {"course1.json", [](json& j) { j["spawnGroups"][0]["points"][0][1] = "0"; },
        "spawn group '0': a point [x, y, z, yaw degrees] entries must be a number"},
-      {"course1.json", [](json& j) { j["links"][0]["bidirectional"] = 1; }, "link 0: 'bidirectional' must be true or false"},
+      {"course1.json", [](json& j) { j["links"][0]["bidirectional"] = 1; },
+       "link 0: 'bidirectional' must be true or false"},
       // Numbers that would stall the physics or cannot be meant.
-      {"course1.json", [](json& j) { j["blocks"][0]["size"][0] = 1e300; }, "block 0 'StartPlaza': 'size' entries must be from"},
-      {"course1.json", [](json& j) { j["blocks"][0]["size"][2] = 1e38; }, "block 0 'StartPlaza': 'size' entries must be from"},
-      {"course1.json", [](json& j) { j["blocks"][0]["center"][0] = -1e7; }, "block 0 'StartPlaza': 'center' entries must be from"},
-      {"course1.json", [](json& j) { j["blocks"][0]["size"][1] = 0; }, "block 0 'StartPlaza': 'size' entries must be from 0.01"},
+      {"course1.json", [](json& j) { j["blocks"][0]["size"][0] = 1e300; },
+       "block 0 'StartPlaza': 'size' entries must be from"},
+      {"course1.json", [](json& j) { j["blocks"][0]["size"][2] = 1e38; },
+       "block 0 'StartPlaza': 'size' entries must be from"},
+      {"course1.json", [](json& j) { j["blocks"][0]["center"][0] = -1e7; },
+       "block 0 'StartPlaza': 'center' entries must be from"},
+      {"course1.json", [](json& j) { j["blocks"][0]["size"][1] = 0; },
+       "block 0 'StartPlaza': 'size' entries must be from 0.01"},
       // A course that could never end a race.
       {"course1.json",
        [](json& j) {
@@ -203,8 +212,9 @@ TEST(CourseBuilder, ACourseWhoseIdNoStageNamesIsRefused) {
     game::GameScene::Build(engine.scene(), dir);
     ADD_FAILURE() << "a course with id 7 was raced as course 1";
   } catch (const game::ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("stages.json: stage 0 'ROUND 1 - TUMBLE RUN': 'locationId' 1 matches no course"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("stages.json: stage 0 'ROUND 1 - TUMBLE RUN': 'locationId' 1 matches no course"),
+        std::string::npos)
         << e.what();
   }
   fs::remove_all(dir);

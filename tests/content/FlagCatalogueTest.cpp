@@ -69,8 +69,8 @@ TEST(FlagCatalogue, BadFilesNameTheEntry) {
       {R"({"flags":[{"name":"A","design":"disc","colors":["#FFFFFF","#FF0000"],"disc":[0.5,0.5,0.3],"discColor":7}],"weights":[1],"languageFlags":[)" +
            languages + "]}",
        "flag 0 'A': 'discColor' must be a text"},
-      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":["1"],"languageFlags":[)" + languages +
-           "]}",
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":["1"],"languageFlags":[)" +
+           languages + "]}",
        "weights: 'weights' entries must be a number"},
   };
   const fs::path dir = fs::temp_directory_path() / "tm_flag_tests";

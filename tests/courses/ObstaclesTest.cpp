@@ -50,7 +50,8 @@ class Obstacles : public tmtest::CourseFixture {
     platform::GameObject* go = scene().CreateObject("Platforms", parent);
     auto* p = go->AddComponent<game::Location003>();
     for (int i = 0; i < 3; ++i)
-      p->m_RandomScales.push_back({Vec3(1.0f + static_cast<float>(i)), platform::Material::Create(platform::Vec4(0.3f * i))});
+      p->m_RandomScales.push_back(
+          {Vec3(1.0f + static_cast<float>(i)), platform::Material::Create(platform::Vec4(0.3f * i))});
     for (int i = 0; i < 2; ++i) {
       platform::GameObject* plat = scene().CreateObject("Platform", &go->transform());
       plat->transform().SetPosition(Vec3(0, 0, 10.0f * i));
@@ -259,7 +260,8 @@ TEST_F(Obstacles, InteractionTriggerFiresOnEveryEntryOfItsOwnObjectOnly) {
     platform::GameObject* go = scene().CreateObject("Trigger");
     trigger = go->AddComponent<game::InteractionTrigger>();
     own = go->AddComponent<platform::BoxCollider>(Vec3(0.0f), Vec3(1.0f));
-    child = scene().CreateObject("Child", &go->transform())->AddComponent<platform::BoxCollider>(Vec3(0.0f), Vec3(1.0f));
+    child =
+        scene().CreateObject("Child", &go->transform())->AddComponent<platform::BoxCollider>(Vec3(0.0f), Vec3(1.0f));
     first = scene().CreateObject("R1")->AddComponent<game::InteractionTriggerReceiver>();
     second = scene().CreateObject("R2")->AddComponent<game::InteractionTriggerReceiver>();
   });

@@ -29,7 +29,8 @@ void BuildNavDemo(platform::Scene& scene, int courseId) {
   game::Location* course = nullptr;
   for (const auto& file : game::GameScene::CourseFiles(assets)) {
     const int id = game::JsonFile::Int(file.filename().string(), game::JsonFile::Load(file), "id", "course");
-    if (id == (courseId ? courseId : 1)) course = game::CourseBuilder::Build(scene, file, 16, game::CourseVisuals::Make());
+    if (id == (courseId ? courseId : 1))
+      course = game::CourseBuilder::Build(scene, file, 16, game::CourseVisuals::Make());
   }
   if (!course) return;
   course->Init();
