@@ -5,24 +5,12 @@
 
 namespace game {
 
-void Door::Init() {
-  m_RigidbodysPositions.assign(m_Rigidbodys.size(), platform::Vec3(0.0f));
-  m_RigidbodysRotations.assign(m_Rigidbodys.size(), platform::IdentityQuat());
-  for (size_t i = 0; i < m_Rigidbodys.size(); ++i) {
-    if (platform::Rigidbody* body = m_Rigidbodys[i].Get()) {
-      m_RigidbodysPositions[i] = body->transform().position();
-      m_RigidbodysRotations[i] = body->transform().rotation();
-    }
-  }
-}
+void Door::Init() { m_RigidbodysPoses.Capture(m_Rigidbodys); }
 
 void Door::Reset(int collisionLayer) {
-  for (size_t i = 0; i < m_Rigidbodys.size() && i < m_RigidbodysPositions.size(); ++i) {
-    platform::Rigidbody* body = m_Rigidbodys[i].Get();
+  for (size_t i = 0; i < m_Rigidbodys.size(); ++i) {
+    platform::Rigidbody* body = m_RigidbodysPoses.Restore(m_Rigidbodys, i);
     if (!body) continue;
-    body->Teleport(m_RigidbodysPositions[i], m_RigidbodysRotations[i]);
-    body->SetVelocity(platform::Vec3(0.0f));
-    body->SetAngularVelocity(platform::Vec3(0.0f));
     body->gameObject().SetLayer(collisionLayer);
     body->SetIsKinematic(false);
   }

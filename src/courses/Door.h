@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "courses/CapturedPoses.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -21,8 +21,7 @@ struct Door {
   void SetAsHardDoor(int collisionLayer);
 
  private:
-  std::vector<platform::Vec3> m_RigidbodysPositions;
-  std::vector<platform::Quat> m_RigidbodysRotations;
+  CapturedPoses m_RigidbodysPoses;
 };
 
 }  // namespace game

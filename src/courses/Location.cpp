@@ -14,14 +14,7 @@ namespace game {
 
 void Location::Init() {
   if (m_IsInitialized) return;
-  m_RigidbodysPositions.resize(m_Rigidbodys.size());
-  m_RigidbodysRotations.resize(m_Rigidbodys.size());
-  for (size_t i = 0; i < m_Rigidbodys.size(); ++i) {
-    if (!m_Rigidbodys[i]) continue;  // a missing entry is skipped at reset too
-    platform::Transform& t = m_Rigidbodys[i]->transform();
-    m_RigidbodysPositions[i] = t.position();
-    m_RigidbodysRotations[i] = t.rotation();
-  }
+  m_RigidbodysPoses.Capture(m_Rigidbodys);
   for (auto& v : m_RigidbodysVolleys)
     if (RigidbodysVolley* volley = v.Get()) volley->Init();
   for (auto& d : m_Doors)
@@ -36,14 +29,7 @@ void Location::ResetLocation() {
   for (auto& d : m_Doors)
     if (Doors* doors = d.Get()) doors->ResetDoors();
   if (!m_Doors.empty()) NavRebuilds::Rebuild(m_NavmeshSurface.Get());
-  for (size_t i = 0; i < m_Rigidbodys.size() && i < m_RigidbodysPositions.size(); ++i) {
-    platform::Rigidbody* body = m_Rigidbodys[i].Get();
-    if (!body) continue;
-    // Through the body, so a dynamic body is placed too (its transform follows the body).
-    body->Teleport(m_RigidbodysPositions[i], m_RigidbodysRotations[i]);
-    body->SetVelocity(platform::Vec3(0.0f));
-    body->SetAngularVelocity(platform::Vec3(0.0f));
-  }
+  for (size_t i = 0; i < m_Rigidbodys.size(); ++i) m_RigidbodysPoses.Restore(m_Rigidbodys, i);
   for (auto& h : m_FallingHexagons)
     if (FallingHexagon* tile = h.Get()) tile->ResetPosition();
   if (!m_HexagonPaths.empty()) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "courses/BotControlPointsCollection.h"
+#include "courses/CapturedPoses.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -50,8 +51,7 @@ class Location : public platform::Component {
   void ResetLocation();
 
  private:
-  std::vector<platform::Vec3> m_RigidbodysPositions;
-  std::vector<platform::Quat> m_RigidbodysRotations;
+  CapturedPoses m_RigidbodysPoses;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "courses/RigidbodysVolley.h"
 
+#include "courses/CapturedPoses.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -26,9 +27,7 @@ void RigidbodysVolley::Reset() {
   for (size_t i = 0; i < _rigidbodies.size(); ++i) {
     platform::Rigidbody* body = _rigidbodies[i].Get();
     if (!body) continue;
-    body->Teleport(_rigidbodiesStartPositions[i], body->rotation());
-    body->SetVelocity(platform::Vec3(0.0f));
-    body->SetAngularVelocity(platform::Vec3(0.0f));
+    PlaceAtRest(*body, _rigidbodiesStartPositions[i], body->rotation());  // the rotation stays
   }
 }
 
