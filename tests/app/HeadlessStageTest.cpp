@@ -56,7 +56,7 @@ namespace {
 // The whole match as the autopilot plays it (podiums and continue included): each stage on
 // its own course with the previous stage's qualifiers. The seed is one on which the human
 // reaches the final.
-constexpr uint64_t kWholeMatchSeed = 4;
+constexpr uint64_t kWholeMatchSeed = 8;
 
 TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
   platform::Random::InitState(kWholeMatchSeed);

@@ -83,8 +83,8 @@ def door_dash():
     c.plaza(0, "A1")
     width, post = 17.0, 0.6
     door_w = (width - 6 * post) / 5
-    walls = [48, 90, 132, 174, 216]
-    sections = [20] + walls + [256]
+    walls = [52, 98, 144, 190, 236]
+    sections = [20] + walls + [276]
     colours = ["lilac", "mint", "butter", "lavender", "mint", "pink"]
     for i in range(len(sections) - 1):
         z0, z1 = sections[i], sections[i + 1]
@@ -114,7 +114,7 @@ def door_dash():
         z0, z1 = walls[k], walls[k + 1]
         c.box("Ledge%d" % k, (-width / 2 - 1.25, -0.5, (z0 + z1) / 2), (2.5, 1, z1 - z0 - 1), "coral")
         c.box("LedgeRail%d" % k, (-width / 2 - 2.7, 0.3, (z0 + z1) / 2), (0.4, 0.6, z1 - z0 - 1), "white")
-        balls = [vec(-width / 2 - 1.3, 0.6, z0 + 7 + i * 4.5) for i in range(7)]
+        balls = [vec(-width / 2 - 1.3, 0.6, z0 + 7 + i * 4.5) for i in range(8)]
         name = "Volley%d" % (k + 1)
         c.j["volleys"].append({"name": name, "aim": vec(-width / 2 - 1.3, 0.6, (z0 + z1) / 2), "aimYaw": -90,
                                "balls": balls, "radius": 0.6, "mass": 4, "speed": 10, "force": 18, "unpin": 8,
@@ -122,13 +122,13 @@ def door_dash():
         c.trigger("interaction", (0, 1.5, z0 + 2.5), (width, 3, 1), starts=[name])
         c.trigger("mode", (0, 1.5, (z0 + z1) / 2), (width + 6, 3, z1 - z0 - 2))
     c.j["sweepers"] = [
-        {"center": vec(-4.2, 0, 145), "length": 7.4, "speed": 110, "force": 16, "unpin": 8},
-        {"center": vec(4.2, 0, 158), "length": 7.4, "speed": -110, "force": 16, "unpin": 8},
+        {"center": vec(-4.2, 0, 158), "length": 7.4, "speed": 110, "force": 16, "unpin": 8},
+        {"center": vec(4.2, 0, 173), "length": 7.4, "speed": -110, "force": 16, "unpin": 8},
     ]
-    c.cp("R1", (-5, 0, 234), (5, 0, 234), ["F"])
-    c.cp("F", (-5, 0, 251), (5, 0, 251), [], finish=True)
-    c.finish(0, 249, width)
-    c.trigger("knockout", (0, -14, 125), (140, 4, 320))
+    c.cp("R1", (-5, 0, 254), (5, 0, 254), ["F"])
+    c.cp("F", (-5, 0, 271), (5, 0, 271), [], finish=True)
+    c.finish(0, 269, width)
+    c.trigger("knockout", (0, -14, 135), (140, 4, 340))
     c.write("course2.json")
 
 
@@ -138,7 +138,7 @@ def platform_hop():
     c = Course(3, "Platform Hop")
     c.plaza(0, "P0")
     c.box("EntryBridge", (0, -0.5, 24.5), (5, 1, 9), "white")
-    count, first, step = 15, 33.0, 13.0
+    count, first, step = 18, 33.0, 12.0
     plats = []
     colours = ["mint", "butter", "lilac", "pink"]
     for i in range(count):
@@ -148,13 +148,13 @@ def platform_hop():
         c.cp("P%d" % i, (-2, 0, z), (2, 0, z), [nxt])
         if i + 1 < count:
             gap_mid = z + step / 2
-            if i % 2 == 0:
+            if i % 3 != 1:
                 c.box("Bridge%d" % i, (0, -0.5, gap_mid), (2.6, 1, step - 6), "white")
             else:
-                c.trigger("jump", (0, 1, z + 4.5), (8, 2, 2.2))
+                c.trigger("jump", (0, 1, z + 4.3), (8, 2, 2.6))
                 for x in (-2.5, 0, 2.5):
                     c.j["links"].append({"from": vec(x, 0, z + 4), "to": vec(x, 0, z + step - 4)})
-        if i in (3, 6, 9, 12):
+        if i in (3, 6, 9, 12, 15):
             c.respawn((0, 0, z), ["P%d" % (i + 1)] if i + 1 < count else ["R1"])
     c.j["randomPlatforms"] = {
         "chance": 0.35,
@@ -168,12 +168,12 @@ def platform_hop():
         "platforms": plats,
     }
     c.j["sweepers"] = [
-        {"center": vec(0, 0, first + 4 * step), "length": 7, "speed": 100, "force": 16, "unpin": 8},
-        {"center": vec(0, 0, first + 7 * step), "length": 7, "speed": -120, "force": 16, "unpin": 8},
-        {"center": vec(0, 0, first + 11 * step), "length": 7, "speed": 130, "force": 16, "unpin": 8},
+        {"center": vec(0, 0, first + 3 * step), "length": 7, "speed": 100, "force": 12, "unpin": 8},
+        {"center": vec(0, 0, first + 8 * step), "length": 7, "speed": -120, "force": 12, "unpin": 8},
+        {"center": vec(0, 0, first + 12 * step), "length": 7, "speed": 130, "force": 12, "unpin": 8},
     ]
     end = first + (count - 1) * step
-    c.box("FinishBridge", (0, -0.5, end + 6.5), (2.6, 1, step - 6), "white")
+    c.box("FinishBridge", (0, -0.5, end + 7), (2.6, 1, 8), "white")
     c.box("FinishPlatform", (0, -0.5, end + 18), (16, 1, 16), "mint")
     c.cp("R1", (-4, 0, end + 16), (4, 0, end + 16), ["F"])
     c.cp("F", (-4, 0, end + 24), (4, 0, end + 24), [], finish=True)
@@ -209,14 +209,15 @@ def hex_drop():
     row = math.sqrt(3) * r
     c.plaza(top, "R0")
     # A runway with two sweepers before the first hexagon floor.
-    run = 34.0
+    run = 54.0
     c.box("Runway", (0, top - 0.5, 20 + run / 2), (14, 1, run), "mint")
     c.cp("R0", (-4, top, 30), (4, top, 30), ["H1"])
     c.j["sweepers"] = [
         {"center": vec(-3, top, 30), "length": 6.5, "speed": 100, "force": 16, "unpin": 8},
-        {"center": vec(3, top, 42), "length": 6.5, "speed": -100, "force": 16, "unpin": 8},
+        {"center": vec(3, top, 45), "length": 6.5, "speed": -100, "force": 16, "unpin": 8},
+        {"center": vec(-2, top, 60), "length": 6.5, "speed": 120, "force": 16, "unpin": 8},
     ]
-    c.respawn((0, top, 50), ["H1"])
+    c.respawn((0, top, 70), ["H1"])
     c.j["hexFloors"] = [
         hex_floor("FloorA", "hidden", top, 18 + run + row / 2, 7, 16, r, "lilac", starts=(2, 4)),
         hex_floor("FloorB", "hidden", low, 18 + run + row / 2, 7, 17, r, "butter", down=True),
@@ -225,13 +226,17 @@ def hex_drop():
     b_end = 18 + run + row / 2 + 16.5 * row
     # Off the first upper floor: a slide down onto the checkpoint that the lower floor leads to.
     c.ramp("SlideA", (0, top, a_end), (0, low, a_end + 17), 7, "pink")
-    mid0, mid1 = b_end, a_end + 34
+    mid0, mid1 = b_end, a_end + 50
     c.box("Checkpoint", (0, low - 0.5, (mid0 + mid1) / 2), (12, 1, mid1 - mid0), "mint")
     # Aim points beyond each hexagon section: reachable over the upper floor's path and from
     # the floor below alike, so a bot that drops keeps a target it can reach.
     c.cp("H1", (-3, top, 19 + run), (3, top, 19 + run), ["M1"])
     c.cp("LB1", (-5, low, b_end - 4), (5, low, b_end - 4), ["M1"])
     c.cp("M1", (-3, low, mid1 - 3), (3, low, mid1 - 3), ["H3"])
+    c.j["sweepers"] += [
+        {"center": vec(-2.5, low, mid1 - 20), "length": 6, "speed": 110, "force": 16, "unpin": 8},
+        {"center": vec(2.5, low, mid1 - 10), "length": 6, "speed": -110, "force": 16, "unpin": 8},
+    ]
     c.trigger("fellToLower", (0, low + 1.5, (18 + run + b_end) / 2), (14, 1.5, b_end - 18 - run),
               controlPoints=["LB1"])
     c.respawn((0, low, mid0 + 4), ["M1"])
@@ -251,7 +256,7 @@ def hex_drop():
     c.cp("F", (-4, low - 7, f1 - 3), (4, low - 7, f1 - 3), [], finish=True)
     c.trigger("fellToLower", (0, low - 5.5, (z2 + d_end) / 2), (14, 1.5, d_end - z2), controlPoints=["LD1"])
     c.finish(low - 7, f1 - 5, 14)
-    c.trigger("knockout", (0, -12, 130), (120, 4, 340))
+    c.trigger("knockout", (0, -12, 160), (120, 4, 400))
     c.write("course4.json")
 
 
