@@ -120,7 +120,8 @@ def door_dash():
                                "balls": balls, "radius": 0.6, "mass": 4, "speed": 10, "force": 18, "unpin": 8,
                                "intervalMin": 0.3, "intervalMax": 1.2, "color": "coral"})
         c.trigger("interaction", (0, 1.5, z0 + 2.5), (width, 3, 1), starts=[name])
-        c.trigger("mode", (0, 1.5, (z0 + z1) / 2), (width + 6, 3, z1 - z0 - 2))
+        # No ragdoll zone over the lane: a ball's hit turns the body it strikes active by itself,
+        # and a lane-long zone would keep every runner's ragdoll simulated for 40 m.
     c.j["sweepers"] = [
         {"center": vec(-4.2, 0, 158), "length": 7.4, "speed": 110, "force": 16, "unpin": 8},
         {"center": vec(4.2, 0, 173), "length": 7.4, "speed": -110, "force": 16, "unpin": 8},
