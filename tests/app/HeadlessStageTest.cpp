@@ -53,15 +53,15 @@ TEST(HeadlessStage, TheSameSeedRacesTheSameRace) {
 
 namespace {
 
-// The whole match as the autopilot plays it (podiums and continue included): each stage on
+// The whole match as the autopilot plays it from the menu (lobby, podiums and continue included): each stage on
 // its own course with the previous stage's qualifiers. The seed is one on which the human
 // reaches the final.
-constexpr uint64_t kWholeMatchSeed = 8;
+constexpr uint64_t kWholeMatchSeed = 2;
 
 TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
   platform::Random::InitState(kWholeMatchSeed);
   platform::Settings::Store().OpenInMemory();
-  app::HeadlessMatch match(app::HeadlessMatch::Opening::Race);
+  app::HeadlessMatch match(app::HeadlessMatch::Opening::Menu);
   match.RunMatch(4, 60 * 60 * 12);
   const auto& stages = match.summary().stages();
   ASSERT_EQ(stages.size(), 4u) << "pick a seed on which the human reaches the final";
