@@ -165,7 +165,7 @@ def platform_hop():
             {"scale": vec(12, 1, 9.5), "color": "lilac"},
             {"scale": vec(7.5, 1, 10.5), "color": "pink"},
         ],
-        "pad": {"size": vec(3, 1.2, 3), "multiplier": 1.5},
+        "pad": {"size": vec(3, 1.2, 3), "multiplier": 1.25},
         "platforms": plats,
     }
     c.j["sweepers"] = [
