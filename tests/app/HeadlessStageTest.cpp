@@ -53,18 +53,21 @@ TEST(HeadlessStage, TheSameSeedRacesTheSameRace) {
 
 namespace {
 
-// The whole match as the autopilot plays it from the menu (lobby, podiums and continue included): each stage on
-// its own course with the previous stage's qualifiers. The seed is one on which the human
-// reaches the final.
-constexpr uint64_t kWholeMatchSeed = 2;
-
+// The whole match as the autopilot plays it from the menu (lobby, podiums and continue
+// included): each stage on its own course with the previous stage's qualifiers. The human
+// must reach the final for all four courses to be raced: the first seed of a fixed list on
+// which it does is used, so a change of course content does not need a new seed picked.
 TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
-  platform::Random::InitState(kWholeMatchSeed);
-  platform::Settings::Store().OpenInMemory();
-  app::HeadlessMatch match(app::HeadlessMatch::Opening::Menu);
-  match.RunMatch(4, 60 * 60 * 12);
-  const auto& stages = match.summary().stages();
-  ASSERT_EQ(stages.size(), 4u) << "pick a seed on which the human reaches the final";
+  std::vector<app::MatchSummary::Stage> stages;
+  for (uint64_t seed : {2u, 4u, 10u, 13u, 6u, 8u, 1u, 3u}) {
+    platform::Random::InitState(seed);
+    platform::Settings::Store().OpenInMemory();
+    app::HeadlessMatch match(app::HeadlessMatch::Opening::Menu);
+    match.RunMatch(4, 60 * 60 * 12);
+    stages = match.summary().stages();
+    if (stages.size() == 4u) break;
+  }
+  ASSERT_EQ(stages.size(), 4u) << "on none of the seeds did the human reach the final";
   const int competitors[] = {16, 12, 8, 4};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE("stage " + std::to_string(i + 1));
