@@ -160,18 +160,20 @@ def platform_hop():
     c.j["randomPlatforms"] = {
         "chance": 0.35,
         "variants": [
+            # Widths and thicknesses vary; the length stays, so every gap keeps the length
+            # its jump zone and links were laid out for.
             {"scale": vec(10, 1, 10), "color": "mint"},
-            {"scale": vec(8, 1, 11), "color": "butter"},
-            {"scale": vec(12, 1, 9.5), "color": "lilac"},
-            {"scale": vec(7.5, 1, 10.5), "color": "pink"},
+            {"scale": vec(8.5, 1.4, 10), "color": "butter"},
+            {"scale": vec(12, 0.8, 10), "color": "lilac"},
+            {"scale": vec(9.5, 1.2, 10), "color": "pink"},
         ],
         "pad": {"size": vec(3, 1.2, 3), "multiplier": 1.25},
         "platforms": plats,
     }
     c.j["sweepers"] = [
-        {"center": vec(0, 0, first + 3 * step), "length": 7, "speed": 100, "force": 12, "unpin": 8},
-        {"center": vec(0, 0, first + 8 * step), "length": 7, "speed": -120, "force": 12, "unpin": 8},
-        {"center": vec(0, 0, first + 12 * step), "length": 7, "speed": 130, "force": 12, "unpin": 8},
+        {"center": vec(0, 0, first + 3 * step), "length": 6, "speed": 100, "force": 12, "unpin": 8},
+        {"center": vec(0, 0, first + 8 * step), "length": 6, "speed": -120, "force": 12, "unpin": 8},
+        {"center": vec(0, 0, first + 12 * step), "length": 6, "speed": 130, "force": 12, "unpin": 8},
     ]
     end = first + (count - 1) * step
     c.box("FinishBridge", (0, -0.5, end + 7), (2.6, 1, 8), "white")
