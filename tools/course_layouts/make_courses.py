@@ -86,9 +86,17 @@ def door_dash():
     walls = [52, 98, 144, 190, 236]
     sections = [20] + walls + [276]
     colours = ["lilac", "mint", "butter", "lavender", "mint", "pink"]
+    gap0, gap1 = 151.0, 153.0  # a jump across the sweepers' lane
     for i in range(len(sections) - 1):
         z0, z1 = sections[i], sections[i + 1]
-        c.box("Lane%d" % i, (0, -0.5, (z0 + z1) / 2), (width, 1, z1 - z0), colours[i])
+        if z0 < gap0 < z1:
+            c.box("Lane%da" % i, (0, -0.5, (z0 + gap0) / 2), (width, 1, gap0 - z0), colours[i])
+            c.box("Lane%db" % i, (0, -0.5, (gap1 + z1) / 2), (width, 1, z1 - gap1), colours[i])
+        else:
+            c.box("Lane%d" % i, (0, -0.5, (z0 + z1) / 2), (width, 1, z1 - z0), colours[i])
+    c.trigger("jump", (0, 1, gap0 - 1.2), (width, 2, 2.4))
+    for x in (-6, -3, 0, 3, 6):
+        c.j["links"].append({"from": vec(x, 0, gap0 - 0.6), "to": vec(x, 0, gap1 + 0.6)})
     c.trigger("speed", (-3.5, 0.75, 28), (5, 1.5, 3), multiplier=1.6)
     c.trigger("speed", (3.5, 0.75, 36), (5, 1.5, 3), multiplier=1.6)
     c.j["doorWalls"] = []
