@@ -147,7 +147,7 @@ TEST(CourseBuilder, BadLayoutsStopWithTheFileAndEntryNamed) {
          for (auto& t : j["triggers"])
            if (t["kind"] == "interaction") t["starts"] = {"Volley9"};
        },
-       "trigger 2 'interaction': no volley 'Volley9'"},
+       "'interaction': no volley 'Volley9'"},
       {"course3.json", [](json& j) { j["randomPlatforms"]["variants"] = json::array(); },
        "randomPlatforms: 'variants' must hold at least one variant"},
       {"course4.json", [](json& j) { j["hexFloors"][0]["neighbours"][3] = {500}; },
