@@ -144,10 +144,12 @@ TEST(CourseBuilder, BadLayoutsStopWithTheFileAndEntryNamed) {
        "volley 'Volley1': a volley needs at least one ball"},
       {"course2.json",
        [](json& j) {
-         for (auto& t : j["triggers"])
-           if (t["kind"] == "interaction") t["starts"] = {"Volley9"};
+         // The first volume starts a volley the course does not have.
+         j["triggers"].insert(
+             j["triggers"].begin(),
+             json{{"kind", "interaction"}, {"center", {0, 1, 60}}, {"size", {4, 2, 1}}, {"starts", {"Volley9"}}});
        },
-       "'interaction': no volley 'Volley9'"},
+       "trigger 0 'interaction': no volley 'Volley9'"},
       {"course3.json", [](json& j) { j["randomPlatforms"]["variants"] = json::array(); },
        "randomPlatforms: 'variants' must hold at least one variant"},
       {"course4.json", [](json& j) { j["hexFloors"][0]["neighbours"][3] = {500}; },
