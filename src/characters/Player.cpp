@@ -27,6 +27,8 @@ void Player::HoldFreezeTargets() {
     if (platform::Transform* target = t.Get()) target->SetLocalRotation(q);
 }
 
+bool Player::IsLeaving() const { return aboutToDestroy || gameObject().IsDestroying(); }
+
 void Player::StartEndlessRunning() {
   endlessRunning = true;
   if (auto* input = characterMobileJoystickInput.Get()) input->forceInputY = true;

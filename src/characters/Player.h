@@ -61,6 +61,9 @@ class Player : public platform::Component {
   void PodiumImpulse(const platform::Vec3& direction, float unPin, float force);
 
   bool IsEndlessRunning() const { return endlessRunning; }
+  /// True once the character's removal is under way (led off after a finish, or replaced
+  /// after a knockout): reports from its other colliders no longer count.
+  bool IsLeaving() const;
 
  private:
   void HoldFreezeTargets();

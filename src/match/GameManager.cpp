@@ -384,7 +384,7 @@ platform::Routine GameManager::fadeOutNicknames() {
 // ---- finish and knockout ----
 
 void GameManager::PlayerFinished(Player* _player) {
-  if (!_player) return;
+  if (!_player || _player->IsLeaving()) return;
   if (_player->m_CurrentPlayerInfo.m_Id <= 0) {
     scene().Destroy(&_player->gameObject());
     return;
@@ -399,7 +399,7 @@ void GameManager::PlayerFinished(Player* _player) {
 }
 
 void GameManager::PlayerKnockout(Player* _player) {
-  if (!_player) return;
+  if (!_player || _player->IsLeaving()) return;
   if (_player->m_CurrentPlayerInfo.m_Id <= 0) {
     scene().Destroy(&_player->gameObject());
     return;

@@ -4,9 +4,14 @@
 #include <set>
 
 #include "match/BeginGameCountDown.h"
+#include "match/FinishTrigger.h"
+#include "match/FinishTriggerReceiver.h"
+#include "match/KnockoutTrigger.h"
+#include "match/KnockoutTriggerReceiver.h"
 #include "match/MatchFixture.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SystemLanguage.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -169,6 +174,60 @@ TEST_F(MatchFixture, KnockoutsRespawnAndAreListedOncePerCompetitor) {
   EXPECT_FALSE(human);
   ASSERT_TRUE(gm->player);
   EXPECT_TRUE(gm->player->IsEndlessRunning());
+}
+
+// Every character carries several receivers (pelvis and root); two of them reporting in
+// the same step must not replace, finish or knock out the character twice.
+TEST_F(MatchFixture, ReportsFromSeveralCollidersActOncePerCharacter) {
+  enum Report { Knockout, Finish };
+  struct Case {
+    const char* name;
+    std::vector<Report> reports;
+    int knockouts;  // knockout events sent
+    size_t finished;
+  };
+  const Case cases[] = {
+      {"two knockout colliders", {Knockout, Knockout}, 1, 0},
+      {"knocked out, then its other collider in the finish", {Knockout, Finish}, 1, 0},
+      {"finished, then its other collider in a knockout volume", {Finish, Knockout}, 0, 1},
+      {"two finish colliders", {Finish, Finish}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    groupPoints.clear();
+    BuildScene();
+    StartStage(3);
+    platform::GameObject* pit = scene().CreateObject("Pit");
+    pit->AddComponent<game::KnockoutTrigger>();
+    auto* pitVolume = pit->AddComponent<platform::BoxCollider>();
+    platform::GameObject* line = scene().CreateObject("Line");
+    line->AddComponent<game::FinishTrigger>();
+    auto* lineVolume = line->AddComponent<platform::BoxCollider>();
+    int knockouts = 0;
+    gm->onPlayerKnockedOut.AddListener([&](const game::PlayerInfo&) { ++knockouts; });
+
+    game::Player* bot = BotById(2);
+    std::vector<std::pair<game::KnockoutTriggerReceiver*, game::FinishTriggerReceiver*>> colliders;
+    for (const char* part : {"Pelvis", "Root"}) {
+      platform::GameObject* go = scene().CreateObject(part, &bot->transform());
+      auto* k = go->AddComponent<game::KnockoutTriggerReceiver>();
+      auto* f = go->AddComponent<game::FinishTriggerReceiver>();
+      k->m_Player = f->m_Player = bot;
+      colliders.emplace_back(k, f);
+    }
+    for (size_t i = 0; i < c.reports.size(); ++i) {
+      if (c.reports[i] == Knockout) colliders[i].first->OnTriggerEnter(*pitVolume);
+      if (c.reports[i] == Finish) colliders[i].second->OnTriggerEnter(*lineVolume);
+    }
+    Step();
+    int alive = 0;
+    for (game::Player* p : scene().FindObjectsOfType<game::Player>())
+      if (p->m_CurrentPlayerInfo.m_Id == 2 && !p->gameObject().IsDestroying()) ++alive;
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(knockouts, c.knockouts);
+    EXPECT_EQ(gm->m_FinishedPlayers.size(), c.finished);
+    scene().Clear();
+  }
 }
 
 TEST_F(MatchFixture, RewardsAreStoredAtOnce) {
