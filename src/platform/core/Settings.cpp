@@ -1,15 +1,14 @@
 #include "platform/core/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -20,13 +19,50 @@ namespace fs = std::filesystem;
 namespace {
 const char* kFileName = "settings.json";
 
-bool ReadAll(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+enum class ReadResult { Ok, Missing, Unusable };
+
+// Only a regular file of at most kMaxFileBytes is read: a FIFO would block start-up and a
+// device (a link to /dev/zero) would never end. Opened non-blocking so a FIFO cannot stall.
+ReadResult ReadAll(const fs::path& file, std::string& out) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > SettingsStore::kMaxFileBytes) {
+    ::close(fd);
+    return ReadResult::Unusable;
+  }
+  out.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || out.size() + static_cast<size_t>(n) > static_cast<size_t>(SettingsStore::kMaxFileBytes)) {
+      ::close(fd);
+      return n == 0 ? ReadResult::Ok : ReadResult::Unusable;
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// Integers outside 32 bits, unsigned ones beyond 2^63 included, are not this game's values.
+bool AsInt(const nlohmann::json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+  } else if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int>::min() ||
+             v.get<int64_t>() > std::numeric_limits<int>::max()) {
+    return false;
+  }
+  out = v.get<int>();
   return true;
+}
+
+// A name no earlier set-aside file holds, so two damaged files in one second both survive.
+fs::path FreeSetAsideName(const fs::path& file) {
+  const std::string stem = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::error_code ec;
+  fs::path name = stem;
+  for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = stem + "-" + std::to_string(n);
+  return name;
 }
 
 bool WriteAndSync(const fs::path& file, const std::string& text) {
@@ -63,7 +99,11 @@ void SettingsStore::OpenInMemory() {
 bool SettingsStore::LoadFile(const fs::path& file, bool& damaged) {
   damaged = false;
   std::string text;
-  if (!ReadAll(file, text)) return false;
+  const ReadResult read = ReadAll(file, text);
+  if (read != ReadResult::Ok) {
+    damaged = read == ReadResult::Unusable;
+    return false;
+  }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     damaged = true;
@@ -72,17 +112,16 @@ bool SettingsStore::LoadFile(const fs::path& file, bool& damaged) {
   m_Values.clear();
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& v = it.value();
+    int n = 0;
     if (v.is_string()) {
       m_Values[it.key()] = v.get<std::string>();
-    } else if (v.is_number_integer()) {
-      const auto n = v.get<int64_t>();
-      if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
-        m_Values[it.key()] = static_cast<int>(n);
-      } else {
-        Log::Warning("settings: '" + it.key() + "' in " + file.string() + " is not a 32-bit integer; ignored");
-      }
+    } else if (AsInt(v, n)) {
+      m_Values[it.key()] = n;
     } else {
-      Log::Warning("settings: '" + it.key() + "' in " + file.string() + " is neither an integer nor a text; ignored");
+      m_Values[it.key()] = Foreign{v.dump()};
+      Log::Warning("settings: '" + it.key() + "' in " + file.string() +
+                   (v.is_number_integer() ? " is not a 32-bit integer" : " is neither an integer nor a text") +
+                   "; the default is used and the value kept");
     }
   }
   return true;
@@ -96,15 +135,8 @@ void SettingsStore::Open(const fs::path& folder) {
   const fs::path backup = m_File.string() + ".bak";
 
   bool damaged = false;
-  if (fs::exists(m_File, ec)) {
-    if (LoadFile(m_File, damaged)) return;
-    if (damaged) {
-      m_SetAside = m_File.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-      fs::rename(m_File, m_SetAside, ec);
-      Log::Warning("settings: " + m_File.string() + " is damaged; moved it to " + m_SetAside.string() +
-                   (fs::exists(backup) ? " and using the backup" : " and starting from defaults"));
-    }
-  }
+  if (LoadFile(m_File, damaged)) return;
+  if (damaged) SetAside(backup);
   if (fs::exists(backup, ec)) {
     bool backupDamaged = false;
     if (LoadFile(backup, backupDamaged)) return;
@@ -112,6 +144,15 @@ void SettingsStore::Open(const fs::path& folder) {
       Log::Warning("settings: the backup " + backup.string() + " is damaged too; starting from defaults");
   }
   m_Values.clear();
+}
+
+void SettingsStore::SetAside(const fs::path& backup) {
+  std::error_code ec;
+  m_SetAside = FreeSetAsideName(m_File);
+  fs::rename(m_File, m_SetAside, ec);
+  Log::Warning("settings: " + m_File.string() + " is damaged, not a regular file or over " +
+               std::to_string(kMaxFileBytes / 1024) + " KB; moved it to " + m_SetAside.string() +
+               (fs::exists(backup, ec) ? " and using the backup" : " and starting from defaults"));
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -138,8 +179,10 @@ bool SettingsStore::Save() {
   for (const auto& [key, value] : m_Values) {
     if (const int* i = std::get_if<int>(&value)) {
       j[key] = *i;
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
+      j[key] = *text;
     } else {
-      j[key] = std::get<std::string>(value);
+      j[key] = nlohmann::json::parse(std::get<Foreign>(value).json);
     }
   }
   const std::string text = j.dump(2) + "\n";

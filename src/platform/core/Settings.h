@@ -8,9 +8,14 @@ namespace platform {
 
 /// Integer and string values by key, kept in one JSON file. Save is atomic: a temporary
 /// file is written and flushed, the previous good file is kept as ".bak", then the temporary
-/// replaces the file. A file that does not parse is set aside, never overwritten silently.
+/// replaces the file. A file that does not parse, is not a regular file or is larger than
+/// kMaxFileBytes is set aside, never overwritten silently. Values of other kinds (written by
+/// a newer version or by hand) read as the default but are written back as they were.
 class SettingsStore {
  public:
+  /// Larger files are not settings this game wrote: they are set aside unread.
+  static constexpr long kMaxFileBytes = 1 << 20;
+
   /// In-memory store (nothing is written until Open).
   SettingsStore() = default;
 
@@ -34,8 +39,13 @@ class SettingsStore {
   const std::filesystem::path& SetAsidePath() const { return m_SetAside; }
 
  private:
-  using Value = std::variant<int, std::string>;
+  /// A value this game does not read, kept as its JSON text.
+  struct Foreign {
+    std::string json;
+  };
+  using Value = std::variant<int, std::string, Foreign>;
   bool LoadFile(const std::filesystem::path& file, bool& damaged);
+  void SetAside(const std::filesystem::path& backup);
 
   std::map<std::string, Value> m_Values;
   std::filesystem::path m_File;

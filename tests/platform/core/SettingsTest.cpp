@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +92,102 @@ TEST_F(Settings, AKeyOfAnotherTypeReadsAsTheDefault) {
   EXPECT_EQ(s.GetInt("skin", 4), 4);
   EXPECT_EQ(s.GetInt("total_games", 0), 0) << "beyond 32 bits";
   EXPECT_EQ(s.GetInt("trophys"), 3);
+  EXPECT_EQ(warnings.size(), 2u) << "one per value that is neither a 32-bit integer nor a text";
   EXPECT_TRUE(SetAside().empty()) << "a readable file with odd values is not damaged";
+}
+
+// Values of 2^63 and above arrive as unsigned JSON numbers; none of them may wrap into range.
+TEST_F(Settings, IntegersOutsideThirtyTwoBitsReadAsTheDefault) {
+  const char* values[] = {"2147483648", "-2147483649", "4294967295", "9223372036854775807",
+                          "9223372036854775808", "18446744073709551615", "18446744073709551616"};
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    warnings.clear();
+    Write(File(), std::string(R"({"coins": )") + v + "}");
+    SettingsStore s;
+    s.Open(dir);
+    EXPECT_EQ(s.GetInt("coins", 77), 77);
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+}
+
+TEST_F(Settings, ValuesOfOtherKindsAreWrittenBackAsTheyWere) {
+  const nlohmann::json foreign = nlohmann::json::parse(
+      R"({"volume": 0.75, "vibrate": true, "friends": [1, "two", null], "window": {"w": 540}, "none": null,
+          "big": 18446744073709551615})");
+  nlohmann::json file = foreign;
+  file["coins"] = 5;
+  Write(File(), file.dump());
+  SettingsStore s;
+  s.Open(dir);
+  EXPECT_TRUE(s.HasKey("volume"));
+  EXPECT_EQ(s.GetString("vibrate", "d"), "d");
+  s.SetInt("coins", 6);
+  s.SetInt("big", 1);
+  ASSERT_TRUE(s.Save());
+  const nlohmann::json saved = nlohmann::json::parse(Read(File()));
+  for (const auto& [key, value] : foreign.items())
+    if (key != "big") {
+      EXPECT_EQ(saved.at(key), value) << key;
+    }
+  EXPECT_EQ(saved.at("coins"), 6);
+  EXPECT_EQ(saved.at("big"), 1) << "a value the game sets replaces the kept one";
+}
+
+// The file is outside input: whatever sits at its name, start-up goes on.
+TEST_F(Settings, AnythingButASmallRegularFileIsSetAside) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"over the size cap",
+       [this](const fs::path& f) {
+         Write(f, R"({"coins": 1, "pad": ")" + std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    warnings.clear();
+    c.make(File());
+    Write(File(".bak"), R"({"coins": 3})");
+    // A blocked or endless read never returns: run it aside and stop the whole program
+    // when it does not come back, before it eats the memory.
+    auto opened = std::async(std::launch::async, [this] {
+      auto s = std::make_unique<SettingsStore>();
+      s->Open(dir);
+      return s;
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      std::fprintf(stderr, "%s: Open did not return\n", c.name);
+      std::_Exit(1);
+    }
+    const auto s = opened.get();
+    EXPECT_EQ(s->GetInt("coins", -1), 3);
+    EXPECT_EQ(SetAside().size(), 1u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(File())));
+    EXPECT_EQ(warnings.size(), 1u);
+    s->SetInt("coins", 4);
+    EXPECT_TRUE(s->Save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+  }
+}
+
+TEST_F(Settings, DamagedFilesInTheSameSecondAreAllKept) {
+  for (int i = 0; i < 3; ++i) {
+    Write(File(), "{broken " + std::to_string(i));
+    SettingsStore s;
+    s.Open(dir);
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& p : SetAside()) kept.push_back(Read(p));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"{broken 0", "{broken 1", "{broken 2"}));
 }
 
 TEST_F(Settings, SaveKeepsThePreviousFileAsTheBackup) {
