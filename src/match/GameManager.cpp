@@ -25,6 +25,7 @@
 #include "platform/character/CharacterMovementController.h"
 #include "platform/character/FollowCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
@@ -67,8 +68,8 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
   m_TotalGames = Settings::GetInt(StoredKeys::kTotalGames, 0);
-  m_CurrentCoins = Settings::GetInt(StoredKeys::kCoins, 0);
-  m_CurrentTrophys = Settings::GetInt(StoredKeys::kTrophys, 0);
+  m_CurrentCoins = std::max(0, Settings::GetInt(StoredKeys::kCoins, 0));  // a hand-edited negative is none
+  m_CurrentTrophys = std::max(0, Settings::GetInt(StoredKeys::kTrophys, 0));
   if (UIManager* ui = UIManager::Instance) {
     ui->RefreshTrophys();
     ui->RefreshCoins();
@@ -437,7 +438,7 @@ static void ShowCounters(UIManager& ui) {
 }
 
 void GameManager::AddCoins(int _coins, bool _handleUi) {
-  m_CurrentCoins += _coins;
+  m_CurrentCoins = platform::SaturatingAdd(m_CurrentCoins, _coins);
   Settings::SetInt(StoredKeys::kCoins, m_CurrentCoins);
   Settings::Save();
   if (!_handleUi) return;
@@ -449,7 +450,7 @@ void GameManager::AddCoins(int _coins, bool _handleUi) {
 
 void GameManager::AddTrophys(int _trophys, bool _handleUi) {
   if (_trophys == 0) return;
-  m_CurrentTrophys += _trophys;
+  m_CurrentTrophys = platform::SaturatingAdd(m_CurrentTrophys, _trophys);
   Settings::SetInt(StoredKeys::kTrophys, m_CurrentTrophys);
   Settings::Save();
   if (!_handleUi) return;
@@ -469,7 +470,7 @@ void GameManager::BeginGameCountdown() {
       ui->Start_tutorialImage_FadeOut();
     }
   }
-  ++m_TotalGames;
+  m_TotalGames = platform::SaturatingAdd(m_TotalGames, 1);
   Settings::SetInt(StoredKeys::kTotalGames, m_TotalGames);
   Settings::Save();
 }

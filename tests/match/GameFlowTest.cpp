@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "match/BeginGameCountDown.h"
@@ -245,6 +246,28 @@ TEST_F(MatchFixture, RewardsAreStoredAtOnce) {
   EXPECT_EQ(platform::Settings::GetInt("trophys"), 1);
   gm->AddCoins(-30, false);
   EXPECT_EQ(platform::Settings::GetInt("coins"), 20);
+}
+
+// Stored counters come from a file anyone can edit: they stop at the int limits and a
+// negative purse or trophy count is read as none.
+TEST_F(MatchFixture, StoredCountersNeitherWrapNorGoBelowZero) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  platform::Settings::SetInt("total_games", kMax);
+  platform::Settings::SetInt("coins", kMax - 10);
+  platform::Settings::SetInt("trophys", -7);
+  BuildScene();
+  EXPECT_EQ(gm->m_CurrentTrophys, 0);
+  gm->BeginGameCountdown();
+  EXPECT_EQ(platform::Settings::GetInt("total_games"), kMax);
+  EXPECT_EQ(tutorialShows, 0) << "a veteran does not see the tutorial again";
+  gm->AddCoins(50, false);
+  EXPECT_EQ(platform::Settings::GetInt("coins"), kMax);
+  gm->AddTrophys(2, false);
+  EXPECT_EQ(platform::Settings::GetInt("trophys"), 2);
+
+  platform::Settings::SetInt("coins", -40);
+  gm->Start();
+  EXPECT_EQ(gm->m_CurrentCoins, 0);
 }
 
 TEST_F(MatchFixture, CountdownCountsStagesAndShowsTheTutorialOnlyAtFirst) {

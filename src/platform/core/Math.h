@@ -2,6 +2,7 @@
 // Vector and rotation types of the engine layer. World axes: +X right, +Y up, +Z forward
 // (right x up = forward, as in the common left-handed game convention).
 #include <glm/glm.hpp>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 
 namespace platform {
@@ -38,6 +39,13 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 
 /// Rotates `from` towards `to` by at most `maxDegrees`.
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+
+/// a + b held at the int limits: stored counters stop at the top instead of wrapping.
+inline int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
