@@ -31,13 +31,21 @@ const nlohmann::json& JsonFile::Field(const std::string& file, const nlohmann::j
   return *it;
 }
 
+std::optional<int> JsonFile::AsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  } else if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int>::min() ||
+             v.get<int64_t>() > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return v.get<int>();
+}
+
 int JsonFile::Int(const std::string& file, const nlohmann::json& object, const std::string& key,
                   const std::string& entry) {
-  const auto& v = Field(file, object, key, entry);
-  if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int>::min() ||
-      v.get<int64_t>() > std::numeric_limits<int>::max())
-    throw ContentError(file, entry, "'" + key + "' must be a whole number");
-  return v.get<int>();
+  const std::optional<int> n = AsInt(Field(file, object, key, entry));
+  if (!n) throw ContentError(file, entry, "'" + key + "' must be a whole number within 32 bits");
+  return *n;
 }
 
 namespace {

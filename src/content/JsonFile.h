@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class JsonFile {
 
   static const nlohmann::json& Field(const std::string& file, const nlohmann::json& object, const std::string& key,
                                      const std::string& entry);
+  /// The value as an int when it is a whole number within 32 bits (unsigned ones beyond
+  /// 2^63 included), else nothing.
+  static std::optional<int> AsInt(const nlohmann::json& value);
   static int Int(const std::string& file, const nlohmann::json& object, const std::string& key,
                  const std::string& entry);
   /// A finite number.

@@ -44,10 +44,11 @@ SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& path) {
     throw ContentError(file, "defaultSkin", "must be a skin index from 0 to " + std::to_string(count - 1));
   const auto& unlocked = JsonFile::Array(file, j, "defaultUnlocked", "file");
   for (size_t i = 0; i < unlocked.size(); ++i) {
-    if (!unlocked[i].is_number_integer() || !inRange(unlocked[i].get<int>()))
+    const std::optional<int> index = JsonFile::AsInt(unlocked[i]);
+    if (!index || !inRange(*index))
       throw ContentError(file, "defaultUnlocked " + std::to_string(i),
                          "must be a skin index from 0 to " + std::to_string(count - 1));
-    cat.defaultUnlocked.push_back(unlocked[i].get<int>());
+    cat.defaultUnlocked.push_back(*index);
   }
   cat.price = JsonFile::Int(file, j, "price", "file");
   if (cat.price < 0) throw ContentError(file, "price", "must be 0 or more");
