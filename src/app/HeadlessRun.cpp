@@ -65,9 +65,14 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
+  const long long maxFrames = options.frames.value_or(60 * 60 * 30);
+  // The match's first frame loads it: a run of no frames plays nothing and says so.
+  if (maxFrames == 0) {
+    std::puts(MatchSummary().Json(options.seed.value_or(0), 0, 0.0, 0.0).c_str());
+    return 1;
+  }
   HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu, options.shop,
                       options.course);
-  const long long maxFrames = options.frames.value_or(60 * 60 * 30);
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
   const long long frames = 1 + match.RunMatch(stages, maxFrames - 1, [](long long f) { TraceRace(f + 1); });

@@ -12,6 +12,7 @@
 #include "content/JsonFile.h"
 #include "content/Layers.h"
 #include "content/MenuScreens.h"
+#include "content/NicknameList.h"
 #include "content/PodiumBuilder.h"
 #include "content/SelectionScreens.h"
 #include "content/SkinCatalogue.h"
@@ -34,6 +35,7 @@
 #include "platform/character/FollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -56,13 +58,6 @@ platform::Ref<platform::AudioSource> Sound(platform::Scene& scene, GameObject& p
   return go->AddComponent<platform::AudioSource>(platform::SoundBank::Get(clip), settings);
 }
 
-// The nickname list, one name a line; the editor's closing line feed is not a name.
-std::string ReadNicknames(const fs::path& file) {
-  std::string text = JsonFile::ReadText(file);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 fs::path GameScene::AssetsFolder() {
@@ -72,7 +67,11 @@ fs::path GameScene::AssetsFolder() {
     for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
       if (fs::exists(candidate / "stages.json", ec)) return candidate;
   }
-  return fs::path(TUMBLEMATES_ASSETS_DIR);
+  // A copied or moved binary would otherwise run on the build's data without a word.
+  const fs::path built(TUMBLEMATES_ASSETS_DIR);
+  platform::Log::Warning("assets: none beside " + (exe.empty() ? std::string("the program") : exe.parent_path().string()) + "; using " +
+                         built.string());
+  return built;
 }
 
 void GameScene::Configure(platform::Engine& engine) {
@@ -117,7 +116,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   auto* sound = directors->AddComponent<SoundManager>();
 
   auto* nicknames = directors->AddComponent<BotNicknames>();
-  nicknames->nicknamesAsset = ReadNicknames(assets / "nicknames.txt");
+  nicknames->nicknamesAsset = NicknameList::Load(assets / "nicknames.txt");
   nicknames->ParseNicknames();
   if (static_cast<int>(nicknames->nicknames.size()) < stages.initialPlayersCount - 1)
     throw ContentError("nicknames.txt", "file",
