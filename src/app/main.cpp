@@ -33,11 +33,14 @@ int main(int argc, char** argv) {
   platform::DataFolder::SetCurrent(dataFolder);
   platform::Settings::Store().Open(dataFolder);
 
+  int status = 1;
   try {
-    return options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);
+    status = options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);
   } catch (const std::exception& e) {
     // A content file that cannot be used stops start-up with its one message.
     std::fprintf(stderr, "tumblemates: %s\n", e.what());
-    return 1;
   }
+  // The summary reaches a pipe even when an exit-time check (a leak report) ends the process.
+  std::fflush(stdout);
+  return status;
 }

@@ -41,6 +41,13 @@ NavMeshTileBuilder::NavMeshTileBuilder(const NavMeshBuildSettings& s) : m_Settin
   m_Valid = s.voxelSize > 0.0f && s.voxelHeight > 0.0f && s.agentHeight > 0.0f && s.agentRadius >= 0.0f &&
             s.agentClimb >= 0.0f && s.tileSize >= 8 && s.tileSize <= 1024 && s.agentSlope >= 0.0f &&
             s.agentSlope < 90.0f;
+  // Sizes and the agent and edge sizes in voxels become ints and tile grids: they must be
+  // finite and well within an int.
+  const auto fits = [](float v) { return std::isfinite(v) && v >= 0.0f && v < 1e6f; };
+  m_Valid = m_Valid && fits(s.voxelSize * s.tileSize) && fits(s.voxelHeight) && fits(s.agentHeight / s.voxelHeight) &&
+            fits(s.agentClimb / s.voxelHeight) && fits(s.agentRadius / s.voxelSize) &&
+            fits(s.maxEdgeLength / s.voxelSize);
+  if (!m_Valid) return;
   rcConfig& c = m_Config;
   c.cs = s.voxelSize;
   c.ch = s.voxelHeight;

@@ -39,6 +39,7 @@ std::filesystem::path FindDefaultFontFile() {
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcFini();  // the file name is all we need: give fontconfig's caches back
   }
   if (!found.empty() && std::filesystem::exists(found)) return found;
   for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",

@@ -2,28 +2,15 @@
 // queries do not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineFixture.h"
 
-namespace {
-std::atomic<long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++g_Allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using tmtest::g_Allocations;
 
 using namespace platform;
 

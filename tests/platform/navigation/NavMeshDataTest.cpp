@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshData.h"
@@ -257,6 +260,32 @@ TEST(NavMeshData, BadTrianglesAreLeftOutAndOversizedAreasRefused) {
   EXPECT_FALSE(mesh.Build(Ground(), broken));
   Log::SetSink(nullptr);
   EXPECT_EQ(errors, 2);  // each refusal says why
+}
+
+// Sizes turn into voxel counts; none of these may reach the int conversion (the sanitizer
+// build checks that the refusal comes first).
+TEST(NavMeshData, SettingsThatCannotBeVoxelisedAreRefused) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    std::function<void(NavMeshBuildSettings&)> spoil;
+  } cases[] = {
+      {"no voxel width", [](NavMeshBuildSettings& s) { s.voxelSize = 0.0f; }},
+      {"infinite voxel width", [&](NavMeshBuildSettings& s) { s.voxelSize = inf; }},
+      {"voxel width not a number", [](NavMeshBuildSettings& s) { s.voxelSize = std::nanf(""); }},
+      {"vanishing voxel height", [](NavMeshBuildSettings& s) { s.voxelHeight = 1e-30f; }},
+      {"endless edges", [](NavMeshBuildSettings& s) { s.maxEdgeLength = 1e30f; }},
+      {"infinite agent", [&](NavMeshBuildSettings& s) { s.agentHeight = inf; }},
+  };
+  Log::SetSink([](LogLevel, const std::string&) {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshBuildSettings s = TestSettings();
+    c.spoil(s);
+    NavMeshData mesh;
+    EXPECT_FALSE(mesh.Build(Ground(), s));
+  }
+  Log::SetSink(nullptr);
 }
 
 TEST(NavMeshData, TwoLevelsSampleTheLevelUnderThePointAndDropOneWay) {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Humanoid.h"
@@ -19,23 +15,10 @@
 #include "platform/render/TextLabel.h"
 #include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
+#include "support/CountingAllocator.h"
 
-// GCC cannot see that these replacements pair malloc with free throughout.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts C++ heap allocations while `g_Counting` is on (the whole test program shares these).
-namespace {
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_Counting) ++g_Allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Counts C++ heap allocations while counting is on (the whole test program shares these).
+using tmtest::g_Allocations;
 
 namespace {
 
@@ -94,9 +77,9 @@ TEST(RenderAllocationTest, SteadyFramesOfAFullSceneAllocateNothingAndRaiseNoGlEr
   for (int i = 0; i < 30; ++i) frame();  // warm up: buffers reach their size
 
   g_Allocations = 0;
-  g_Counting = true;
+  tmtest::g_CountAllocations = true;
   for (int i = 0; i < 5; ++i) renderer.Render();
-  g_Counting = false;
+  tmtest::g_CountAllocations = false;
   EXPECT_EQ(g_Allocations.load(), 0) << "the render path allocated";
   EXPECT_GT(renderer.stats().drawCalls, 4);
   EXPECT_EQ(renderer.stats().glErrors, 0);
