@@ -1,0 +1,50 @@
+// The stored settings file: whatever its bytes, loading neither crashes nor hangs, a file that
+// is not a settings object is set aside, and every key of a good file survives a save.
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "FuzzInput.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const fs::path dir = fs::temp_directory_path() / ("tm-fuzz-settings-" + std::to_string(::getpid()));
+  static const bool quiet = [] {
+    platform::Log::SetSink([](platform::LogLevel, const std::string&) {});
+    return true;
+  }();
+  (void)quiet;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "settings.json", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const nlohmann::json expected = nlohmann::json::parse(text, nullptr, false);
+  const bool good = !expected.is_discarded() && expected.is_object() &&
+                    size <= static_cast<size_t>(platform::SettingsStore::kMaxFileBytes);
+
+  platform::SettingsStore store;
+  store.Open(dir);
+  fuzz::Check(good == store.SetAsidePath().empty());
+  if (good)
+    for (const auto& [key, value] : expected.items()) fuzz::Check(store.HasKey(key));
+
+  store.SetInt("fuzz probe", 1);
+  fuzz::Check(store.Save());
+  platform::SettingsStore again;
+  again.Open(dir);
+  fuzz::Check(again.SetAsidePath().empty());
+  fuzz::Check(again.GetInt("fuzz probe") == 1);
+  if (good) {
+    for (const auto& [key, value] : expected.items()) {
+      if (key == "fuzz probe") continue;
+      fuzz::Check(again.HasKey(key));
+      if (value.is_string()) fuzz::Check(again.GetString(key) == value.get<std::string>());
+    }
+  }
+  return 0;
+}
