@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/core/SystemLanguage.h"
 
@@ -34,7 +35,34 @@ std::string HelpText() {
          "  --help              show this text\n";
 }
 
+namespace {
+// Control characters of an argument are shown as \xNN: the message stays one line and
+// prints nothing the terminal would act on.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+}  // namespace
+
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  auto options = Parse(args, error);
+  if (!options) error = OneLine(error);
+  return options;
+}
+
+namespace {
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -142,5 +170,6 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   return o;
 }
+}  // namespace
 
 }  // namespace app
