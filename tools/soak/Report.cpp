@@ -1,0 +1,299 @@
+#include "Report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace soak {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Stats {
+  size_t n = 0;
+  double mean = 0, median = 0, p95 = 0, max = 0;
+};
+
+Stats Of(std::vector<double> v) {
+  Stats s;
+  s.n = v.size();
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  for (double x : v) s.mean += x;
+  s.mean /= static_cast<double>(v.size());
+  s.median = v[v.size() / 2];
+  s.p95 = v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(v.size()))) - 1)];
+  s.max = v.back();
+  return s;
+}
+
+std::string Num(double x, int decimals = 1) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", decimals, x);
+  return b;
+}
+
+std::string Cell(const Stats& s, double Stats::*field, int decimals = 1) {
+  return s.n ? Num(s.*field, decimals) : "not measured";
+}
+
+std::optional<double> Number(const json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return std::nullopt;
+  return it->get<double>();
+}
+
+bool HasDuplicates(const json& list) {
+  if (!list.is_array()) return false;
+  std::set<json> seen;
+  for (const json& v : list)
+    if (!seen.insert(v).second) return true;
+  return false;
+}
+
+/// One stage of one match, as the summary told it.
+struct StageRow {
+  unsigned long long seed;
+  int course;
+  const json* stage;
+};
+
+enum Problem { Crashed, Hung, Unfinished, OverLong, NaN, DuplicateIds, kProblems };
+const char* kProblemNames[kProblems] = {"crashed (signal, or no summary)",
+                                        "hung (killed at the time limit)",
+                                        "did not end (exit status 1: a stage never finalised)",
+                                        "over-long stage",
+                                        "NaN position in the race trace",
+                                        "duplicated competitor ids"};
+
+std::string Repro(unsigned long long seed, const std::vector<std::string>& extra) {
+  std::string s = "TM_TRACE=1 build/tumblemates --headless --autoplay --seed " + std::to_string(seed);
+  for (const auto& e : extra) s += " " + e;
+  return s;
+}
+
+// A gnuplot histogram, one series per course, of column `column` of stages.dat.
+std::string Histogram(const std::string& png, const std::string& title, const std::string& xlabel, int column,
+                      double bin, const std::vector<int>& courses) {
+  std::ostringstream g;
+  g << "set output '" << png << "'\n"
+    << "set title \"" << title << "\"\nset xlabel \"" << xlabel << "\"\nset ylabel 'stages'\n"
+    << "set boxwidth " << bin * 0.9 << "\nbin(x) = " << bin << " * floor(x / " << bin << ") + " << bin / 2
+    << "\nplot ";
+  for (size_t i = 0; i < courses.size(); ++i) {
+    g << (i ? ", " : "") << "'data/stages.dat' using ($2 == " << courses[i] << " ? bin($" << column
+      << ") : 1/0):(1) smooth frequency with boxes title 'course " << courses[i] << "'";
+  }
+  g << "\n";
+  return g.str();
+}
+
+}  // namespace
+
+int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
+  std::vector<std::vector<const Match*>> problems(kProblems);
+  std::vector<StageRow> stages;
+  std::map<std::string, int> results;
+  std::vector<double> wall, stagesPlayed;
+  for (const Match& m : matches) {
+    wall.push_back(m.wall);
+    const bool crashed = !m.hung && (m.status >= 128 || !m.summary);
+    if (m.hung) problems[Hung].push_back(&m);
+    if (crashed) problems[Crashed].push_back(&m);
+    if (!m.hung && !crashed && m.status != 0) problems[Unfinished].push_back(&m);
+    if (m.nan) problems[NaN].push_back(&m);
+    bool duplicate = m.duplicateIds > 0;
+    bool overLong = false;
+    if (m.summary) {
+      const json& s = *m.summary;
+      if (auto it = s.find("result"); it != s.end() && it->is_string()) ++results[it->get<std::string>()];
+      if (auto it = s.find("stages"); it != s.end() && it->is_array()) {
+        stagesPlayed.push_back(static_cast<double>(it->size()));
+        for (const json& st : *it) {
+          if (!st.is_object()) continue;
+          stages.push_back({m.seed, static_cast<int>(Number(st, "location_id").value_or(0)), &st});
+          duplicate = duplicate || HasDuplicates(st.value("finished", json())) ||
+                      HasDuplicates(st.value("competitors", json()));
+          overLong = overLong || Number(st, "sim_seconds").value_or(0.0) > run.longStage;
+        }
+      }
+    }
+    if (duplicate) problems[DuplicateIds].push_back(&m);
+    if (overLong) problems[OverLong].push_back(&m);
+  }
+
+  std::vector<int> courses;
+  for (const StageRow& r : stages)
+    if (std::find(courses.begin(), courses.end(), r.course) == courses.end()) courses.push_back(r.course);
+  std::sort(courses.begin(), courses.end());
+
+  // Figures per course; keys a game version does not print stay empty.
+  auto column = [&](int course, const char* key) {
+    std::vector<double> v;
+    for (const StageRow& r : stages)
+      if (r.course == course)
+        if (auto x = Number(*r.stage, key)) v.push_back(*x);
+    return v;
+  };
+  auto qualifyRate = [&](int course) -> std::string {
+    int n = 0, q = 0;
+    for (const StageRow& r : stages) {
+      if (r.course != course) continue;
+      auto it = r.stage->find("human_qualified");
+      if (it == r.stage->end() || !it->is_boolean()) continue;
+      ++n;
+      q += it->get<bool>() ? 1 : 0;
+    }
+    return n ? Num(100.0 * q / n) + " %" : "not measured";
+  };
+
+  const fs::path data = run.out / "data";
+  fs::create_directories(data);
+  {
+    std::ofstream d(data / "stages.dat");
+    d << "# seed course sim_seconds knockouts distinct_knocked_out longest_still_seconds human_place human_qualified\n";
+    for (const StageRow& r : stages) {
+      d << r.seed << ' ' << r.course;
+      for (const char* key : {"sim_seconds", "knockouts", "distinct_knocked_out", "longest_still_seconds", "human_place"}) {
+        const auto x = Number(*r.stage, key);
+        d << ' ' << (x ? Num(*x, 3) : "?");
+      }
+      auto q = r.stage->find("human_qualified");
+      d << ' ' << (q != r.stage->end() && q->is_boolean() ? (q->get<bool>() ? "1" : "0") : "?") << '\n';
+    }
+    std::ofstream w(data / "matches.dat");
+    w << "# seed wall_seconds status\n";
+    for (const Match& m : matches) w << m.seed << ' ' << Num(m.wall, 3) << ' ' << m.status << '\n';
+  }
+
+  // Plots, when gnuplot is there.
+  struct Plot {
+    std::string file, title;
+  };
+  std::vector<Plot> plots;
+  std::ostringstream gp;
+  gp << "set terminal pngcairo size 800,420 noenhanced font ',10'\nset datafile missing '?'\n"
+     << "set style fill transparent solid 0.5 border\nset key top right\nset grid ytics\n";
+  auto add = [&](const std::string& file, const std::string& title, const std::string& xlabel, int col, double bin,
+                 const char* key) {
+    bool any = false;
+    for (int c : courses) any = any || !column(c, key).empty();
+    if (!any) return;
+    gp << Histogram(file, title, xlabel, col, bin, courses);
+    plots.push_back({file, title});
+  };
+  add("stage_length.png", "Stage length per course", "simulated seconds from the countdown's end", 3, 2.0,
+      "sim_seconds");
+  add("knockouts.png", "Knockouts per stage", "knockout events in the stage", 4, 1.0, "knockouts");
+  add("distinct_knocked_out.png", "Competitors knocked out at least once per stage", "competitors", 5, 1.0,
+      "distinct_knocked_out");
+  add("longest_still.png", "Longest stand-still of a racing bot per stage", "seconds", 6, 1.0,
+      "longest_still_seconds");
+  add("human_place.png", "The human's place", "place (1 = first)", 7, 1.0, "human_place");
+  gp << "set output 'match_wall.png'\nset title 'Wall time per match'\nset xlabel 'seconds'\nset ylabel 'matches'\n"
+     << "set boxwidth 0.225\nplot 'data/matches.dat' using (0.25 * floor($2 / 0.25) + 0.125):(1) smooth frequency "
+        "with boxes notitle\n";
+  plots.push_back({"match_wall.png", "Wall time per match"});
+  {
+    std::ofstream(run.out / "plots.gp") << gp.str();
+  }
+  const std::string command = "cd '" + run.out.string() + "' && gnuplot plots.gp 2>gnuplot.log";
+  const bool drawn = std::system("command -v gnuplot >/dev/null 2>&1") == 0 && std::system(command.c_str()) == 0;
+
+  // The report.
+  std::ostringstream r;
+  int bad = 0;
+  for (int p = 0; p < kProblems; ++p)
+    if (p != OverLong) bad += static_cast<int>(problems[static_cast<size_t>(p)].size());
+  r << "# Soak report\n\n"
+    << matches.size() << " seeded headless matches (seeds " << run.firstSeed << " to "
+    << run.firstSeed + matches.size() - 1 << "), " << run.jobs << " at a time, in " << Num(run.seconds, 0)
+    << " s of wall time";
+  if (!run.extra.empty()) {
+    r << "; game flags:";
+    for (const auto& e : run.extra) r << ' ' << e;
+  }
+  r << ". Stages played: " << stages.size() << ".\n\n## Faults\n\n| fault | matches |\n|---|---|\n";
+  for (int p = 0; p < kProblems; ++p) {
+    r << "| " << kProblemNames[p];
+    if (p == OverLong) r << " (over " << Num(run.longStage, 0) << " simulated s)";
+    r << " | " << problems[static_cast<size_t>(p)].size() << " |\n";
+  }
+  for (int p = 0; p < kProblems; ++p) {
+    const auto& list = problems[static_cast<size_t>(p)];
+    if (list.empty()) continue;
+    r << "\n**" << kProblemNames[p] << "** (first " << std::min<size_t>(list.size(), 10) << "):\n\n";
+    for (size_t i = 0; i < list.size() && i < 10; ++i) {
+      r << "- seed " << list[i]->seed << ", status " << list[i]->status << ", " << Num(list[i]->wall) << " s: `"
+        << Repro(list[i]->seed, run.extra) << "`";
+      if (!list[i]->stderrTail.empty()) r << " — last message: `" << list[i]->stderrTail << "`";
+      r << "\n";
+    }
+  }
+
+  r << "\n## Stages per course\n\n"
+    << "| course | stages | length mean | median | p95 | max | knockouts mean | max | distinct knocked out mean "
+       "| longest bot stand-still mean | max |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+  for (int c : courses) {
+    const Stats len = Of(column(c, "sim_seconds")), ko = Of(column(c, "knockouts")),
+                distinct = Of(column(c, "distinct_knocked_out")), still = Of(column(c, "longest_still_seconds"));
+    r << "| " << c << " | " << len.n << " | " << Cell(len, &Stats::mean) << " s | " << Cell(len, &Stats::median)
+      << " s | " << Cell(len, &Stats::p95) << " s | " << Cell(len, &Stats::max) << " s | " << Cell(ko, &Stats::mean)
+      << " | " << Cell(ko, &Stats::max, 0) << " | " << Cell(distinct, &Stats::mean) << " | "
+      << Cell(still, &Stats::mean) << " | " << Cell(still, &Stats::max) << " |\n";
+  }
+  r << "\n## The human per course\n\n| course | stages | place mean | median | p95 | qualify rate | crossed the "
+       "finish mean | qualifiers (left_players) |\n|---|---|---|---|---|---|---|---|\n";
+  for (int c : courses) {
+    const Stats place = Of(column(c, "human_place")), crossed = Of(column(c, "crossed_finish")),
+                left = Of(column(c, "left_players"));
+    r << "| " << c << " | " << place.n << " | " << Cell(place, &Stats::mean) << " | " << Cell(place, &Stats::median, 0)
+      << " | " << Cell(place, &Stats::p95, 0) << " | " << qualifyRate(c) << " | " << Cell(crossed, &Stats::mean)
+      << " | " << Cell(left, &Stats::median, 0) << " |\n";
+  }
+
+  // Every numeric stage key the summary had, so new keys show without a change here.
+  std::set<std::string> keys;
+  for (const StageRow& row : stages)
+    for (auto it = row.stage->begin(); it != row.stage->end(); ++it)
+      if (it->is_number() && it.key() != "index" && it.key() != "location_id") keys.insert(it.key());
+  r << "\n## Every numeric stage key\n\n| course | key | stages | mean | median | p95 | max |\n|---|---|---|---|---|---|---|\n";
+  for (int c : courses)
+    for (const std::string& k : keys) {
+      const Stats s = Of(column(c, k.c_str()));
+      if (!s.n) continue;
+      r << "| " << c << " | `" << k << "` | " << s.n << " | " << Num(s.mean, 2) << " | " << Num(s.median, 2) << " | "
+        << Num(s.p95, 2) << " | " << Num(s.max, 2) << " |\n";
+    }
+
+  r << "\n## Matches\n\n";
+  const Stats w = Of(wall), sp = Of(stagesPlayed);
+  r << "Wall time per match: mean " << Num(w.mean, 2) << " s, median " << Num(w.median, 2) << " s, p95 "
+    << Num(w.p95, 2) << " s, max " << Num(w.max, 2) << " s. Stages per match: mean " << Cell(sp, &Stats::mean, 2)
+    << ", max " << Cell(sp, &Stats::max, 0) << ".";
+  if (!results.empty()) {
+    r << " Results:";
+    for (const auto& [name, n] : results) r << " " << name << " " << n << ";";
+  }
+  r << "\n";
+
+  r << "\n## Plots\n\n";
+  if (drawn) {
+    for (const Plot& p : plots) r << "![" << p.title << "](" << p.file << ")\n\n";
+  } else {
+    r << "Not drawn: gnuplot is missing or failed (see gnuplot.log); the data is in data/ and the script in "
+         "plots.gp.\n";
+  }
+  std::ofstream(run.out / "report.md") << r.str();
+  std::fprintf(stderr, "soak: wrote %s (%d faulty matches)\n", (run.out / "report.md").c_str(), bad);
+  return bad ? 1 : 0;
+}
+
+}  // namespace soak

@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace soak {
+
+/// What one match left behind.
+struct Match {
+  unsigned long long seed = 0;
+  int status = 0;  // exit status, or 128 + signal
+  bool hung = false;
+  double wall = 0.0;
+  std::optional<nlohmann::json> summary;
+  bool nan = false;       // a NaN position in the race trace
+  int duplicateIds = 0;   // trace lines in which one competitor id shows twice
+  std::string stderrTail;  // the last line the game wrote to standard error
+};
+
+struct RunInfo {
+  std::filesystem::path out;
+  double longStage = 120.0;
+  double seconds = 0.0;
+  int jobs = 1;
+  unsigned long long firstSeed = 1;
+  std::vector<std::string> extra;
+};
+
+/// Writes out/report.md and the plots beside it; returns 1 when a match crashed, hung, did
+/// not end, or showed NaN or duplicated ids, else 0.
+int WriteReport(const std::vector<Match>& matches, const RunInfo& run);
+
+}  // namespace soak
