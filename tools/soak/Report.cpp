@@ -97,6 +97,29 @@ std::string Histogram(const std::string& png, const std::string& title, const st
 
 }  // namespace
 
+// Trace lines look like "t=26.0 H(x,y,z) 3:(x,y,z) 4:(x,y,z)* ...".
+void ReadTrace(const std::string& text, Match& m) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("t=", 0) != 0) continue;
+    if (line.find("nan") != std::string::npos) m.nan = true;
+    std::set<int> seen;
+    std::istringstream words(line);
+    std::string w;
+    bool duplicate = false;
+    while (words >> w) {
+      const size_t colon = w.find(":(");
+      if (colon == std::string::npos) continue;
+      try {
+        if (!seen.insert(std::stoi(w.substr(0, colon))).second) duplicate = true;
+      } catch (...) {
+      }
+    }
+    if (duplicate) ++m.duplicateIds;
+  }
+}
+
 int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   std::vector<std::vector<const Match*>> problems(kProblems);
   std::vector<StageRow> stages;

@@ -28,6 +28,10 @@ struct RunInfo {
   std::vector<std::string> extra;
 };
 
+/// Reads the race trace (TM_TRACE lines "t=26.0 H(x,y,z) 3:(x,y,z) ...") for NaN positions
+/// and competitor ids shown twice in one line.
+void ReadTrace(const std::string& text, Match& m);
+
 /// Writes out/report.md and the plots beside it; returns 1 when a match crashed, hung, did
 /// not end, or showed NaN or duplicated ids, else 0.
 int WriteReport(const std::vector<Match>& matches, const RunInfo& run);

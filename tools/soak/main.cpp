@@ -21,7 +21,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,29 +110,6 @@ Running Launch(const Config& c, unsigned long long seed) {
   return r;
 }
 
-// Trace lines look like "t=26.0 H(x,y,z) 3:(x,y,z) 4:(x,y,z)* ...".
-void ReadTrace(const std::string& text, Match& m) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("t=", 0) != 0) continue;
-    if (line.find("nan") != std::string::npos) m.nan = true;
-    std::set<int> seen;
-    std::istringstream words(line);
-    std::string w;
-    bool duplicate = false;
-    while (words >> w) {
-      const size_t colon = w.find(":(");
-      if (colon == std::string::npos) continue;
-      try {
-        if (!seen.insert(std::stoi(w.substr(0, colon))).second) duplicate = true;
-      } catch (...) {
-      }
-    }
-    if (duplicate) ++m.duplicateIds;
-  }
-}
-
 Match Finish(Running& r, int status, bool hung) {
   Match m = r.match;
   m.wall = std::chrono::duration<double>(Clock::now() - r.start).count();
@@ -146,7 +122,7 @@ Match Finish(Running& r, int status, bool hung) {
     json j = json::parse(line, nullptr, false);
     if (!j.is_discarded() && j.is_object()) m.summary = std::move(j);
   }
-  ReadTrace(r.stderrText, m);
+  soak::ReadTrace(r.stderrText, m);
   std::istringstream err(r.stderrText);
   while (std::getline(err, line))
     if (line.rfind("t=", 0) != 0 && !line.empty()) m.stderrTail = line;

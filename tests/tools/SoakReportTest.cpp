@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Report.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct SoakReport : ::testing::Test {
+  fs::path out = fs::temp_directory_path() / ("tm-soak-" + std::to_string(::getpid()));
+  void SetUp() override { fs::remove_all(out); }
+  void TearDown() override { fs::remove_all(out); }
+
+  static soak::Match Played(unsigned long long seed, json stage) {
+    soak::Match m;
+    m.seed = seed;
+    m.summary = json{{"seed", seed}, {"stages", json::array({stage})}, {"frames", 100}};
+    return m;
+  }
+  std::string Write(const std::vector<soak::Match>& matches) {
+    soak::RunInfo run;
+    run.out = out;
+    last = soak::WriteReport(matches, run);
+    return Read(out / "report.md");
+  }
+  int last = -1;
+};
+
+TEST(SoakTrace, FindsACompetitorShownTwiceAndNaNPositions) {
+  soak::Match m;
+  soak::ReadTrace("t=2.0 H(0.0,0.0,1.0) 2:(1,0,3) 3:(2,0,4)*\n"
+                  "t=4.0 H(0.0,0.0,2.0) 2:(1,0,5) 6:(1,0,5)n 6:(0,0,9)\n"
+                  "some other line 6:(1,1,1) 6:(1,1,1)\n"
+                  "t=6.0 H(-nan,0.0,2.0) 2:(1,0,5)\n",
+                  m);
+  EXPECT_EQ(m.duplicateIds, 1);
+  EXPECT_TRUE(m.nan);
+  soak::Match clean;
+  soak::ReadTrace("t=2.0 H(0.0,0.0,1.0) 2:(1,0,3) 3:(2,0,4)*\n", clean);
+  EXPECT_EQ(clean.duplicateIds, 0);
+  EXPECT_FALSE(clean.nan);
+}
+
+// Today's one-stage summary lacks keys the whole match will print: they read as not measured,
+// and the figures that are there do not depend on them.
+TEST_F(SoakReport, KeysTheGameDoesNotPrintYetAreNotMeasured) {
+  std::vector<soak::Match> matches;
+  for (int i = 0; i < 4; ++i)
+    matches.push_back(Played(i + 1, {{"location_id", 1},
+                                     {"sim_seconds", 40.0 + i},
+                                     {"knockouts", i},
+                                     {"human_place", i + 1},
+                                     {"human_qualified", i < 3},
+                                     {"finished", {2, 1, 3}}}));
+  const std::string report = Write(matches);
+  EXPECT_EQ(last, 0);
+  EXPECT_NE(report.find("| 1 | 4 | 41.5 s | 42.0 s | 43.0 s | 43.0 s | 1.5 | 3 | not measured | not measured | "
+                        "not measured |"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("75.0 %"), std::string::npos) << report;
+}
+
+TEST_F(SoakReport, NewKeysAndEveryFaultShow) {
+  std::vector<soak::Match> matches;
+  matches.push_back(Played(1, {{"location_id", 2}, {"sim_seconds", 30.0}, {"distinct_knocked_out", 5},
+                               {"longest_still_seconds", 7.5}, {"finished", {4, 4, 1}}}));
+  soak::Match crashed;
+  crashed.seed = 2;
+  crashed.status = 128 + 11;
+  crashed.stderrTail = "Segmentation fault";
+  matches.push_back(crashed);
+  soak::Match unfinished = Played(3, {{"location_id", 2}, {"sim_seconds", 600.0}});
+  unfinished.status = 1;
+  matches.push_back(unfinished);
+  soak::Match hung;
+  hung.seed = 4;
+  hung.hung = true;
+  hung.status = 128 + 9;
+  matches.push_back(hung);
+  const std::string report = Write(matches);
+  EXPECT_EQ(last, 1);
+  for (const char* row : {"| crashed (signal, or no summary) | 1 |", "| hung (killed at the time limit) | 1 |",
+                          "| did not end (exit status 1: a stage never finalised) | 1 |",
+                          "| over-long stage (over 120 simulated s) | 1 |", "| duplicated competitor ids | 1 |",
+                          "`distinct_knocked_out` | 1 | 5.00", "`longest_still_seconds` | 1 | 7.50",
+                          "--seed 2`", "Segmentation fault"})
+    EXPECT_NE(report.find(row), std::string::npos) << row << "\n" << report;
+}
+
+}  // namespace
