@@ -1,5 +1,7 @@
 // The stored settings file: whatever its bytes, loading neither crashes nor hangs, a file that
 // is not a settings object is set aside, and every key of a good file survives a save.
+#include "platform/core/Settings.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 
 #include "FuzzInput.h"
 #include "platform/core/Log.h"
-#include "platform/core/Settings.h"
 
 namespace fs = std::filesystem;
 

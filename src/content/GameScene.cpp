@@ -69,7 +69,8 @@ fs::path GameScene::AssetsFolder() {
   }
   // A copied or moved binary would otherwise run on the build's data without a word.
   const fs::path built(TUMBLEMATES_ASSETS_DIR);
-  platform::Log::Warning("assets: none beside " + (exe.empty() ? std::string("the program") : exe.parent_path().string()) + "; using " +
+  platform::Log::Warning("assets: none beside " +
+                         (exe.empty() ? std::string("the program") : exe.parent_path().string()) + "; using " +
                          built.string());
   return built;
 }

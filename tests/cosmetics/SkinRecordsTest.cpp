@@ -285,9 +285,12 @@ TEST_F(SkinCatalogueFile, ChecksEntriesAgainstEachOtherAndTheRecords) {
 }
 
 TEST_F(SkinCatalogueFile, RejectsBadValues) {
-  const std::vector<std::pair<std::string, json>> cases = {{"/defaultSkin", 2},    {"/defaultUnlocked/1", 5},
-                                                           {"/price", -1},         {"/skins/1/weight", -2.0},
-                                                           {"/skins/1/name", "A"}, {"/skins", json::array()},
+  const std::vector<std::pair<std::string, json>> cases = {{"/defaultSkin", 2},
+                                                           {"/defaultUnlocked/1", 5},
+                                                           {"/price", -1},
+                                                           {"/skins/1/weight", -2.0},
+                                                           {"/skins/1/name", "A"},
+                                                           {"/skins", json::array()},
                                                            {"/defaultUnlocked/1", 4294967297LL}};
   for (const auto& [pointer, value] : cases) {
     json j = Good();

@@ -40,7 +40,9 @@ void* operator new(std::size_t n) { return tmtest::detail::OrThrow(tmtest::detai
 void* operator new[](std::size_t n) { return tmtest::detail::OrThrow(tmtest::detail::Take(n)); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return tmtest::detail::Take(n); }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return tmtest::detail::Take(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return tmtest::detail::OrThrow(tmtest::detail::TakeAligned(n, a)); }
+void* operator new(std::size_t n, std::align_val_t a) {
+  return tmtest::detail::OrThrow(tmtest::detail::TakeAligned(n, a));
+}
 void* operator new[](std::size_t n, std::align_val_t a) {
   return tmtest::detail::OrThrow(tmtest::detail::TakeAligned(n, a));
 }

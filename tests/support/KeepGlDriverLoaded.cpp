@@ -9,8 +9,8 @@
 namespace {
 
 const bool g_DriverHeld = [] {
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                           "/usr/lib/dri/swrast_dri.so"})
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
     if (dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return true;
   return false;
 }();

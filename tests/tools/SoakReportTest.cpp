@@ -43,11 +43,12 @@ struct SoakReport : ::testing::Test {
 
 TEST(SoakTrace, FindsACompetitorShownTwiceAndNaNPositions) {
   soak::Match m;
-  soak::ReadTrace("t=2.0 H(0.0,0.0,1.0) 2:(1,0,3) 3:(2,0,4)*\n"
-                  "t=4.0 H(0.0,0.0,2.0) 2:(1,0,5) 6:(1,0,5)n 6:(0,0,9)\n"
-                  "some other line 6:(1,1,1) 6:(1,1,1)\n"
-                  "t=6.0 H(-nan,0.0,2.0) 2:(1,0,5)\n",
-                  m);
+  soak::ReadTrace(
+      "t=2.0 H(0.0,0.0,1.0) 2:(1,0,3) 3:(2,0,4)*\n"
+      "t=4.0 H(0.0,0.0,2.0) 2:(1,0,5) 6:(1,0,5)n 6:(0,0,9)\n"
+      "some other line 6:(1,1,1) 6:(1,1,1)\n"
+      "t=6.0 H(-nan,0.0,2.0) 2:(1,0,5)\n",
+      m);
   EXPECT_EQ(m.duplicateIds, 1);
   EXPECT_TRUE(m.nan);
   soak::Match clean;
@@ -78,8 +79,11 @@ TEST_F(SoakReport, KeysTheGameDoesNotPrintYetAreNotMeasured) {
 
 TEST_F(SoakReport, NewKeysAndEveryFaultShow) {
   std::vector<soak::Match> matches;
-  matches.push_back(Played(1, {{"location_id", 2}, {"sim_seconds", 30.0}, {"distinct_knocked_out", 5},
-                               {"longest_still_seconds", 7.5}, {"finished", {4, 4, 1}}}));
+  matches.push_back(Played(1, {{"location_id", 2},
+                               {"sim_seconds", 30.0},
+                               {"distinct_knocked_out", 5},
+                               {"longest_still_seconds", 7.5},
+                               {"finished", {4, 4, 1}}}));
   soak::Match crashed;
   crashed.seed = 2;
   crashed.status = 128 + 11;
@@ -95,11 +99,11 @@ TEST_F(SoakReport, NewKeysAndEveryFaultShow) {
   matches.push_back(hung);
   const std::string report = Write(matches);
   EXPECT_EQ(last, 1);
-  for (const char* row : {"| crashed (signal, or no summary) | 1 |", "| hung (killed at the time limit) | 1 |",
-                          "| did not end (exit status 1: a stage never finalised) | 1 |",
-                          "| over-long stage (over 120 simulated s) | 1 |", "| duplicated competitor ids | 1 |",
-                          "`distinct_knocked_out` | 1 | 5.00", "`longest_still_seconds` | 1 | 7.50",
-                          "--seed 2`", "Segmentation fault"})
+  for (const char* row :
+       {"| crashed (signal, or no summary) | 1 |", "| hung (killed at the time limit) | 1 |",
+        "| did not end (exit status 1: a stage never finalised) | 1 |",
+        "| over-long stage (over 120 simulated s) | 1 |", "| duplicated competitor ids | 1 |",
+        "`distinct_knocked_out` | 1 | 5.00", "`longest_still_seconds` | 1 | 7.50", "--seed 2`", "Segmentation fault"})
     EXPECT_NE(report.find(row), std::string::npos) << row << "\n" << report;
 }
 

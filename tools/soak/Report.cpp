@@ -85,8 +85,7 @@ std::string Histogram(const std::string& png, const std::string& title, const st
   std::ostringstream g;
   g << "set output '" << png << "'\n"
     << "set title \"" << title << "\"\nset xlabel \"" << xlabel << "\"\nset ylabel 'stages'\n"
-    << "set boxwidth " << bin * 0.9 << "\nbin(x) = " << bin << " * floor(x / " << bin << ") + " << bin / 2
-    << "\nplot ";
+    << "set boxwidth " << bin * 0.9 << "\nbin(x) = " << bin << " * floor(x / " << bin << ") + " << bin / 2 << "\nplot ";
   for (size_t i = 0; i < courses.size(); ++i) {
     g << (i ? ", " : "") << "'data/stages.dat' using ($2 == " << courses[i] << " ? bin($" << column
       << ") : 1/0):(1) smooth frequency with boxes title 'course " << courses[i] << "'";
@@ -184,7 +183,8 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
     d << "# seed course sim_seconds knockouts distinct_knocked_out longest_still_seconds human_place human_qualified\n";
     for (const StageRow& r : stages) {
       d << r.seed << ' ' << r.course;
-      for (const char* key : {"sim_seconds", "knockouts", "distinct_knocked_out", "longest_still_seconds", "human_place"}) {
+      for (const char* key :
+           {"sim_seconds", "knockouts", "distinct_knocked_out", "longest_still_seconds", "human_place"}) {
         const auto x = Number(*r.stage, key);
         d << ' ' << (x ? Num(*x, 3) : "?");
       }
@@ -217,16 +217,13 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   add("knockouts.png", "Knockouts per stage", "knockout events in the stage", 4, 1.0, "knockouts");
   add("distinct_knocked_out.png", "Competitors knocked out at least once per stage", "competitors", 5, 1.0,
       "distinct_knocked_out");
-  add("longest_still.png", "Longest stand-still of a racing bot per stage", "seconds", 6, 1.0,
-      "longest_still_seconds");
+  add("longest_still.png", "Longest stand-still of a racing bot per stage", "seconds", 6, 1.0, "longest_still_seconds");
   add("human_place.png", "The human's place", "place (1 = first)", 7, 1.0, "human_place");
   gp << "set output 'match_wall.png'\nset title 'Wall time per match'\nset xlabel 'seconds'\nset ylabel 'matches'\n"
      << "set boxwidth 0.225\nplot 'data/matches.dat' using (0.25 * floor($2 / 0.25) + 0.125):(1) smooth frequency "
         "with boxes notitle\n";
   plots.push_back({"match_wall.png", "Wall time per match"});
-  {
-    std::ofstream(run.out / "plots.gp") << gp.str();
-  }
+  { std::ofstream(run.out / "plots.gp") << gp.str(); }
   const std::string command = "cd '" + run.out.string() + "' && gnuplot plots.gp 2>gnuplot.log";
   const bool drawn = std::system("command -v gnuplot >/dev/null 2>&1") == 0 && std::system(command.c_str()) == 0;
 
@@ -287,7 +284,8 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   for (const StageRow& row : stages)
     for (auto it = row.stage->begin(); it != row.stage->end(); ++it)
       if (it->is_number() && it.key() != "index" && it.key() != "location_id") keys.insert(it.key());
-  r << "\n## Every numeric stage key\n\n| course | key | stages | mean | median | p95 | max |\n|---|---|---|---|---|---|---|\n";
+  r << "\n## Every numeric stage key\n\n| course | key | stages | mean | median | p95 | max "
+       "|\n|---|---|---|---|---|---|---|\n";
   for (int c : courses)
     for (const std::string& k : keys) {
       const Stats s = Of(column(c, k.c_str()));

@@ -14,8 +14,8 @@ struct Match {
   bool hung = false;
   double wall = 0.0;
   std::optional<nlohmann::json> summary;
-  bool nan = false;       // a NaN position in the race trace
-  int duplicateIds = 0;   // trace lines in which one competitor id shows twice
+  bool nan = false;        // a NaN position in the race trace
+  int duplicateIds = 0;    // trace lines in which one competitor id shows twice
   std::string stderrTail;  // the last line the game wrote to standard error
 };
 

@@ -44,11 +44,10 @@ struct Config {
   unsigned long long firstSeed = 1;
   fs::path out = "soak";
   fs::path game;
-  double timeout = 600.0;  // wall seconds before a match counts as hung
+  double timeout = 600.0;    // wall seconds before a match counts as hung
   double longStage = 120.0;  // simulated seconds beyond which a stage is over-long
   std::vector<std::string> extra;
 };
-
 
 /// One running match.
 struct Running {
@@ -73,8 +72,8 @@ Running Launch(const Config& c, unsigned long long seed) {
   r.dataDir = c.out / "runs" / std::to_string(seed);
   fs::remove_all(r.dataDir);
   fs::create_directories(r.dataDir);
-  std::vector<std::string> args = {c.game.string(), "--headless", "--autoplay", "--seed", std::to_string(seed),
-                                   "--data-dir", r.dataDir.string()};
+  std::vector<std::string> args = {c.game.string(),      "--headless", "--autoplay",      "--seed",
+                                   std::to_string(seed), "--data-dir", r.dataDir.string()};
   args.insert(args.end(), c.extra.begin(), c.extra.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -185,7 +184,6 @@ std::vector<Match> RunAll(const Config& c) {
 
 }  // namespace
 
-
 int main(int argc, char** argv) {
   Config c;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -217,8 +215,9 @@ int main(int argc, char** argv) {
       } else if (!a.empty() && a[0] != '-') {
         c.matches = std::stol(a);
       } else {
-        std::fprintf(stderr, "usage: soak N [--jobs J] [--first-seed S] [--out DIR] [--game PATH] [--timeout S] "
-                             "[--long S] [-- game flags]\n");
+        std::fprintf(stderr,
+                     "usage: soak N [--jobs J] [--first-seed S] [--out DIR] [--game PATH] [--timeout S] "
+                     "[--long S] [-- game flags]\n");
         return 2;
       }
     } catch (const std::exception&) {

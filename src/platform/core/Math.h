@@ -2,8 +2,8 @@
 // Vector and rotation types of the engine layer. World axes: +X right, +Y up, +Z forward
 // (right x up = forward, as in the common left-handed game convention).
 #include <glm/glm.hpp>
-#include <limits>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace platform {
 

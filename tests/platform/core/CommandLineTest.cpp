@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--stages", "0"}, "--stages"}, BadCase{{"--stages", ""}, "--stages"},
                       BadCase{{"--language", "Klingon"}, "Klingon"}, BadCase{{"--demo", "menu"}, "menu"},
                       BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--screenshot"}, "--screenshot"},
-                      BadCase{{"--auto\nplay"}, "'--auto\\x0aplay'"}, BadCase{{"--seed", "1\r\x1b[2J"}, "1\\x0d\\x1b[2J"}));
+                      BadCase{{"--auto\nplay"}, "'--auto\\x0aplay'"},
+                      BadCase{{"--seed", "1\r\x1b[2J"}, "1\\x0d\\x1b[2J"}));
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -98,7 +97,7 @@ TEST_F(Settings, AKeyOfAnotherTypeReadsAsTheDefault) {
 
 // Values of 2^63 and above arrive as unsigned JSON numbers; none of them may wrap into range.
 TEST_F(Settings, IntegersOutsideThirtyTwoBitsReadAsTheDefault) {
-  const char* values[] = {"2147483648", "-2147483649", "4294967295", "9223372036854775807",
+  const char* values[] = {"2147483648",          "-2147483649",          "4294967295",          "9223372036854775807",
                           "9223372036854775808", "18446744073709551615", "18446744073709551616"};
   for (const char* v : values) {
     SCOPED_TRACE(v);
