@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Report.h"
+#include "../../tools/soak/Report.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
