@@ -38,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+volatile sig_atomic_t g_Stop = 0;
+void OnStop(int) { g_Stop = 1; }
+
 struct Config {
   long matches = 100;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -147,6 +150,16 @@ std::vector<Match> RunAll(const Config& c) {
     std::fflush(stderr);
   };
   while (done.size() < static_cast<size_t>(c.matches)) {
+    if (g_Stop) {
+      // Interrupted: no match outlives the run.
+      for (Running& r : running) {
+        ::kill(r.pid, SIGKILL);
+        ::waitpid(r.pid, nullptr, 0);
+        fs::remove_all(r.dataDir);
+      }
+      std::fprintf(stderr, "\nsoak: interrupted after %zu matches\n", done.size());
+      std::exit(130);
+    }
     while (static_cast<int>(running.size()) < c.jobs && next < end) running.push_back(Launch(c, next++));
     std::vector<pollfd> fds;
     for (auto& r : running) {
@@ -235,6 +248,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::create_directories(c.out);
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
   std::fprintf(stderr, "soak: %ld matches from seed %llu, %d at a time, %s\n", c.matches, c.firstSeed, c.jobs,
                c.game.c_str());
   const auto start = Clock::now();
