@@ -70,11 +70,40 @@ TEST_F(SoakReport, KeysTheGameDoesNotPrintYetAreNotMeasured) {
                                      {"finished", {2, 1, 3}}}));
   const std::string report = Write(matches);
   EXPECT_EQ(last, 0);
-  EXPECT_NE(report.find("| 1 | 4 | 41.5 s | 42.0 s | 43.0 s | 43.0 s | 1.5 | 3 | not measured | not measured | "
+  EXPECT_NE(report.find("| course 1 | 4 | 41.5 s | 42.0 s | 43.0 s | 43.0 s | 1.5 | 3 | not measured | not measured | "
                         "not measured |"),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("75.0 %"), std::string::npos) << report;
+}
+
+// Stages are compared per course and stage: the field and the qualifiers differ between them.
+TEST_F(SoakReport, StagesOfOneCourseAreSplitByStage) {
+  soak::Match m = Played(1, {{"location_id", 1}, {"index", 0}, {"human_place", 3}});
+  m.summary->at("stages").push_back({{"location_id", 1}, {"index", 1}, {"human_place", 2}});
+  const std::string report = Write({m});
+  EXPECT_NE(report.find("| course 1, stage 1 | `human_place` | 1 | 3.00"), std::string::npos) << report;
+  EXPECT_NE(report.find("| course 1, stage 2 | `human_place` | 1 | 2.00"), std::string::npos) << report;
+}
+
+TEST_F(SoakReport, ASavedRunGivesTheSameReportAgain) {
+  soak::Match m = Played(7, {{"location_id", 1}, {"sim_seconds", 44.0}});
+  m.duplicateIds = 2;
+  m.stderrTail = "assets: none beside x";
+  soak::RunInfo run;
+  run.out = out;
+  run.jobs = 3;
+  fs::create_directories(out);
+  soak::SaveMatches({m}, run, out / "matches.jsonl");
+  soak::WriteReport({m}, run);
+  const std::string first = Read(out / "report.md");
+  soak::RunInfo again;
+  const auto loaded = soak::LoadMatches(out / "matches.jsonl", again);
+  again.out = out;
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(again.jobs, 3);
+  soak::WriteReport(loaded, again);
+  EXPECT_EQ(Read(out / "report.md"), first);
 }
 
 TEST_F(SoakReport, NewKeysAndEveryFaultShow) {

@@ -61,8 +61,19 @@ bool HasDuplicates(const json& list) {
 /// One stage of one match, as the summary told it.
 struct StageRow {
   unsigned long long seed;
-  int course;
+  int group;  // index into the (course, stage) groups
   const json* stage;
+};
+
+/// Stages are compared on the same course at the same point of the match: the field and the
+/// number of qualifiers differ from stage to stage.
+struct Group {
+  int course, stage;  // stage: 1-based, 0 when the summary has no index
+  bool operator<(const Group& o) const { return course != o.course ? course < o.course : stage < o.stage; }
+  bool operator==(const Group& o) const { return course == o.course && stage == o.stage; }
+  std::string Label() const {
+    return "course " + std::to_string(course) + (stage ? ", stage " + std::to_string(stage) : "");
+  }
 };
 
 enum Problem { Crashed, Hung, Unfinished, OverLong, NaN, DuplicateIds, kProblems };
@@ -79,16 +90,18 @@ std::string Repro(unsigned long long seed, const std::vector<std::string>& extra
   return s;
 }
 
-// A gnuplot histogram, one series per course, of column `column` of stages.dat.
+// A gnuplot histogram, one series per group, of column `column` of stages.dat. Whole-number
+// columns get one box per value, centred on it.
 std::string Histogram(const std::string& png, const std::string& title, const std::string& xlabel, int column,
-                      double bin, const std::vector<int>& courses) {
+                      double bin, bool whole, const std::vector<Group>& groups) {
   std::ostringstream g;
   g << "set output '" << png << "'\n"
     << "set title \"" << title << "\"\nset xlabel \"" << xlabel << "\"\nset ylabel 'stages'\n"
-    << "set boxwidth " << bin * 0.9 << "\nbin(x) = " << bin << " * floor(x / " << bin << ") + " << bin / 2 << "\nplot ";
-  for (size_t i = 0; i < courses.size(); ++i) {
-    g << (i ? ", " : "") << "'data/stages.dat' using ($2 == " << courses[i] << " ? bin($" << column
-      << ") : 1/0):(1) smooth frequency with boxes title 'course " << courses[i] << "'";
+    << "set boxwidth " << bin * 0.9 << "\nbin(x) = " << bin << " * floor(x / " << bin << ")"
+    << (whole ? "" : " + " + std::to_string(bin / 2)) << "\nplot ";
+  for (size_t i = 0; i < groups.size(); ++i) {
+    g << (i ? ", " : "") << "'data/stages.dat' using ($2 == " << i << " ? bin($" << column
+      << ") : 1/0):(1) smooth frequency with boxes title '" << groups[i].Label() << "'";
   }
   g << "\n";
   return g.str();
@@ -119,8 +132,62 @@ void ReadTrace(const std::string& text, Match& m) {
   }
 }
 
+void SaveMatches(const std::vector<Match>& matches, const RunInfo& run, const fs::path& file) {
+  std::ofstream out(file);
+  out << json{{"run",
+               {{"seconds", run.seconds},
+                {"jobs", run.jobs},
+                {"first_seed", run.firstSeed},
+                {"long_stage", run.longStage},
+                {"extra", run.extra}}}}
+             .dump()
+      << '\n';
+  for (const Match& m : matches) {
+    json j{{"seed", m.seed},
+           {"status", m.status},
+           {"hung", m.hung},
+           {"wall", m.wall},
+           {"nan", m.nan},
+           {"duplicate_ids", m.duplicateIds},
+           {"stderr_tail", m.stderrTail}};
+    if (m.summary) j["summary"] = *m.summary;
+    out << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+  }
+}
+
+std::vector<Match> LoadMatches(const fs::path& file, RunInfo& run) {
+  std::vector<Match> matches;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const json j = json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) continue;
+    if (j.contains("run")) {
+      const json& r = j["run"];
+      run.seconds = r.value("seconds", 0.0);
+      run.jobs = r.value("jobs", 1);
+      run.firstSeed = r.value("first_seed", 1ull);
+      run.longStage = r.value("long_stage", run.longStage);
+      run.extra = r.value("extra", std::vector<std::string>{});
+      continue;
+    }
+    Match m;
+    m.seed = j.value("seed", 0ull);
+    m.status = j.value("status", 0);
+    m.hung = j.value("hung", false);
+    m.wall = j.value("wall", 0.0);
+    m.nan = j.value("nan", false);
+    m.duplicateIds = j.value("duplicate_ids", 0);
+    m.stderrTail = j.value("stderr_tail", std::string());
+    if (j.contains("summary")) m.summary = j["summary"];
+    matches.push_back(std::move(m));
+  }
+  return matches;
+}
+
 int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   std::vector<std::vector<const Match*>> problems(kProblems);
+  std::vector<Group> groups;
   std::vector<StageRow> stages;
   std::map<std::string, int> results;
   std::vector<double> wall, stagesPlayed;
@@ -140,7 +207,11 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
         stagesPlayed.push_back(static_cast<double>(it->size()));
         for (const json& st : *it) {
           if (!st.is_object()) continue;
-          stages.push_back({m.seed, static_cast<int>(Number(st, "location_id").value_or(0)), &st});
+          const Group g{static_cast<int>(Number(st, "location_id").value_or(0)),
+                        Number(st, "index") ? static_cast<int>(*Number(st, "index")) + 1 : 0};
+          auto at = std::find(groups.begin(), groups.end(), g);
+          if (at == groups.end()) at = groups.insert(groups.end(), g);
+          stages.push_back({m.seed, static_cast<int>(at - groups.begin()), &st});
           duplicate = duplicate || HasDuplicates(st.value("finished", json())) ||
                       HasDuplicates(st.value("competitors", json()));
           overLong = overLong || Number(st, "sim_seconds").value_or(0.0) > run.longStage;
@@ -151,23 +222,27 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
     if (overLong) problems[OverLong].push_back(&m);
   }
 
-  std::vector<int> courses;
-  for (const StageRow& r : stages)
-    if (std::find(courses.begin(), courses.end(), r.course) == courses.end()) courses.push_back(r.course);
-  std::sort(courses.begin(), courses.end());
+  // Groups in course and stage order; rows follow their group to its new place.
+  std::vector<int> order(groups.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return groups[a] < groups[b]; });
+  std::vector<int> rank(groups.size());
+  for (size_t i = 0; i < order.size(); ++i) rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
+  for (StageRow& r : stages) r.group = rank[static_cast<size_t>(r.group)];
+  std::sort(groups.begin(), groups.end());
 
-  // Figures per course; keys a game version does not print stay empty.
-  auto column = [&](int course, const char* key) {
+  // Figures per group; keys a game version does not print stay empty.
+  auto column = [&](int group, const char* key) {
     std::vector<double> v;
     for (const StageRow& r : stages)
-      if (r.course == course)
+      if (r.group == group)
         if (auto x = Number(*r.stage, key)) v.push_back(*x);
     return v;
   };
-  auto qualifyRate = [&](int course) -> std::string {
+  auto qualifyRate = [&](int group) -> std::string {
     int n = 0, q = 0;
     for (const StageRow& r : stages) {
-      if (r.course != course) continue;
+      if (r.group != group) continue;
       auto it = r.stage->find("human_qualified");
       if (it == r.stage->end() || !it->is_boolean()) continue;
       ++n;
@@ -180,9 +255,9 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   fs::create_directories(data);
   {
     std::ofstream d(data / "stages.dat");
-    d << "# seed course sim_seconds knockouts distinct_knocked_out longest_still_seconds human_place human_qualified\n";
+    d << "# seed group sim_seconds knockouts distinct_knocked_out longest_still_seconds human_place human_qualified\n";
     for (const StageRow& r : stages) {
-      d << r.seed << ' ' << r.course;
+      d << r.seed << ' ' << r.group;
       for (const char* key :
            {"sim_seconds", "knockouts", "distinct_knocked_out", "longest_still_seconds", "human_place"}) {
         const auto x = Number(*r.stage, key);
@@ -205,20 +280,21 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   gp << "set terminal pngcairo size 800,420 noenhanced font ',10'\nset datafile missing '?'\n"
      << "set style fill transparent solid 0.5 border\nset key top right\nset grid ytics\n";
   auto add = [&](const std::string& file, const std::string& title, const std::string& xlabel, int col, double bin,
-                 const char* key) {
+                 bool whole, const char* key) {
     bool any = false;
-    for (int c : courses) any = any || !column(c, key).empty();
+    for (size_t g = 0; g < groups.size(); ++g) any = any || !column(static_cast<int>(g), key).empty();
     if (!any) return;
-    gp << Histogram(file, title, xlabel, col, bin, courses);
+    gp << Histogram(file, title, xlabel, col, bin, whole, groups);
     plots.push_back({file, title});
   };
-  add("stage_length.png", "Stage length per course", "simulated seconds from the countdown's end", 3, 2.0,
-      "sim_seconds");
-  add("knockouts.png", "Knockouts per stage", "knockout events in the stage", 4, 1.0, "knockouts");
-  add("distinct_knocked_out.png", "Competitors knocked out at least once per stage", "competitors", 5, 1.0,
+  add("stage_length.png", "Stage length per course and stage", "simulated seconds from the countdown's end", 3, 2.0,
+      false, "sim_seconds");
+  add("knockouts.png", "Knockouts per stage", "knockout events in the stage", 4, 1.0, true, "knockouts");
+  add("distinct_knocked_out.png", "Competitors knocked out at least once per stage", "competitors", 5, 1.0, true,
       "distinct_knocked_out");
-  add("longest_still.png", "Longest stand-still of a racing bot per stage", "seconds", 6, 1.0, "longest_still_seconds");
-  add("human_place.png", "The human's place", "place (1 = first)", 7, 1.0, "human_place");
+  add("longest_still.png", "Longest stand-still of a racing bot per stage", "seconds", 6, 1.0, false,
+      "longest_still_seconds");
+  add("human_place.png", "The human's place", "place (1 = first)", 7, 1.0, true, "human_place");
   gp << "set output 'match_wall.png'\nset title 'Wall time per match'\nset xlabel 'seconds'\nset ylabel 'matches'\n"
      << "set boxwidth 0.225\nplot 'data/matches.dat' using (0.25 * floor($2 / 0.25) + 0.125):(1) smooth frequency "
         "with boxes notitle\n";
@@ -258,25 +334,26 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
     }
   }
 
-  r << "\n## Stages per course\n\n"
-    << "| course | stages | length mean | median | p95 | max | knockouts mean | max | distinct knocked out mean "
+  r << "\n## Stages per course and stage\n\n"
+    << "| course, stage | stages | length mean | median | p95 | max | knockouts mean | max | distinct knocked out mean "
        "| longest bot stand-still mean | max |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
-  for (int c : courses) {
+  for (int c = 0; c < static_cast<int>(groups.size()); ++c) {
     const Stats len = Of(column(c, "sim_seconds")), ko = Of(column(c, "knockouts")),
                 distinct = Of(column(c, "distinct_knocked_out")), still = Of(column(c, "longest_still_seconds"));
-    r << "| " << c << " | " << len.n << " | " << Cell(len, &Stats::mean) << " s | " << Cell(len, &Stats::median)
-      << " s | " << Cell(len, &Stats::p95) << " s | " << Cell(len, &Stats::max) << " s | " << Cell(ko, &Stats::mean)
-      << " | " << Cell(ko, &Stats::max, 0) << " | " << Cell(distinct, &Stats::mean) << " | "
+    r << "| " << groups[static_cast<size_t>(c)].Label() << " | " << len.n << " | " << Cell(len, &Stats::mean) << " s | "
+      << Cell(len, &Stats::median) << " s | " << Cell(len, &Stats::p95) << " s | " << Cell(len, &Stats::max) << " s | "
+      << Cell(ko, &Stats::mean) << " | " << Cell(ko, &Stats::max, 0) << " | " << Cell(distinct, &Stats::mean) << " | "
       << Cell(still, &Stats::mean) << " | " << Cell(still, &Stats::max) << " |\n";
   }
-  r << "\n## The human per course\n\n| course | stages | place mean | median | p95 | qualify rate | crossed the "
+  r << "\n## The human per course and stage\n\n| course, stage | stages | place mean | median | p95 | qualify rate | "
+       "crossed the "
        "finish mean | qualifiers (left_players) |\n|---|---|---|---|---|---|---|---|\n";
-  for (int c : courses) {
+  for (int c = 0; c < static_cast<int>(groups.size()); ++c) {
     const Stats place = Of(column(c, "human_place")), crossed = Of(column(c, "crossed_finish")),
                 left = Of(column(c, "left_players"));
-    r << "| " << c << " | " << place.n << " | " << Cell(place, &Stats::mean) << " | " << Cell(place, &Stats::median, 0)
-      << " | " << Cell(place, &Stats::p95, 0) << " | " << qualifyRate(c) << " | " << Cell(crossed, &Stats::mean)
-      << " | " << Cell(left, &Stats::median, 0) << " |\n";
+    r << "| " << groups[static_cast<size_t>(c)].Label() << " | " << place.n << " | " << Cell(place, &Stats::mean)
+      << " | " << Cell(place, &Stats::median, 0) << " | " << Cell(place, &Stats::p95, 0) << " | " << qualifyRate(c)
+      << " | " << Cell(crossed, &Stats::mean) << " | " << Cell(left, &Stats::median, 0) << " |\n";
   }
 
   // Every numeric stage key the summary had, so new keys show without a change here.
@@ -284,14 +361,14 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   for (const StageRow& row : stages)
     for (auto it = row.stage->begin(); it != row.stage->end(); ++it)
       if (it->is_number() && it.key() != "index" && it.key() != "location_id") keys.insert(it.key());
-  r << "\n## Every numeric stage key\n\n| course | key | stages | mean | median | p95 | max "
+  r << "\n## Every numeric stage key\n\n| course, stage | key | stages | mean | median | p95 | max "
        "|\n|---|---|---|---|---|---|---|\n";
-  for (int c : courses)
+  for (int c = 0; c < static_cast<int>(groups.size()); ++c)
     for (const std::string& k : keys) {
       const Stats s = Of(column(c, k.c_str()));
       if (!s.n) continue;
-      r << "| " << c << " | `" << k << "` | " << s.n << " | " << Num(s.mean, 2) << " | " << Num(s.median, 2) << " | "
-        << Num(s.p95, 2) << " | " << Num(s.max, 2) << " |\n";
+      r << "| " << groups[static_cast<size_t>(c)].Label() << " | `" << k << "` | " << s.n << " | " << Num(s.mean, 2)
+        << " | " << Num(s.median, 2) << " | " << Num(s.p95, 2) << " | " << Num(s.max, 2) << " |\n";
     }
 
   r << "\n## Matches\n\n";

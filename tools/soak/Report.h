@@ -32,6 +32,12 @@ struct RunInfo {
 /// and competitor ids shown twice in one line.
 void ReadTrace(const std::string& text, Match& m);
 
+/// Every match as one JSON line (seed, status, figures of the trace, the summary), so a report
+/// can be written again later (soak --report DIR) without running the matches again.
+void SaveMatches(const std::vector<Match>& matches, const RunInfo& run, const std::filesystem::path& file);
+/// Reads what SaveMatches wrote; the run's description comes back into `run`.
+std::vector<Match> LoadMatches(const std::filesystem::path& file, RunInfo& run);
+
 /// Writes out/report.md and the plots beside it; returns 1 when a match crashed, hung, did
 /// not end, or showed NaN or duplicated ids, else 0.
 int WriteReport(const std::vector<Match>& matches, const RunInfo& run);

@@ -5,6 +5,7 @@
 //
 //   soak N [--jobs J] [--first-seed S] [--out DIR] [--game PATH] [--timeout SECONDS]
 //          [--long SECONDS] [-- extra game flags]
+//   soak --report DIR     writes DIR/report.md again from DIR/data/matches.jsonl
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -222,6 +223,16 @@ int main(int argc, char** argv) {
         c.timeout = std::stod(value());
       } else if (a == "--long") {
         c.longStage = std::stod(value());
+      } else if (a == "--report") {
+        // Writes the report again from a finished run's data.
+        soak::RunInfo run;
+        run.out = value();
+        const auto matches = soak::LoadMatches(run.out / "data" / "matches.jsonl", run);
+        if (matches.empty()) {
+          std::fprintf(stderr, "soak: no matches in %s\n", (run.out / "data" / "matches.jsonl").c_str());
+          return 2;
+        }
+        return WriteReport(matches, run);
       } else if (a == "--") {
         c.extra.assign(args.begin() + static_cast<long>(i) + 1, args.end());
         break;
@@ -230,7 +241,7 @@ int main(int argc, char** argv) {
       } else {
         std::fprintf(stderr,
                      "usage: soak N [--jobs J] [--first-seed S] [--out DIR] [--game PATH] [--timeout S] "
-                     "[--long S] [-- game flags]\n");
+                     "[--long S] [-- game flags]\n       soak --report DIR\n");
         return 2;
       }
     } catch (const std::exception&) {
@@ -258,5 +269,8 @@ int main(int argc, char** argv) {
   const std::vector<Match> matches = RunAll(c);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   fs::remove_all(c.out / "runs");
-  return WriteReport(matches, {c.out, c.longStage, seconds, c.jobs, c.firstSeed, c.extra});
+  const soak::RunInfo run{c.out, c.longStage, seconds, c.jobs, c.firstSeed, c.extra};
+  fs::create_directories(c.out / "data");
+  soak::SaveMatches(matches, run, c.out / "data" / "matches.jsonl");
+  return WriteReport(matches, run);
 }
