@@ -90,7 +90,7 @@ std::string Repro(unsigned long long seed, const std::vector<std::string>& extra
   return s;
 }
 
-// A gnuplot histogram, one series per group, of column `column` of stages.dat. Whole-number
+// A gnuplot histogram, one series per group, of column `column` of the stages-<group>.dat files. Whole-number
 // columns get one box per value, centred on it.
 std::string Histogram(const std::string& png, const std::string& title, const std::string& xlabel, int column,
                       double bin, bool whole, const std::vector<Group>& groups) {
@@ -100,8 +100,8 @@ std::string Histogram(const std::string& png, const std::string& title, const st
     << "set boxwidth " << bin * 0.9 << "\nbin(x) = " << bin << " * floor(x / " << bin << ")"
     << (whole ? "" : " + " + std::to_string(bin / 2)) << "\nplot ";
   for (size_t i = 0; i < groups.size(); ++i) {
-    g << (i ? ", " : "") << "'data/stages.dat' using ($2 == " << i << " ? bin($" << column
-      << ") : 1/0):(1) smooth frequency with boxes title '" << groups[i].Label() << "'";
+    g << (i ? ", " : "") << "'data/stages-" << i << ".dat' using (bin($" << column
+      << ")):(1) smooth frequency with boxes title '" << groups[i].Label() << "'";
   }
   g << "\n";
   return g.str();
@@ -254,9 +254,17 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   const fs::path data = run.out / "data";
   fs::create_directories(data);
   {
-    std::ofstream d(data / "stages.dat");
-    d << "# seed group sim_seconds knockouts distinct_knocked_out longest_still_seconds human_place human_qualified\n";
+    // One file per group: gnuplot's frequency count restarts at every skipped point, so the
+    // series cannot be filtered out of one file.
+    std::vector<std::ofstream> files;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      files.emplace_back(data / ("stages-" + std::to_string(g) + ".dat"));
+      files.back() << "# " << groups[g].Label()
+                   << ": seed group sim_seconds knockouts distinct_knocked_out longest_still_seconds human_place "
+                      "human_qualified\n";
+    }
     for (const StageRow& r : stages) {
+      std::ofstream& d = files[static_cast<size_t>(r.group)];
       d << r.seed << ' ' << r.group;
       for (const char* key :
            {"sim_seconds", "knockouts", "distinct_knocked_out", "longest_still_seconds", "human_place"}) {
