@@ -7,8 +7,8 @@ set output 'stage_length.png'
 set title "Stage length per course and stage"
 set xlabel "simulated seconds from the countdown's end"
 set ylabel 'stages'
-set boxwidth 1.8
-bin(x) = 2 * floor(x / 2) + 1.000000
+set boxwidth 0.45
+bin(x) = 0.5 * floor(x / 0.5) + 0.250000
 plot 'data/stages-0.dat' using (bin($3)):(1) smooth frequency with boxes title 'course 1, stage 1', 'data/stages-1.dat' using (bin($3)):(1) smooth frequency with boxes title 'course 1, stage 2'
 set output 'knockouts.png'
 set title "Knockouts per stage"

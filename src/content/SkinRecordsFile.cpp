@@ -69,7 +69,11 @@ platform::Vec3 ReadVec(const std::string& file, const json& object, const std::s
   const json& v = JsonFile::Field(file, object, key, entry);
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     throw ContentError(file, entry, "'" + key + "' must be [x, y, z]");
-  return platform::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  const platform::Vec3 out(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  // A number beyond a float becomes infinite: it could neither be drawn nor written back.
+  if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
+    throw ContentError(file, entry, "'" + key + "' must be [x, y, z] of finite floats");
+  return out;
 }
 
 std::shared_ptr<platform::Mesh> ReadMesh(const std::string& file, const json& object, const std::string& entry,

@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"UnknownMesh", "/skins/2/skinnedMeshRenderers/0/mesh", "Teapot", "skin 2 'Mint' skinned renderer 0"},
         BadEntry{"UnknownMaterial", "/skins/3/meshRenderers/0/materials/0", "Velvet", "unknown material 'Velvet'"},
         BadEntry{"ShortVector", "/skins/0/skinnedMeshRenderers/0/localPosition", json::array({1, 2}), "[x, y, z]"},
+        BadEntry{"BeyondAFloat", "/skins/7/skinnedMeshRenderers/0/localPosition", json::array({0, 3e85, 0}), "finite"},
         BadEntry{"BadQuality", "/skins/1/skinnedMeshRenderers/0/skinQuality", "Best", "'skinQuality' is 'Best'"},
         BadEntry{"BoneNotText", "/skins/4/skinnedMeshRenderers/0/bones/3", 12, "skin 4 'Tangerine'"},
         BadEntry{"LayerOutOfRange", "/skins/4/meshRenderers/0/layer", 40, "'layer' must be 0 to 31"}),

@@ -295,7 +295,7 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
     gp << Histogram(file, title, xlabel, col, bin, whole, groups);
     plots.push_back({file, title});
   };
-  add("stage_length.png", "Stage length per course and stage", "simulated seconds from the countdown's end", 3, 2.0,
+  add("stage_length.png", "Stage length per course and stage", "simulated seconds from the countdown's end", 3, 0.5,
       false, "sim_seconds");
   add("knockouts.png", "Knockouts per stage", "knockout events in the stage", 4, 1.0, true, "knockouts");
   add("distinct_knocked_out.png", "Competitors knocked out at least once per stage", "competitors", 5, 1.0, true,
