@@ -13,7 +13,15 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path dir = fs::temp_directory_path() / ("tm-fuzz-settings-" + std::to_string(::getpid()));
+  // One scratch folder per process, gone with it.
+  static const struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("tm-fuzz-settings-" + std::to_string(::getpid()));
+    ~Scratch() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } scratch;
+  const fs::path& dir = scratch.dir;
   static const bool quiet = [] {
     platform::Log::SetSink([](platform::LogLevel, const std::string&) {});
     return true;
