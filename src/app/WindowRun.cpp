@@ -1,6 +1,13 @@
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
+#include <iterator>
+#include <fstream>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +21,7 @@
 #include "app/RunModes.h"
 #include "frontend/UIManager.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -76,6 +84,23 @@ class ScreenAlbum {
   std::vector<std::pair<int, std::string>> m_Due;
 };
 
+// Seconds since the process was started (by the kernel's clock, so loading the libraries
+// counts too); TM_STARTUP=1 prints it when the first frame is shown.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -115,6 +140,7 @@ int RunWindow(const Options& options) {
 
   if (!screenshot) {
     platform::AudioBackend::Install(engine, true);
+    platform::SoundBank::MakeMusicInBackground();  // while the scene builds; plays wait for it
     window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
   const bool game = options.demo.empty();
@@ -169,6 +195,8 @@ int RunWindow(const Options& options) {
     const bool over = summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
     if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
     window.Swap();
+    if (frame == 0 && std::getenv("TM_STARTUP"))
+      std::fprintf(stderr, "tumblemates: first frame shown %.3f s after start\n", SecondsSinceProcessStart());
     // In the background the game is paused: a few frames a second keep the window alive.
     if (!window.focused() && !screenshot) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
