@@ -51,6 +51,7 @@ static void BM_HeadlessStage(benchmark::State& state) {
   state.counters["sim_per_wall"] = sim / wall;
   state.counters["ms_per_frame"] = 1e3 * wall / static_cast<double>(frames);
   state.counters["ms_physics"] = 1e3 * physics / static_cast<double>(frames);
+  state.counters["us_physics_per_competitor_step"] = 1e6 * physics / static_cast<double>(frames) / 16.0;
   state.counters["ms_update_nav_and_logic"] = 1e3 * update / static_cast<double>(frames);
   state.counters["ms_animation"] = 1e3 * animation / static_cast<double>(frames);
   state.counters["ms_other"] = 1e3 * other / static_cast<double>(frames);

@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Window.h"
 
@@ -39,12 +40,17 @@ struct RaceScene {
     Window::UseOffscreenDriver();
     Window::Settings s;
     s.hidden = true;
-    // TM_SCREEN_SAMPLES=0 measures without multisampling (phones resolve it almost for free).
+    // TM_QUALITY=0|1|2 picks the quality level (low, medium = the default, high).
+    GLRenderer::Options options;
+    RenderQuality quality = kDefaultRenderQuality;
+    if (const char* q = std::getenv("TM_QUALITY")) quality = static_cast<RenderQuality>(std::atoi(q));
+    ApplyRenderQuality(quality, s, options);
+    // TM_SCREEN_SAMPLES overrides the level's multisampling alone.
     if (const char* m = std::getenv("TM_SCREEN_SAMPLES")) s.samples = std::atoi(m);
     std::string error;
     if (!window.Open(s, error)) return false;
     engine = std::make_unique<Engine>();
-    renderer = &engine->SetService<Renderer>(std::make_unique<GLRenderer>(*engine));
+    renderer = &engine->SetService<Renderer>(std::make_unique<GLRenderer>(*engine, options));
     Build(engine->scene());
     return true;
   }

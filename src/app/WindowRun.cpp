@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 
@@ -121,6 +122,8 @@ int RunWindow(const Options& options) {
   platform::Window::Settings settings;
   settings.fullscreen = options.fullscreen && !screenshot;
   settings.hidden = screenshot;
+  platform::GLRenderer::Options rendering;
+  platform::ApplyRenderQuality(platform::StoredRenderQuality(), settings, rendering);
   std::string error;
   if (!window.Open(settings, error)) {
     std::fprintf(stderr, "tumblemates: %s (try --headless --autoplay, or --screenshot FILE --frames N)\n",
@@ -129,7 +132,7 @@ int RunWindow(const Options& options) {
   }
 
   platform::Engine engine;
-  auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine));
+  auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine, rendering));
   if (!static_cast<platform::GLRenderer&>(renderer).ok()) {
     std::fputs("tumblemates: the OpenGL renderer could not start (see the message above)\n", stderr);
     return 1;

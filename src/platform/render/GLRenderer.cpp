@@ -149,7 +149,7 @@ struct Program {
 
 struct MeshProgram : Program {
   GLint viewProj, lightViewProj, texScale, color, texture, hasTexture, lit, rim, emission, lightDir, lightColor,
-      ambientSky, ambientGround, cameraPos, hazeColor, hazeStart, hazeEnd, useShadow, shadowStrength, shadowMap;
+      ambientSky, ambientGround, cameraPos, hazeColor, hazeStart, hazeEnd, useShadow, shadowTaps, shadowStrength, shadowMap;
   void Init() {
     viewProj = Loc("u_ViewProj");
     lightViewProj = Loc("u_LightViewProj");
@@ -169,6 +169,7 @@ struct MeshProgram : Program {
     hazeStart = Loc("u_HazeStart");
     hazeEnd = Loc("u_HazeEnd");
     useShadow = Loc("u_UseShadow");
+    shadowTaps = Loc("u_ShadowTaps");
     shadowStrength = Loc("u_ShadowStrength");
     shadowMap = Loc("u_ShadowMap");
   }
@@ -914,6 +915,7 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(meshProgram.useShadow, shadows && !casters.empty() ? 1 : 0);
+    glUniform1i(meshProgram.shadowTaps, options.shadowTaps);
     glUniform1f(meshProgram.shadowStrength, shadows ? light->shadowStrength : 0.0f);
     const Vec3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
     const Vec3 lightColor = light ? light->color * light->intensity : Vec3(1.0f);

@@ -17,6 +17,7 @@ class GLRenderer : public Renderer {
   struct Options {
     int msaaSamples = 4;  // of render-texture targets (falls back to 1); the window sets the screen's
     int shadowMapSize = 1024;
+    int shadowTaps = 4;  // shadow filter: 4 filtered taps, or 1 for slow devices
   };
   GLRenderer(Engine& engine, const Options& options);
   explicit GLRenderer(Engine& engine) : GLRenderer(engine, Options{}) {}

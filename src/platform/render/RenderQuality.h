@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Window.h"
+
+namespace platform {
+
+/// How much the renderer spends per pixel: a slow device lowers it in the stored settings
+/// (key "render_quality": 0 low, 1 medium, 2 high).
+enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
+
+inline constexpr const char* kRenderQualityKey = "render_quality";
+/// What a phone-class core with a software or weak GPU keeps to 12 ms a frame.
+inline constexpr RenderQuality kDefaultRenderQuality = RenderQuality::Medium;
+
+/// What each level turns on.
+struct RenderQualityParts {
+  int screenSamples;  // multisampling of the window (0: off)
+  int shadowMapSize;
+  int shadowTaps;  // shadow filter taps: 4 soft, 1 cheap
+};
+RenderQualityParts PartsOf(RenderQuality quality);
+
+/// The stored level; a missing or out-of-range value gives the default.
+RenderQuality StoredRenderQuality();
+void StoreRenderQuality(RenderQuality quality);
+
+/// Applies a level to the window's and the renderer's settings.
+void ApplyRenderQuality(RenderQuality quality, Window::Settings& window, GLRenderer::Options& renderer);
+
+}  // namespace platform
