@@ -332,7 +332,8 @@ void PhysicsWorldImpl::RemoveConstraint(ConstraintId id) {
   btTypedConstraint* k = it->second.constraint.get();
   if (it->second.inWorld) world->removeConstraint(k);
   for (btRigidBody* body : {&k->getRigidBodyA(), &k->getRigidBodyB()})
-    if (BodyBinding* b = BindingOf(*body)) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), id), b->joints.end());
+    if (BodyBinding* b = BindingOf(*body))
+      b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), id), b->joints.end());
   constraints.erase(it);
 }
 

@@ -149,7 +149,8 @@ struct Program {
 
 struct MeshProgram : Program {
   GLint viewProj, lightViewProj, texScale, color, texture, hasTexture, lit, rim, emission, lightDir, lightColor,
-      ambientSky, ambientGround, cameraPos, hazeColor, hazeStart, hazeEnd, useShadow, shadowTaps, shadowStrength, shadowMap;
+      ambientSky, ambientGround, cameraPos, hazeColor, hazeStart, hazeEnd, useShadow, shadowTaps, shadowStrength,
+      shadowMap;
   void Init() {
     viewProj = Loc("u_ViewProj");
     lightViewProj = Loc("u_LightViewProj");

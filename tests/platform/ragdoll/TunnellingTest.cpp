@@ -23,9 +23,9 @@ GameObject* Slab(Scene& scene, const Vec3& center, const Vec3& size) {
 }
 
 struct Shot {
-  float speed;   // m/s towards the wall
-  float start;   // how far before the wall's face the limb's surface starts, m
-  int axis;      // capsule axis: 0 across the motion, 2 along it
+  float speed;  // m/s towards the wall
+  float start;  // how far before the wall's face the limb's surface starts, m
+  int axis;     // capsule axis: 0 across the motion, 2 along it
 };
 
 class LimbShot : public ::testing::TestWithParam<Shot> {};
@@ -55,9 +55,10 @@ TEST_P(LimbShot, StaysOnItsSideOfAThinWall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, LimbShot,
-                         ::testing::Values(Shot{3.0f, 0.01f, 0}, Shot{4.8f, 0.001f, 0}, Shot{5.3f, 0.005f, 0}, Shot{6.0f, 0.002f, 0}, Shot{6.0f, 0.05f, 0},
-                                           Shot{9.0f, 0.03f, 0}, Shot{12.0f, 0.01f, 0}, Shot{25.0f, 0.2f, 0},
-                                           Shot{50.0f, 0.3f, 0}, Shot{12.0f, 0.02f, 2}, Shot{40.0f, 0.1f, 2}),
+                         ::testing::Values(Shot{3.0f, 0.01f, 0}, Shot{4.8f, 0.001f, 0}, Shot{5.3f, 0.005f, 0},
+                                           Shot{6.0f, 0.002f, 0}, Shot{6.0f, 0.05f, 0}, Shot{9.0f, 0.03f, 0},
+                                           Shot{12.0f, 0.01f, 0}, Shot{25.0f, 0.2f, 0}, Shot{50.0f, 0.3f, 0},
+                                           Shot{12.0f, 0.02f, 2}, Shot{40.0f, 0.1f, 2}),
                          [](const auto& info) {
                            return "At" + std::to_string(static_cast<int>(info.param.speed)) + "ms_" +
                                   std::to_string(info.index);
