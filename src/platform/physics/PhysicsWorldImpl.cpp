@@ -1,3 +1,5 @@
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -60,6 +62,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   // A moved box searches the tree for new pairs once per step, when the pairs are made,
   // not on every move (kinematic parts and carriers move every step, some twice).
   broadphase.m_deferedcollide = true;
+  // One solver pass over every island at once: per island, Bullet's callback searches the
+  // whole joint list for that island's joints, which grows with the square of the crowd.
+  // Islands share no bodies, so solving them together gives each the same answer.
+  world->getSimulationIslandManager()->setSplitIslands(false);
   for (uint32_t& row : matrix) row = 0xffffffffu;
 }
 
@@ -199,6 +205,9 @@ void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
+  // The solver sees every manifold (islands are solved together), so a trigger's points are
+  // kept out of it by a threshold no point can meet; they still count for enter and exit.
+  o.setContactProcessingThreshold(c.isTrigger() ? -BT_LARGE_FLOAT : BT_LARGE_FLOAT);
   // Triggers stay active so that a body asleep inside one keeps touching it; solid static
   // geometry sleeps, so the step does not refresh its box (a move in code does).
   o.forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
