@@ -67,6 +67,7 @@ Vec4 PatternColour(const SkinTemplates::Design& d, float u, float h) {
 std::shared_ptr<platform::Texture> PatternTexture(const SkinTemplates::Design& d) {
   auto tex = std::make_shared<platform::Texture>(kTexWidth, kTexHeight);
   tex->name = "Pattern_" + d.name;
+  tex->keepPixels = false;  // only drawn
   // 3x3 samples per texel keep the dot and stripe edges smooth.
   for (int y = 0; y < kTexHeight; ++y)
     for (int x = 0; x < kTexWidth; ++x) {

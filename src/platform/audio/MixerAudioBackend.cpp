@@ -77,6 +77,7 @@ struct MixerAudioBackend::Impl {
         return nullptr;
       }
       entry.converted.resize(static_cast<size_t>(cvt.len_cvt));
+      entry.converted.shrink_to_fit();  // the conversion needed len_mult times the room
       pcm = entry.converted.data();
     }
     const size_t len = need > 0 ? entry.converted.size() : static_cast<size_t>(bytes);

@@ -428,8 +428,10 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, h.ids[0]);
     if (h.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      const bool hasPixels = tex->pixels().size() >= static_cast<size_t>(tex->width()) * tex->height() * 4;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   tex->pixels().data());
+                   hasPixels ? tex->pixels().data() : nullptr);
+      if (!tex->keepPixels) tex->ReleasePixels();
       const bool point = tex->filter == Texture::Filter::Point;
       glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);

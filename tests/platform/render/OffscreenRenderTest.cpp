@@ -170,3 +170,27 @@ TEST_F(OffscreenRenderTest, TheDebugOverlayShowsOverTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(OffscreenRenderTest, ATextureThatNeedNotKeepItsPixelsStillDrawsAfterFreeingThem) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  AddCamera(rt);
+  auto green = std::make_shared<Texture>(4, 4, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
+  green->keepPixels = false;
+  auto kept = std::make_shared<Texture>(4, 4, Vec4(1.0f));
+  auto material = Material::Create(Vec4(1.0f), "Textured");
+  material->SetMainTexture(green);
+  Box(Vec3(0, 0, 3), 3.0f, material);
+  auto other = Material::Create(Vec4(1.0f), "Kept");
+  other->SetMainTexture(kept);
+  Box(Vec3(0, 0, -3), 1.0f, other);  // behind the camera: never drawn, never uploaded
+  engine->Frame(1.0f / 60.0f);
+  engine->Frame(1.0f / 60.0f);  // drawn again from the GPU copy alone
+
+  EXPECT_TRUE(green->pixels().empty());
+  EXPECT_EQ(green->width(), 4);
+  EXPECT_EQ(kept->pixels().size(), 4u * 4u * 4u);
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f);
+}
