@@ -14,11 +14,11 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/HumanoidBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderQuality.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -98,14 +98,7 @@ struct RaceScene {
       GameObject* root = scene.CreateObject("Character");
       root->transform().SetLocalPositionAndRotation(Vec3((i % 4 - 1.5f) * 1.5f, 0.05f, 1.0f + (i / 4) * 2.0f),
                                                     Euler(0, 180, 0));
-      const HumanoidBones bones = BuildHumanoidSkeleton(scene, root->transform());
-      GameObject* skin = scene.CreateObject("Body", &root->transform());
-      auto* smr = skin->AddComponent<SkinnedMeshRenderer>();
-      smr->sharedMesh = body;
-      smr->SetBones(std::vector<Transform*>(bones.begin(), bones.end()));
-      smr->SetRootBone(bones[0]);
-      smr->localBounds = ProceduralMeshes::CharacterBodyBoundsFromHips();
-      smr->SetSharedMaterials(looks[i % 4]);
+      const HumanoidBones bones = HumanoidBody::Build(scene, root->transform(), body, looks[i % 4]).bones;
       GameObject* acc = scene.CreateObject("Crown", bones[static_cast<size_t>(HumanoidBone::Head)]);
       MeshRenderer::Add(*acc, crown, gold);
       characters.push_back(bones);

@@ -9,10 +9,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Humanoid.h"
 #include "platform/core/Scene.h"
+#include "platform/render/HumanoidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 
 namespace game {
@@ -233,15 +233,8 @@ std::vector<platform::Template> SkinTemplates::Create(AssetLibrary& library) {
     out.push_back(platform::Template{
         d.name, [bodyMesh, slots, accessoryMesh, accessoryMaterial, accessory](platform::GameObject& root) {
           platform::Scene& scene = root.scene();
-          const platform::HumanoidBones bones = platform::BuildHumanoidSkeleton(scene, root.transform());
-
-          platform::GameObject* body = scene.CreateObject(kBodyObjectName, &root.transform());
-          auto* skinned = body->AddComponent<platform::SkinnedMeshRenderer>();
-          skinned->sharedMesh = bodyMesh;
-          skinned->localBounds = platform::ProceduralMeshes::CharacterBodyBoundsFromHips();
-          skinned->SetSharedMaterials(slots);
-          skinned->SetRootBone(bones[static_cast<size_t>(platform::HumanoidBone::Hips)]);
-          skinned->SetBones(std::vector<platform::Transform*>(bones.begin(), bones.end()));
+          const platform::HumanoidBones bones =
+              platform::HumanoidBody::Build(scene, root.transform(), bodyMesh, slots, kBodyObjectName).bones;
 
           if (accessory != Accessory::None) {
             platform::Transform* bone = bones[static_cast<size_t>(AccessoryBone(accessory))];
