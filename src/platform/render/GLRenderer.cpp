@@ -232,6 +232,7 @@ struct GLRenderer::Impl {
 
   GLuint emptyVao = 0;
   StreamRing instanceRing, quadRing, uiRing, skinRing;
+  std::vector<uint8_t> alphaScratch;  // one-channel upload of an alpha-only texture
   GLuint quadVao = 0, quadIbo = 0;
   size_t quadIndexQuads = 0;
   GLuint uiVao = 0;
@@ -428,9 +429,20 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, h.ids[0]);
     if (h.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      const bool hasPixels = tex->pixels().size() >= static_cast<size_t>(tex->width()) * tex->height() * 4;
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   hasPixels ? tex->pixels().data() : nullptr);
+      const size_t texels = static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height());
+      const bool hasPixels = tex->pixels().size() >= texels * 4;
+      if (tex->alphaOnly) {
+        alphaScratch.resize(hasPixels ? texels : 0);
+        for (size_t i = 0; i < alphaScratch.size(); ++i) alphaScratch[i] = tex->pixels()[i * 4 + 3];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     hasPixels ? alphaScratch.data() : nullptr);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        std::vector<uint8_t>().swap(alphaScratch);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     hasPixels ? tex->pixels().data() : nullptr);
+      }
       if (!tex->keepPixels) tex->ReleasePixels();
       const bool point = tex->filter == Texture::Filter::Point;
       glGenerateMipmap(GL_TEXTURE_2D);

@@ -46,6 +46,9 @@ class Texture {
   /// Off for images nothing reads or edits once drawn (a font atlas, icons): the renderer
   /// frees the CPU copy after its first upload, and pixels() is empty from then on.
   bool keepPixels = true;
+  /// Only the alpha channel carries anything (the colour is white): the GPU copy keeps one
+  /// byte per texel instead of four (a glyph atlas).
+  bool alphaOnly = false;
   /// Frees the CPU copy (the renderer calls it after uploading when keepPixels is off).
   void ReleasePixels() const { std::vector<uint8_t>().swap(m_Pixels); }
 
