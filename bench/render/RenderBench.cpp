@@ -40,15 +40,20 @@ struct RaceScene {
     Window::UseOffscreenDriver();
     Window::Settings s;
     s.hidden = true;
-    // TM_QUALITY=0|1|2 picks the quality level (low, medium = the default, high).
+    // TM_QUALITY=0|1|2 picks the quality level (low, medium, high); without it, the level the
+    // game starts at on this device (low on a software rasteriser).
     GLRenderer::Options options;
-    RenderQuality quality = kDefaultRenderQuality;
-    if (const char* q = std::getenv("TM_QUALITY")) quality = static_cast<RenderQuality>(std::atoi(q));
+    const char* chosen = std::getenv("TM_QUALITY");
+    RenderQuality quality = chosen ? static_cast<RenderQuality>(std::atoi(chosen)) : kDefaultRenderQuality;
     ApplyRenderQuality(quality, s, options);
     // TM_SCREEN_SAMPLES overrides the level's multisampling alone.
     if (const char* m = std::getenv("TM_SCREEN_SAMPLES")) s.samples = std::atoi(m);
     std::string error;
     if (!window.Open(s, error)) return false;
+    if (!chosen && window.softwareRendering()) {
+      Window::Settings opened = s;
+      ApplyRenderQuality(kSoftwareRenderQuality, opened, options);
+    }
     engine = std::make_unique<Engine>();
     renderer = &engine->SetService<Renderer>(std::make_unique<GLRenderer>(*engine, options));
     Build(engine->scene());

@@ -130,6 +130,9 @@ int RunWindow(const Options& options) {
                  error.c_str());
     return 1;
   }
+  // A software rasteriser without a chosen level draws at the low one (the window's
+  // multisampling is the same for both).
+  platform::ApplyRenderQuality(platform::StoredRenderQuality(window.softwareRendering()), settings, rendering);
 
   platform::Engine engine;
   auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine, rendering));

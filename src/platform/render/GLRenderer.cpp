@@ -23,6 +23,11 @@ void GLRenderer::Impl::Frame() {
   glViewport(0, 0, screen.width, screen.height);
   glClearColor(0.93f, 0.97f, 1.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scaled.fbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
+    glViewport(0, 0, scaled.width, scaled.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   cameraOrder.assign(world.cameras.begin(), world.cameras.end());
   // By depth, equal depths in enabling order (insertion sort: stable without allocating).
@@ -30,6 +35,7 @@ void GLRenderer::Impl::Frame() {
     for (size_t j = i; j > 0 && cameraOrder[j - 1]->depth > cameraOrder[j]->depth; --j)
       std::swap(cameraOrder[j - 1], cameraOrder[j]);
   for (Camera* cam : cameraOrder) RenderCamera(world, *cam);
+  PresentScaled();
   DrawUi();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   for (GLenum e = glGetError(); e != GL_NO_ERROR && building.glErrors < 100; e = glGetError()) {
@@ -74,6 +80,7 @@ void GLRenderer::RenderCamera(Camera& camera) {
   if (!m_Impl->ok) return;
   m_Impl->EnsureScreen();
   m_Impl->RenderCamera(m_Impl->engine.Service<RenderWorld>(), camera);
+  if (!camera.targetTexture) m_Impl->PresentScaled();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

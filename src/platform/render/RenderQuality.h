@@ -9,19 +9,22 @@ namespace platform {
 enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
 inline constexpr const char* kRenderQualityKey = "render_quality";
-/// What a phone-class core with a software or weak GPU keeps to 12 ms a frame.
 inline constexpr RenderQuality kDefaultRenderQuality = RenderQuality::Medium;
+/// What a software rasteriser keeps to about 12 ms a frame.
+inline constexpr RenderQuality kSoftwareRenderQuality = RenderQuality::Low;
 
 /// What each level turns on.
 struct RenderQualityParts {
   int screenSamples;  // multisampling of the window (0: off)
-  int shadowMapSize;
-  int shadowTaps;  // shadow filter taps: 4 soft, 1 cheap
+  int shadowMapSize;  // 0: no shadows
+  int shadowTaps;     // shadow filter taps: 4 soft, 1 cheap
+  float renderScale;  // share of the window's size the 3D scene is drawn at
 };
 RenderQualityParts PartsOf(RenderQuality quality);
 
-/// The stored level; a missing or out-of-range value gives the default.
-RenderQuality StoredRenderQuality();
+/// The stored level; a missing or out-of-range value gives the default for the device: low
+/// on a software rasteriser, medium otherwise.
+RenderQuality StoredRenderQuality(bool softwareRendering = false);
 void StoreRenderQuality(RenderQuality quality);
 
 /// Applies a level to the window's and the renderer's settings.

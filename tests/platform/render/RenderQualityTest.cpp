@@ -15,7 +15,16 @@ TEST(RenderQualityTest, TheStoredLevelIsReadBackAndABadOneGivesTheDefault) {
   for (int bad : {-1, 3, 99}) {
     Settings::SetInt(kRenderQualityKey, bad);
     EXPECT_EQ(StoredRenderQuality(), kDefaultRenderQuality) << bad;
+    EXPECT_EQ(StoredRenderQuality(true), kSoftwareRenderQuality) << bad;
   }
+}
+
+TEST(RenderQualityTest, ASoftwareRasteriserStartsLowUnlessALevelWasChosen) {
+  Settings::Store().OpenInMemory();
+  EXPECT_EQ(StoredRenderQuality(true), RenderQuality::Low);
+  EXPECT_EQ(StoredRenderQuality(false), RenderQuality::Medium);
+  StoreRenderQuality(RenderQuality::High);
+  EXPECT_EQ(StoredRenderQuality(true), RenderQuality::High);
 }
 
 TEST(RenderQualityTest, EachLowerLevelCostsLessAndReachesTheWindowAndRenderer) {
@@ -25,12 +34,16 @@ TEST(RenderQualityTest, EachLowerLevelCostsLessAndReachesTheWindowAndRenderer) {
   EXPECT_LT(medium.screenSamples, high.screenSamples);
   EXPECT_LT(low.shadowMapSize, high.shadowMapSize);
   EXPECT_LT(low.shadowTaps, high.shadowTaps);
+  EXPECT_LT(low.renderScale, medium.renderScale);
+  EXPECT_LT(medium.renderScale, high.renderScale);
+  EXPECT_EQ(high.renderScale, 1.0f);
   Window::Settings window;
   GLRenderer::Options renderer;
   ApplyRenderQuality(RenderQuality::Low, window, renderer);
   EXPECT_EQ(window.samples, low.screenSamples);
   EXPECT_EQ(renderer.shadowMapSize, low.shadowMapSize);
   EXPECT_EQ(renderer.shadowTaps, low.shadowTaps);
+  EXPECT_EQ(renderer.renderScale, low.renderScale);
 }
 
 }  // namespace

@@ -214,6 +214,8 @@ struct GLRenderer::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
 
   Target screen;
+  Target scaled;                   // the 3D scene below full size (render scale), scaled up onto the screen
+  GLint screenSampleBuffers = -1;  // of the window's framebuffer, asked once
   std::shared_ptr<Texture> softDot;
 
   // Per-frame scratch, reused (no allocation once warm).
@@ -277,7 +279,12 @@ struct GLRenderer::Impl {
 
   void DestroyTarget(Target& t);
 
-  bool BuildTarget(Target& t, int w, int h);
+  bool BuildTarget(Target& t, int w, int h, int msaaSamples);
+  /// Where cameras without a render texture draw: the screen, or the scaled scene.
+  Target& SceneTarget();
+  bool ScreenIsMultisampled();
+  /// Scales the scene drawn below full size up onto the screen.
+  void PresentScaled();
 
   Target* TargetFor(const RenderTexture& rt, bool create);
 

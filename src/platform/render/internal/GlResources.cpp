@@ -96,11 +96,13 @@ bool GLRenderer::Impl::Init() {
   glBindVertexArray(0);
   EnsureQuadIndices(1024);
 
-  // Shadow map: depth texture with hardware comparison (filtered PCF).
+  // Shadow map: depth texture with hardware comparison (filtered PCF). Size 0 turns shadows
+  // off; the sampler still gets a (1x1) texture.
+  const int shadowSize = std::max(1, options.shadowMapSize);
   glGenTextures(1, &shadowTex);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -134,6 +136,7 @@ bool GLRenderer::Impl::Init() {
 void GLRenderer::Impl::Shutdown() {
   DeletePending();
   DestroyTarget(screen);
+  DestroyTarget(scaled);
   instanceRing.Destroy();
   quadRing.Destroy();
   uiRing.Destroy();
@@ -307,7 +310,7 @@ void GLRenderer::Impl::DestroyTarget(Target& t) {
   t = Target{};
 }
 
-bool GLRenderer::Impl::BuildTarget(Target& t, int w, int h) {
+bool GLRenderer::Impl::BuildTarget(Target& t, int w, int h, int msaaSamples) {
   DestroyTarget(t);
   t.width = w;
   t.height = h;
@@ -326,10 +329,10 @@ bool GLRenderer::Impl::BuildTarget(Target& t, int w, int h) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete && options.msaaSamples > 1) {
+  if (complete && msaaSamples > 1) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(options.msaaSamples, static_cast<int>(maxSamples));
+    const int samples = std::min(msaaSamples, static_cast<int>(maxSamples));
     if (samples > 1) {
       glGenRenderbuffers(1, &t.msaaColor);
       glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
@@ -374,7 +377,7 @@ Target* GLRenderer::Impl::TargetFor(const RenderTexture& rt, bool create) {
   if (h.ValidFor(context)) GpuHandle::Release(GpuHandle::Kind::RenderTexture, h);
   static thread_local Target t;
   t = Target{};
-  if (!BuildTarget(t, rt.width(), rt.height())) {
+  if (!BuildTarget(t, rt.width(), rt.height(), options.msaaSamples)) {
     DestroyTarget(t);
     return nullptr;
   }
@@ -428,6 +431,35 @@ void GLRenderer::Impl::EnsureScreen() {
   screen.isScreen = true;
   screen.width = w;
   screen.height = h;
+  const float scale = std::clamp(options.renderScale, 0.25f, 1.0f);
+  // A multisampled window cannot take a scaled copy: such a window draws at full size.
+  if (scale > 0.999f || ScreenIsMultisampled()) {
+    if (scaled.fbo) DestroyTarget(scaled);
+    return;
+  }
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+  if (scaled.fbo && scaled.width == sw && scaled.height == sh) return;
+  if (!BuildTarget(scaled, sw, sh, 1)) DestroyTarget(scaled);
+}
+
+bool GLRenderer::Impl::ScreenIsMultisampled() {
+  if (screenSampleBuffers < 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &screenSampleBuffers);
+  }
+  return screenSampleBuffers > 0;
+}
+
+GLRenderer::Impl::Target& GLRenderer::Impl::SceneTarget() { return scaled.fbo ? scaled : screen; }
+
+void GLRenderer::Impl::PresentScaled() {
+  if (!scaled.fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scaled.width, scaled.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace platform

@@ -190,7 +190,7 @@ void GLRenderer::Impl::DrawSky(const Camera& cam, const Mat4& viewProj) {
 }
 
 void GLRenderer::Impl::RenderCamera(RenderWorld& world, Camera& cam) {
-  Target* target = &screen;
+  Target* target = &SceneTarget();
   if (cam.targetTexture) {
     target = TargetFor(*cam.targetTexture, true);
     if (!target) return;
@@ -206,7 +206,7 @@ void GLRenderer::Impl::RenderCamera(RenderWorld& world, Camera& cam) {
   const Mat4 viewProj = proj * cam.viewMatrix();
   const Frustum frustum = Frustum::From(viewProj);
   const Light* light = SceneLight(world);
-  const bool shadows = light && light->shadows && light->shadowStrength > 0.0f;
+  const bool shadows = light && light->shadows && light->shadowStrength > 0.0f && options.shadowMapSize > 0;
   const Mat4 lightVP = shadows ? LightMatrix(*light, cam, camPos, camForward) : Mat4(1.0f);
   const Frustum lightFrustum = Frustum::From(lightVP);
 
