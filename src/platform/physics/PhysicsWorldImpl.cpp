@@ -59,9 +59,6 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
   // Moved static objects update their own boxes; active bodies are updated by the step.
   world->setForceUpdateAllAabbs(false);
-  // A moved box searches the tree for new pairs once per step, when the pairs are made,
-  // not on every move (kinematic parts and carriers move every step, some twice).
-  broadphase.m_deferedcollide = true;
   // One solver pass over every island at once: per island, Bullet's callback searches the
   // whole joint list for that island's joints, which grows with the square of the crowd.
   // Islands share no bodies, so solving them together gives each the same answer.
