@@ -1,6 +1,7 @@
 // The headless stage on each course (16 competitors, spawn limit 8): simulated seconds per
-// wall second on one core, where a 60 Hz frame goes and the slowest frame; and the
-// navigation rebuild of a hexagon path inserted mid-race.
+// wall second on one core, where a 60 Hz frame goes and the slowest frame; the same on
+// course 1 with a wider field; and the navigation rebuild of a hexagon path inserted
+// mid-race.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,13 +13,40 @@
 #include "courses/NavRebuilds.h"
 #include "match/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMeshSurface.h"
 
-static void BM_HeadlessStage(benchmark::State& state) {
+namespace {
+
+constexpr int kGameField = 16;
+
+// A 16-wide grid of spawn points on the start plaza of course 1, left half in spawn group 0,
+// right half in group 1; half the field has ragdolls.
+void WidenField(platform::Engine& engine, int competitors) {
+  game::GameManager* gm = game::GameManager::Instance;
+  game::Location* location = gm ? gm->m_CurrentLocation.Get() : nullptr;
+  if (!location || location->m_SpawnPoints.size() < 2) return;
+  platform::Transform* groups[2] = {location->m_SpawnPoints.front()->parent(),
+                                    location->m_SpawnPoints.back()->parent()};
+  location->m_SpawnPoints.clear();
+  for (int i = 0; i < competitors; ++i) {
+    const float x = -9.0f + 1.2f * static_cast<float>(i % 16);
+    const float z = 1.0f + 1.5f * static_cast<float>(i / 16);
+    platform::GameObject* s = engine.scene().CreateObject("Spawn", groups[x < 0.0f ? 0 : 1]);
+    s->transform().SetPosition(platform::Vec3(x, 0.0f, z));
+    location->m_SpawnPoints.emplace_back(&s->transform());
+  }
+  gm->m_InitialPlayersCount = competitors;
+  gm->m_GameStages.at(0).m_SpawnLimit = competitors / 2;
+}
+
+// Course `course`, `competitors` in the field (the game's own 16 leave the course as it is).
+void RunStages(benchmark::State& state, int course, int competitors) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
   double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0;
   game::NavRebuilds::ResetStats();
@@ -28,8 +56,10 @@ static void BM_HeadlessStage(benchmark::State& state) {
     state.PauseTiming();
     platform::Random::InitState(seed++);
     platform::Settings::Store().OpenInMemory();
-    auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false,
-                                                      static_cast<int>(state.range(0)));
+    auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false, course,
+                                                      [&](platform::Engine& e) {
+                                                        if (competitors != kGameField) WidenField(e, competitors);
+                                                      });
     platform::Engine& engine = match->engine();
     engine.SetProfiling(true);
     const double start = platform::Time::time();
@@ -51,6 +81,7 @@ static void BM_HeadlessStage(benchmark::State& state) {
   state.counters["sim_per_wall"] = sim / wall;
   state.counters["ms_per_frame"] = 1e3 * wall / static_cast<double>(frames);
   state.counters["ms_physics"] = 1e3 * physics / static_cast<double>(frames);
+  state.counters["us_physics_per_competitor_step"] = 1e6 * physics / static_cast<double>(frames) / competitors;
   state.counters["ms_update_nav_and_logic"] = 1e3 * update / static_cast<double>(frames);
   state.counters["ms_animation"] = 1e3 * animation / static_cast<double>(frames);
   state.counters["ms_other"] = 1e3 * other / static_cast<double>(frames);
@@ -58,7 +89,16 @@ static void BM_HeadlessStage(benchmark::State& state) {
   state.counters["nav_rebuilds"] = game::NavRebuilds::Count();
   state.counters["slowest_rebuild_ms"] = game::NavRebuilds::SlowestMs();
 }
+
+}  // namespace
+
+static void BM_HeadlessStage(benchmark::State& state) {
+  RunStages(state, static_cast<int>(state.range(0)), kGameField);
+}
 BENCHMARK(BM_HeadlessStage)->ArgName("course")->DenseRange(1, 4)->Unit(benchmark::kSecond)->Iterations(3);
+
+static void BM_HeadlessStageField(benchmark::State& state) { RunStages(state, 1, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_HeadlessStageField)->ArgName("competitors")->Arg(64)->Unit(benchmark::kSecond)->Iterations(3);
 
 // A competitor's first touch of the lower hexagon floor: one path grown across it and the
 // navigation brought up to date (only the tiles the new path touches are rebuilt).

@@ -42,7 +42,7 @@ void RunCrowd(benchmark::State& state, NormalMode mode) {
 void BM_RagdollActive(benchmark::State& state) { RunCrowd(state, NormalMode::Active); }
 void BM_RagdollKinematic(benchmark::State& state) { RunCrowd(state, NormalMode::Kinematic); }
 
-BENCHMARK(BM_RagdollActive)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RagdollActive)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RagdollKinematic)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,10 +14,11 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/HumanoidBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -39,12 +40,22 @@ struct RaceScene {
     Window::UseOffscreenDriver();
     Window::Settings s;
     s.hidden = true;
-    // TM_SCREEN_SAMPLES=0 measures without multisampling (phones resolve it almost for free).
+    // TM_QUALITY=0|1|2 picks the quality level (low, medium, high); without it, the level the
+    // game starts at on this device (low on a software rasteriser).
+    GLRenderer::Options options;
+    const char* chosen = std::getenv("TM_QUALITY");
+    RenderQuality quality = chosen ? static_cast<RenderQuality>(std::atoi(chosen)) : kDefaultRenderQuality;
+    ApplyRenderQuality(quality, s, options);
+    // TM_SCREEN_SAMPLES overrides the level's multisampling alone.
     if (const char* m = std::getenv("TM_SCREEN_SAMPLES")) s.samples = std::atoi(m);
     std::string error;
     if (!window.Open(s, error)) return false;
+    if (!chosen && window.softwareRendering()) {
+      Window::Settings opened = s;
+      ApplyRenderQuality(kSoftwareRenderQuality, opened, options);
+    }
     engine = std::make_unique<Engine>();
-    renderer = &engine->SetService<Renderer>(std::make_unique<GLRenderer>(*engine));
+    renderer = &engine->SetService<Renderer>(std::make_unique<GLRenderer>(*engine, options));
     Build(engine->scene());
     return true;
   }
@@ -92,14 +103,7 @@ struct RaceScene {
       GameObject* root = scene.CreateObject("Character");
       root->transform().SetLocalPositionAndRotation(Vec3((i % 4 - 1.5f) * 1.5f, 0.05f, 1.0f + (i / 4) * 2.0f),
                                                     Euler(0, 180, 0));
-      const HumanoidBones bones = BuildHumanoidSkeleton(scene, root->transform());
-      GameObject* skin = scene.CreateObject("Body", &root->transform());
-      auto* smr = skin->AddComponent<SkinnedMeshRenderer>();
-      smr->sharedMesh = body;
-      smr->SetBones(std::vector<Transform*>(bones.begin(), bones.end()));
-      smr->SetRootBone(bones[0]);
-      smr->localBounds = ProceduralMeshes::CharacterBodyBoundsFromHips();
-      smr->SetSharedMaterials(looks[i % 4]);
+      const HumanoidBones bones = HumanoidBody::Build(scene, root->transform(), body, looks[i % 4]).bones;
       GameObject* acc = scene.CreateObject("Crown", bones[static_cast<size_t>(HumanoidBone::Head)]);
       MeshRenderer::Add(*acc, crown, gold);
       characters.push_back(bones);

@@ -65,16 +65,25 @@ float Autopilot::SteerValue(platform::Engine& engine) {
   platform::Camera* cam = gm->mainCamera.Get();
   if (!p || !cam) return 0.0f;
   const Vec3 here = p->transform().position();
-  const auto from = platform::NavMesh::SamplePosition(here, 3.0f);
-  const auto to = platform::NavMesh::SamplePosition(m_Finish->position(), 5.0f);
-  if (!from.hit || !to.hit) return 0.0f;
-  static thread_local platform::NavMeshPath path;
-  if (!platform::NavMesh::CalculatePath(from.position, to.position, path) || path.corners().size() < 2) return 0.0f;
+  // The route to the finish changes only as the human moves along it: planned again every
+  // quarter second or after a metre, not every frame.
+  m_PathAge += platform::Time::deltaTime();
+  if (m_Path.empty() || m_PathAge > 0.25f || glm::distance(here, m_PathFrom) > 1.0f) {
+    m_Path.clear();
+    m_PathAge = 0.0f;
+    m_PathFrom = here;
+    const auto from = platform::NavMesh::SamplePosition(here, 3.0f);
+    const auto to = platform::NavMesh::SamplePosition(m_Finish->position(), 5.0f);
+    if (!from.hit || !to.hit) return 0.0f;
+    static thread_local platform::NavMeshPath path;
+    if (!platform::NavMesh::CalculatePath(from.position, to.position, path) || path.corners().size() < 2) return 0.0f;
+    m_Path = path.corners();
+  }
   // Aim at the first corner more than a step away.
-  Vec3 aim = path.corners().back();
-  for (size_t i = 1; i < path.corners().size(); ++i)
-    if (glm::distance(path.corners()[i], from.position) > 0.6f) {
-      aim = path.corners()[i];
+  Vec3 aim = m_Path.back();
+  for (size_t i = 1; i < m_Path.size(); ++i)
+    if (glm::distance(Vec2(m_Path[i].x, m_Path[i].z), Vec2(here.x, here.z)) > 0.6f) {
+      aim = m_Path[i];
       break;
     }
   Vec3 forward = cam->transform().forward();

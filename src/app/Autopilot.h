@@ -64,6 +64,9 @@ class Autopilot {
   bool m_FlagPicked = false;
   platform::Ref<platform::Button> m_Releasing;  // pressed last frame, released this one
   platform::Vec2 m_TapAt{0.0f};
+  std::vector<platform::Vec3> m_Path;  // corners of the last route planned, start first
+  platform::Vec3 m_PathFrom{0.0f};
+  float m_PathAge = 0.0f;
 };
 
 }  // namespace app

@@ -7,11 +7,13 @@
 
 namespace app {
 
-HeadlessMatch::HeadlessMatch(Opening opening, bool shop, int courseId)
+HeadlessMatch::HeadlessMatch(Opening opening, bool shop, int courseId,
+                             const std::function<void(platform::Engine&)>& beforeRace)
     : m_Engine(std::make_unique<platform::Engine>()) {
   m_Autopilot.SetShop(shop);
   InstallGame(*m_Engine, courseId);
   m_Engine->Frame(kDt);  // first frame: counters, skins, nickname and flag load; the menu shows
+  if (beforeRace) beforeRace(*m_Engine);
   if (opening == Opening::Race) StartFirstStage(*m_Engine);
 }
 

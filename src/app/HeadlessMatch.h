@@ -19,7 +19,10 @@ class HeadlessMatch {
   static constexpr float kDt = 1.0f / 60.0f;
   enum class Opening { Menu, Race };
 
-  explicit HeadlessMatch(Opening opening = Opening::Race, bool shop = false, int courseId = 0);
+  /// `beforeRace` runs after the first frame, before the race shortcut starts stage 1 (a
+  /// benchmark changes the field there).
+  explicit HeadlessMatch(Opening opening = Opening::Race, bool shop = false, int courseId = 0,
+                         const std::function<void(platform::Engine&)>& beforeRace = {});
   ~HeadlessMatch();
   HeadlessMatch(const HeadlessMatch&) = delete;
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;

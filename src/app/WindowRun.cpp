@@ -1,9 +1,16 @@
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,11 +21,13 @@
 #include "app/RunModes.h"
 #include "frontend/UIManager.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 
@@ -76,6 +85,23 @@ class ScreenAlbum {
   std::vector<std::pair<int, std::string>> m_Due;
 };
 
+// Seconds since the process was started (by the kernel's clock, so loading the libraries
+// counts too); TM_STARTUP=1 prints it when the first frame is shown.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -96,15 +122,20 @@ int RunWindow(const Options& options) {
   platform::Window::Settings settings;
   settings.fullscreen = options.fullscreen && !screenshot;
   settings.hidden = screenshot;
+  platform::GLRenderer::Options rendering;
+  platform::ApplyRenderQuality(platform::StoredRenderQuality(), settings, rendering);
   std::string error;
   if (!window.Open(settings, error)) {
     std::fprintf(stderr, "tumblemates: %s (try --headless --autoplay, or --screenshot FILE --frames N)\n",
                  error.c_str());
     return 1;
   }
+  // A software rasteriser without a chosen level draws at the low one (the window's
+  // multisampling is the same for both).
+  platform::ApplyRenderQuality(platform::StoredRenderQuality(window.softwareRendering()), settings, rendering);
 
   platform::Engine engine;
-  auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine));
+  auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine, rendering));
   if (!static_cast<platform::GLRenderer&>(renderer).ok()) {
     std::fputs("tumblemates: the OpenGL renderer could not start (see the message above)\n", stderr);
     return 1;
@@ -115,6 +146,7 @@ int RunWindow(const Options& options) {
 
   if (!screenshot) {
     platform::AudioBackend::Install(engine, true);
+    platform::SoundBank::MakeMusicInBackground();  // while the scene builds; plays wait for it
     window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
   const bool game = options.demo.empty();
@@ -169,6 +201,8 @@ int RunWindow(const Options& options) {
     const bool over = summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
     if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
     window.Swap();
+    if (frame == 0 && std::getenv("TM_STARTUP"))
+      std::fprintf(stderr, "tumblemates: first frame shown %.3f s after start\n", SecondsSinceProcessStart());
     // In the background the game is paused: a few frames a second keep the window alive.
     if (!window.focused() && !screenshot) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

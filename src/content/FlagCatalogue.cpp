@@ -123,6 +123,7 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
 
     auto texture = std::make_shared<platform::Texture>(kWidth, kHeight);
     texture->name = name;
+    texture->keepPixels = false;  // only drawn
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;

@@ -64,6 +64,7 @@ void SkinCatalogue::LoadIcons(const std::filesystem::path& folder) {
       throw ContentError(file, "skin " + std::to_string(i) + " '" + names[i] + "'",
                          "icon " + icon.string() + " is missing or not an image");
     texture->name = "SkinIcon_" + names[i];
+    texture->keepPixels = false;  // only drawn
     auto sprite = platform::Sprite::Create(std::move(texture));
     sprite->name = names[i];
     icons.push_back(std::move(sprite));

@@ -9,10 +9,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Humanoid.h"
 #include "platform/core/Scene.h"
+#include "platform/render/HumanoidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 
 namespace game {
@@ -67,6 +67,7 @@ Vec4 PatternColour(const SkinTemplates::Design& d, float u, float h) {
 std::shared_ptr<platform::Texture> PatternTexture(const SkinTemplates::Design& d) {
   auto tex = std::make_shared<platform::Texture>(kTexWidth, kTexHeight);
   tex->name = "Pattern_" + d.name;
+  tex->keepPixels = false;  // only drawn
   // 3x3 samples per texel keep the dot and stripe edges smooth.
   for (int y = 0; y < kTexHeight; ++y)
     for (int x = 0; x < kTexWidth; ++x) {
@@ -232,15 +233,8 @@ std::vector<platform::Template> SkinTemplates::Create(AssetLibrary& library) {
     out.push_back(platform::Template{
         d.name, [bodyMesh, slots, accessoryMesh, accessoryMaterial, accessory](platform::GameObject& root) {
           platform::Scene& scene = root.scene();
-          const platform::HumanoidBones bones = platform::BuildHumanoidSkeleton(scene, root.transform());
-
-          platform::GameObject* body = scene.CreateObject(kBodyObjectName, &root.transform());
-          auto* skinned = body->AddComponent<platform::SkinnedMeshRenderer>();
-          skinned->sharedMesh = bodyMesh;
-          skinned->localBounds = platform::ProceduralMeshes::CharacterBodyBoundsFromHips();
-          skinned->SetSharedMaterials(slots);
-          skinned->SetRootBone(bones[static_cast<size_t>(platform::HumanoidBone::Hips)]);
-          skinned->SetBones(std::vector<platform::Transform*>(bones.begin(), bones.end()));
+          const platform::HumanoidBones bones =
+              platform::HumanoidBody::Build(scene, root.transform(), bodyMesh, slots, kBodyObjectName).bones;
 
           if (accessory != Accessory::None) {
             platform::Transform* bone = bones[static_cast<size_t>(AccessoryBone(accessory))];

@@ -15,11 +15,11 @@
 #include "platform/ragdoll/ProceduralPose.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HumanoidBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace app {
 
@@ -76,15 +76,9 @@ PuppetBehaviour* Character(Scene& scene, const std::string& name, const Vec3& po
                            const std::shared_ptr<Material>& eyes) {
   GameObject* root = scene.CreateObject(name);
   root->transform().SetLocalPositionAndRotation(pos, Euler(0.0f, 180.0f, 0.0f));
-  const HumanoidBones bones = BuildHumanoidSkeleton(scene, root->transform());
-  GameObject* skin = scene.CreateObject("Body", &root->transform());
-  auto* smr = skin->AddComponent<SkinnedMeshRenderer>();
-  smr->sharedMesh = body;
-  smr->SetBones(std::vector<Transform*>(bones.begin(), bones.end()));
-  smr->SetRootBone(bones[0]);
-  smr->localBounds = ProceduralMeshes::CharacterBodyBoundsFromHips();
-  smr->SetSharedMaterials({Material::Create(color, "Body"), Material::Create(color * 0.85f + Vec4(0, 0, 0, 0.15f)),
-                           Material::Create(Rgb(235, 240, 255), "Visor"), eyes});
+  HumanoidBody::Build(scene, root->transform(), body,
+                      {Material::Create(color, "Body"), Material::Create(color * 0.85f + Vec4(0, 0, 0, 0.15f)),
+                       Material::Create(Rgb(235, 240, 255), "Visor"), eyes});
   auto* pose = root->AddComponent<ProceduralPose>();
   pose->SetRunAmount(run);
   pose->SetPhase(pos.x * 0.37f);

@@ -7,6 +7,7 @@
 #include "platform/core/Humanoid.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HumanoidBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,16 +46,12 @@ HumanoidBones Character(Scene& scene, const char* name, const Vec3& pos, float y
                         const std::shared_ptr<Mesh>& body, const std::shared_ptr<Material>& eyes) {
   GameObject* root = scene.CreateObject(name);
   root->transform().SetLocalPositionAndRotation(pos, Euler(0.0f, yaw, 0.0f));
-  const HumanoidBones bones = BuildHumanoidSkeleton(scene, root->transform());
-  GameObject* skin = scene.CreateObject("Body", &root->transform());
-  auto* smr = skin->AddComponent<SkinnedMeshRenderer>();
-  smr->sharedMesh = body;
-  smr->SetBones(std::vector<Transform*>(bones.begin(), bones.end()));
-  smr->SetRootBone(bones[0]);
-  smr->localBounds = ProceduralMeshes::CharacterBodyBoundsFromHips();
-  smr->SetSharedMaterials({Material::Create(look.body, "Body"), Material::Create(look.limbs, "Limbs"),
+  const HumanoidBody character =
+      HumanoidBody::Build(scene, root->transform(), body,
+                          {Material::Create(look.body, "Body"), Material::Create(look.limbs, "Limbs"),
                            Material::Create(look.visor, "Visor"), eyes});
-  smr->sharedMaterials()[2]->SetRim(0.6f);
+  const HumanoidBones& bones = character.bones;
+  character.renderer->sharedMaterials()[2]->SetRim(0.6f);
   GameObject* acc = scene.CreateObject("Accessory", bones[static_cast<size_t>(look.accessoryBone)]);
   MeshRenderer::Add(*acc, look.accessory, Material::Create(look.accessoryColor, "Accessory"));
   return bones;

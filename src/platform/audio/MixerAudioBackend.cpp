@@ -37,6 +37,7 @@ struct MixerAudioBackend::Impl {
   struct PendingPlay {
     Mix_Chunk* chunk = nullptr;
     bool loop = false;
+    std::shared_ptr<const AudioClip> waiting;  // a clip still being made: starts once it is
   };
   std::vector<PendingPlay> pending;
   std::vector<Voice> freeVoices;
@@ -76,6 +77,7 @@ struct MixerAudioBackend::Impl {
         return nullptr;
       }
       entry.converted.resize(static_cast<size_t>(cvt.len_cvt));
+      entry.converted.shrink_to_fit();  // the conversion needed len_mult times the room
       pcm = entry.converted.data();
     }
     const size_t len = need > 0 ? entry.converted.size() : static_cast<size_t>(bytes);
@@ -152,12 +154,17 @@ void MixerAudioBackend::Play(Voice voice, std::shared_ptr<const AudioClip> clip,
   if (!m->Valid(voice)) return;
   Stop(voice);
   if (!clip || clip->frameCount() == 0) return;
+  SetVolume(voice, volume);
+  if (!clip->ready()) {
+    m->voiceClips[voice] = clip;
+    m->pending[voice] = {nullptr, loop, std::move(clip)};
+    return;
+  }
   Mix_Chunk* chunk = m->ChunkFor(clip);
   if (!chunk) return;
   m->voiceClips[voice] = std::move(clip);
-  SetVolume(voice, volume);
   if (m->paused) {
-    m->pending[voice] = {chunk, loop};
+    m->pending[voice] = {chunk, loop, nullptr};
     return;
   }
   m->Start(voice, chunk, loop);
@@ -175,7 +182,7 @@ void MixerAudioBackend::SetVolume(Voice voice, float volume) {
 }
 
 bool MixerAudioBackend::IsPlaying(Voice voice) const {
-  return m->Valid(voice) && (m->pending[voice].chunk || Mix_Playing(voice) != 0);
+  return m->Valid(voice) && (m->pending[voice].chunk || m->pending[voice].waiting || Mix_Playing(voice) != 0);
 }
 
 void MixerAudioBackend::PauseAll(bool paused) {
@@ -187,6 +194,7 @@ void MixerAudioBackend::PauseAll(bool paused) {
   }
   Mix_Resume(-1);
   for (Voice v = 0; v < static_cast<Voice>(m->pending.size()); ++v) {
+    if (m->pending[v].waiting) continue;  // starts from EndFrame once its clip is made
     const Impl::PendingPlay play = std::exchange(m->pending[v], {});
     if (play.chunk) m->Start(v, play.chunk, play.loop);
   }
@@ -198,6 +206,13 @@ int MixerAudioBackend::ChannelCount() const { return m->channelCount; }
 int MixerAudioBackend::CachedClipCount() const { return static_cast<int>(m->chunks.size()); }
 
 void MixerAudioBackend::EndFrame() {
+  for (Voice v = 0; v < static_cast<Voice>(m->pending.size()); ++v) {
+    Impl::PendingPlay& play = m->pending[v];
+    if (!play.waiting || !play.waiting->ready()) continue;
+    play.chunk = m->ChunkFor(play.waiting);
+    play.waiting.reset();
+    if (!m->paused && play.chunk) m->Start(v, std::exchange(play.chunk, nullptr), play.loop);
+  }
   for (auto it = m->chunks.begin(); it != m->chunks.end();) {
     // Only this cache holds the clip: no voice plays it and none can play it again.
     if (it->second.clip.use_count() == 1) {

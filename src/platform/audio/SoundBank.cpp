@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundRecipes.h"
+#include "platform/audio/SynthBuffer.h"
 
 namespace platform {
 
@@ -15,12 +16,13 @@ struct Recipe {
   const char* name;
   bool loop;
   std::shared_ptr<const AudioClip> (*make)(const std::string&);
+  const synth::Tempo* tempo = nullptr;  // music: made on first use, its length known now
 };
 
 const Recipe kRecipes[] = {
-    {SoundBank::kMenuMusic, true, synth::MenuMusic},
-    {SoundBank::kRaceMusic, true, synth::RaceMusic},
-    {SoundBank::kVictoryMusic, true, synth::VictoryMusic},
+    {SoundBank::kMenuMusic, true, synth::MenuMusic, &synth::kMenuTempo},
+    {SoundBank::kRaceMusic, true, synth::RaceMusic, &synth::kRaceTempo},
+    {SoundBank::kVictoryMusic, true, synth::VictoryMusic, &synth::kVictoryTempo},
     {SoundBank::kButtonClick, false, synth::ButtonClick},
     {SoundBank::kCountdownBeep, false, synth::CountdownBeep},
     {SoundBank::kCountdownGo, false, synth::CountdownGo},
@@ -28,6 +30,14 @@ const Recipe kRecipes[] = {
     {SoundBank::kBodyDrop, false, synth::BodyDrop},
     {SoundBank::kBumpPop, false, synth::BumpPop},
 };
+
+// Music takes a tenth of a second or more per track: it is made when first played (or on a
+// worker thread once the window is up), never in a run without sound.
+std::shared_ptr<const AudioClip> Make(const Recipe& r) {
+  if (!r.tempo) return r.make(r.name);
+  return std::make_shared<AudioClip>(r.name, synth::LoopFrames(*r.tempo), synth::SynthBuffer::kSampleRate, 1,
+                                     [r] { return r.make(r.name); });
+}
 
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& r : kRecipes)
@@ -59,13 +69,18 @@ std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
   if (!recipe) return nullptr;
   std::lock_guard lock(g_Mutex);
   if (auto it = g_Clips.find(name); it != g_Clips.end()) return it->second;
-  auto clip = recipe->make(recipe->name);
+  auto clip = Make(*recipe);
   g_Clips.emplace(recipe->name, clip);
   return clip;
 }
 
 void SoundBank::Preload() {
-  for (const std::string& name : Names()) Get(name);
+  for (const std::string& name : Names()) Get(name)->samples();
+}
+
+void SoundBank::MakeMusicInBackground() {
+  for (const Recipe& r : kRecipes)
+    if (r.tempo) Get(r.name)->MakeInBackground();
 }
 
 }  // namespace platform

@@ -31,6 +31,9 @@ class SoundBank {
   static std::shared_ptr<const AudioClip> Get(std::string_view name);
   /// Synthesises every clip now, so no first play has to wait for it.
   static void Preload();
+  /// Starts making the music loops on worker threads; plays asked for meanwhile start as
+  /// soon as their loop is ready.
+  static void MakeMusicInBackground();
 };
 
 }  // namespace platform

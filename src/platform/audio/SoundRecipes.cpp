@@ -25,7 +25,7 @@ struct Note {
 /// A loop of whole beats at one tempo, with the instruments its music uses.
 class Song {
  public:
-  Song(double bpm, int beats) : m_Bpm(bpm), m_Buffer(beats * 60.0 / bpm, true) {}
+  explicit Song(const Tempo& tempo) : m_Bpm(tempo.bpm), m_Buffer(tempo.Seconds(), true) {}
 
   double Seconds(double beats) const { return beats * 60.0 / m_Bpm; }
   SynthBuffer& buffer() { return m_Buffer; }
@@ -106,9 +106,11 @@ const std::vector<int> kG = {55, 59, 62};
 
 }  // namespace
 
+int64_t LoopFrames(const Tempo& tempo) { return std::llround(tempo.Seconds() * SynthBuffer::kSampleRate); }
+
 std::shared_ptr<const AudioClip> MenuMusic(const std::string& name) {
   // 100 bpm, 8 bars: C Am F G twice; pads, a bell melody, a light shaker.
-  Song song(100.0, 32);
+  Song song(kMenuTempo);
   const std::vector<int>* chords[] = {&kC, &kAm, &kF, &kG, &kC, &kAm, &kF, &kG};
   const int roots[] = {48, 45, 41, 43, 48, 45, 41, 43};
   for (int bar = 0; bar < 8; ++bar) {
@@ -133,7 +135,7 @@ std::shared_ptr<const AudioClip> MenuMusic(const std::string& name) {
 std::shared_ptr<const AudioClip> RaceMusic(const std::string& name) {
   // 140 bpm, 8 bars: C G Am F twice; four-on-the-floor, bouncing octave bass, off-beat
   // stabs and a chiptune lead.
-  Song song(140.0, 32);
+  Song song(kRaceTempo);
   const std::vector<int>* chords[] = {&kC, &kG, &kAm, &kF, &kC, &kG, &kAm, &kF};
   const int roots[] = {36, 43, 45, 41, 36, 43, 45, 41};
   for (int bar = 0; bar < 8; ++bar) {
@@ -165,7 +167,7 @@ std::shared_ptr<const AudioClip> RaceMusic(const std::string& name) {
 
 std::shared_ptr<const AudioClip> VictoryMusic(const std::string& name) {
   // 120 bpm, 4 bars: C F G C; a brass fanfare over held chords and timpani.
-  Song song(120.0, 16);
+  Song song(kVictoryTempo);
   const std::vector<int>* chords[] = {&kC, &kF, &kG, &kC};
   const int roots[] = {48, 41, 43, 48};
   for (int bar = 0; bar < 4; ++bar) {

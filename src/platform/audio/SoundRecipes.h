@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,18 @@ class AudioClip;
 /// The game's clips, synthesised from notes and noise. Music loops last whole bars so they
 /// repeat in time; one-shots start and end on silence.
 namespace platform::synth {
+
+/// A music loop's tempo and length in beats: its length is known before it is made.
+struct Tempo {
+  double bpm;
+  int beats;
+  constexpr double Seconds() const { return beats * 60.0 / bpm; }
+};
+inline constexpr Tempo kMenuTempo{100.0, 32};
+inline constexpr Tempo kRaceTempo{140.0, 32};
+inline constexpr Tempo kVictoryTempo{120.0, 16};
+/// Frames of a loop made at this tempo (mono, SynthBuffer::kSampleRate).
+int64_t LoopFrames(const Tempo& tempo);
 
 std::shared_ptr<const AudioClip> MenuMusic(const std::string& name);
 std::shared_ptr<const AudioClip> RaceMusic(const std::string& name);

@@ -52,31 +52,16 @@ void RemoveStepCallback(PhysicsWorld& world, PhysicsCallbackId id) {
 
 ConstraintId AddConstraint(PhysicsWorld& world, std::unique_ptr<btTypedConstraint> constraint,
                            bool disableCollisionsBetweenLinkedBodies) {
-  PhysicsWorldImpl& w = world.impl();
   if (!constraint) return 0;
-  // The bodies learn where their constraints live, so that a body destroyed without ever
-  // being enabled still takes them along.
-  for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
-    if (BodyBinding* b = BindingOf(*body)) b->constraintWorld = &world;
-  w.constraints.push_back({++w.nextConstraintId, std::move(constraint), disableCollisionsBetweenLinkedBodies, false});
-  w.RefreshConstraints();
-  return w.nextConstraintId;
+  return world.impl().AddConstraint(std::move(constraint), disableCollisionsBetweenLinkedBodies);
 }
 
-void RemoveConstraint(PhysicsWorld& world, ConstraintId id) {
-  PhysicsWorldImpl& w = world.impl();
-  for (auto it = w.constraints.begin(); it != w.constraints.end(); ++it) {
-    if (it->id != id) continue;
-    if (it->inWorld) w.world->removeConstraint(it->constraint.get());
-    w.constraints.erase(it);
-    return;
-  }
-}
+void RemoveConstraint(PhysicsWorld& world, ConstraintId id) { world.impl().RemoveConstraint(id); }
 
 btTypedConstraint* GetConstraint(PhysicsWorld& world, ConstraintId id) {
-  for (auto& c : world.impl().constraints)
-    if (c.id == id) return c.constraint.get();
-  return nullptr;
+  auto& constraints = world.impl().constraints;
+  auto it = constraints.find(id);
+  return it == constraints.end() ? nullptr : it->second.constraint.get();
 }
 
 }  // namespace platform

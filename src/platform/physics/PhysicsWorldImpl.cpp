@@ -1,5 +1,8 @@
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -56,14 +59,21 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
   // Moved static objects update their own boxes; active bodies are updated by the step.
   world->setForceUpdateAllAabbs(false);
+  // One solver pass over every island at once: per island, Bullet's callback searches the
+  // whole joint list for that island's joints, which grows with the square of the crowd.
+  // Islands share no bodies, so solving them together gives each the same answer.
+  world->getSimulationIslandManager()->setSplitIslands(false);
   for (uint32_t& row : matrix) row = 0xffffffffu;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
-  for (Constraint& c : constraints) {
+  for (auto& [id, c] : constraints) {
     if (c.inWorld) world->removeConstraint(c.constraint.get());
     for (btRigidBody* body : {&c.constraint->getRigidBodyA(), &c.constraint->getRigidBodyB()})
-      if (BodyBinding* b = BindingOf(*body)) b->constraintWorld = nullptr;
+      if (BodyBinding* b = BindingOf(*body)) {
+        b->constraintWorld = nullptr;
+        b->joints.clear();
+      }
   }
   constraints.clear();
   for (Collider* c : colliders) {
@@ -168,6 +178,7 @@ void PhysicsWorldImpl::BuildShape(Collider& c) {
 
 void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
   ColliderBinding& b = c.binding();
+  obstaclesChanged = true;
   Rigidbody* r = FindOwnerBody(c);
   if (b.shapeDirty || b.builtScale != AbsScale(c.transform()) || b.builtOnBody != (r != nullptr)) BuildShape(c);
   b.body = r;
@@ -191,6 +202,9 @@ void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
+  // The solver sees every manifold (islands are solved together), so a trigger's points are
+  // kept out of it by a threshold no point can meet; they still count for enter and exit.
+  o.setContactProcessingThreshold(c.isTrigger() ? -BT_LARGE_FLOAT : BT_LARGE_FLOAT);
   // Triggers stay active so that a body asleep inside one keeps touching it; solid static
   // geometry sleeps, so the step does not refresh its box (a move in code does).
   o.forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -201,6 +215,7 @@ void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
 
 void PhysicsWorldImpl::Detach(Collider& c, bool rebuildBody) {
   ColliderBinding& b = c.binding();
+  obstaclesChanged = true;
   Rigidbody* r = b.body;
   if (b.inBodyShape && r) {
     auto& s = r->binding().solids;
@@ -292,35 +307,58 @@ void PhysicsWorldImpl::Unregister(Rigidbody& r) {
     Attach(*c);  // to an outer body, or static
   }
   RebuildBodyShape(r);  // empty: no pointer to shapes it no longer owns
-  RefreshConstraints();
+  RefreshConstraints(b);
 }
 
 void PhysicsWorldImpl::Forget(Rigidbody& r) {
-  btRigidBody* body = r.binding().body.get();
-  r.binding().constraintWorld = nullptr;
-  for (auto it = constraints.begin(); it != constraints.end();) {
-    btTypedConstraint* k = it->constraint.get();
-    if (&k->getRigidBodyA() == body || &k->getRigidBodyB() == body) {
-      if (it->inWorld) world->removeConstraint(k);
-      it = constraints.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  BodyBinding& b = r.binding();
+  b.constraintWorld = nullptr;
+  const std::vector<ConstraintId> joints = std::move(b.joints);
+  b.joints.clear();
+  for (ConstraintId id : joints) RemoveConstraint(id);
 }
 
-void PhysicsWorldImpl::RefreshConstraints() {
-  for (Constraint& c : constraints) {
-    btTypedConstraint* k = c.constraint.get();
-    const bool a = k->getRigidBodyA().getBroadphaseHandle() != nullptr;
-    const bool b = &k->getRigidBodyB() == &btTypedConstraint::getFixedBody() ||
-                   k->getRigidBodyB().getBroadphaseHandle() != nullptr;
-    const bool want = a && b;
-    if (want && !c.inWorld)
-      world->addConstraint(k, c.disableLinked);
-    else if (!want && c.inWorld)
-      world->removeConstraint(k);
-    c.inWorld = want;
+ConstraintId PhysicsWorldImpl::AddConstraint(std::unique_ptr<btTypedConstraint> constraint, bool disableLinked) {
+  const ConstraintId id = ++nextConstraintId;
+  Constraint& c = constraints[id] = Constraint{std::move(constraint), disableLinked, false};
+  // The bodies learn where their constraints live, so that a body destroyed without ever
+  // being enabled still takes them along.
+  for (btRigidBody* body : {&c.constraint->getRigidBodyA(), &c.constraint->getRigidBodyB()})
+    if (BodyBinding* b = BindingOf(*body)) {
+      b->constraintWorld = &self;
+      b->joints.push_back(id);
+    }
+  Refresh(c);
+  return id;
+}
+
+void PhysicsWorldImpl::RemoveConstraint(ConstraintId id) {
+  auto it = constraints.find(id);
+  if (it == constraints.end()) return;
+  btTypedConstraint* k = it->second.constraint.get();
+  if (it->second.inWorld) world->removeConstraint(k);
+  for (btRigidBody* body : {&k->getRigidBodyA(), &k->getRigidBodyB()})
+    if (BodyBinding* b = BindingOf(*body))
+      b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), id), b->joints.end());
+  constraints.erase(it);
+}
+
+void PhysicsWorldImpl::Refresh(Constraint& c) {
+  btTypedConstraint* k = c.constraint.get();
+  const bool a = k->getRigidBodyA().getBroadphaseHandle() != nullptr;
+  const bool b = &k->getRigidBodyB() == fixedBody || k->getRigidBodyB().getBroadphaseHandle() != nullptr;
+  const bool want = a && b;
+  if (want && !c.inWorld)
+    world->addConstraint(k, c.disableLinked);
+  else if (!want && c.inWorld)
+    world->removeConstraint(k);
+  c.inWorld = want;
+}
+
+void PhysicsWorldImpl::RefreshConstraints(BodyBinding& b) {
+  for (ConstraintId id : b.joints) {
+    auto it = constraints.find(id);
+    if (it != constraints.end()) Refresh(it->second);
   }
 }
 
@@ -430,16 +468,49 @@ void PhysicsWorldImpl::ApplyBodyFlags(Rigidbody& r) {
     body.setFriction(b.solids[0]->friction());
     body.setRestitution(b.solids[0]->bounciness());
   }
-  if (r.continuousCollision() && !b.usesCompound && !b.solids.empty()) {
-    btVector3 lo, hi;
-    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 e = hi - lo;
-    const float size = std::min({e.x(), e.y(), e.z()});
-    body.setCcdMotionThreshold(size * 0.5f);
-    body.setCcdSweptSphereRadius(size * 0.4f);
-  } else {
-    body.setCcdMotionThreshold(0.0f);
+  ApplyContinuous(r);
+  if (b.swept != r.continuousCollision()) {
+    b.swept = r.continuousCollision();
+    obstaclesChanged = true;  // its colliders changed sides
   }
+}
+
+// A discrete step resolves an overlap the right way round while the body's centre has not
+// crossed the middle of what it hit: a step shorter than its own half thickness plus half the
+// thinnest obstacle cannot carry it through. Only longer steps are swept (Bullet sweeps twice
+// a step: predictive contacts, then the motion clamp), and never further than one body
+// thickness, so a fast body never sinks deeper than that into a thick floor either.
+void PhysicsWorldImpl::ApplyContinuous(Rigidbody& r) {
+  BodyBinding& b = r.binding();
+  btRigidBody& body = *b.body;
+  if (!r.continuousCollision() || b.usesCompound || b.solids.empty()) {
+    body.setCcdMotionThreshold(0.0f);
+    return;
+  }
+  btVector3 lo, hi;
+  body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 e = hi - lo;
+  const float size = std::min({e.x(), e.y(), e.z()});
+  body.setCcdMotionThreshold(0.5f * size + 0.5f * std::min(thinnestObstacle, size));
+  body.setCcdSweptSphereRadius(size * 0.4f);
+}
+
+void PhysicsWorldImpl::RefreshContinuous() {
+  obstaclesChanged = false;
+  float thinnest = std::numeric_limits<float>::infinity();
+  for (Collider* c : colliders) {
+    const ColliderBinding& cb = c->binding();
+    if (c->isTrigger() || !cb.shape || (cb.body && cb.body->continuousCollision())) continue;
+    btVector3 lo, hi;
+    cb.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 e = hi - lo;
+    // A triangle mesh is as thin as a sheet.
+    const bool sheet = cb.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    thinnest = std::min(thinnest, sheet ? 0.0f : std::min({e.x(), e.y(), e.z()}));
+  }
+  thinnestObstacle = thinnest;
+  for (Rigidbody* r : bodies)
+    if (r->continuousCollision()) ApplyContinuous(*r);
 }
 
 void PhysicsWorldImpl::AddBodyToWorld(Rigidbody& r) {
@@ -452,7 +523,7 @@ void PhysicsWorldImpl::AddBodyToWorld(Rigidbody& r) {
   else if (b.body->getActivationState() == DISABLE_DEACTIVATION)
     b.body->forceActivationState(ACTIVE_TAG);
   if (!r.useGravity()) b.body->setGravity(btVector3(0, 0, 0));
-  RefreshConstraints();
+  RefreshConstraints(b);
 }
 
 void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody& r) {
@@ -468,7 +539,7 @@ void PhysicsWorldImpl::BodyFlagsChanged(Rigidbody& r) {
   ApplyBodyFlags(r);
   if (in) AddBodyToWorld(r);
   r.binding().body->activate(true);
-  RefreshConstraints();
+  RefreshConstraints(r.binding());
 }
 
 void PhysicsWorldImpl::RefreshFilters() {

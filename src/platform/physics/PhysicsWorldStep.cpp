@@ -41,7 +41,7 @@ bool IsDynamic(const Rigidbody* r) { return r && !r->isKinematic(); }
 
 // ---- stepping ----
 
-void PhysicsWorldImpl::Sync() {
+void PhysicsWorldImpl::Sync(bool beforeStep) {
   for (Rigidbody* r : bodies) {
     BodyBinding& b = r->binding();
     const Transform& t = r->transform();
@@ -58,7 +58,8 @@ void PhysicsWorldImpl::Sync() {
       b.body->setInterpolationWorldTransform(pose);
       b.body->activate(true);
     }
-    if (b.body->getBroadphaseHandle()) world->updateSingleAabb(b.body.get());  // queries see it before the step
+    // Queries see it before the step; the step itself refreshes the box of every awake body.
+    if (!beforeStep && b.body->getBroadphaseHandle()) world->updateSingleAabb(b.body.get());
     b.syncedVersion = t.worldVersion();
   }
   // A shape rebuild can reorder nothing here: Detach/Attach keep the registry order.
@@ -94,7 +95,8 @@ void PhysicsWorldImpl::Sync() {
 
 void PhysicsWorldImpl::Step(float dt) {
   if (!(dt > 0.0f)) return;
-  Sync();
+  Sync(true);
+  if (obstaclesChanged) RefreshContinuous();
   for (Rigidbody* r : bodies) {
     BodyBinding& b = r->binding();
     b.preLinear = FromBt(b.body->getLinearVelocity());

@@ -99,7 +99,7 @@ void PuppetImpl::Connect() {
   if (!Alive()) return;
   system = &owner.scene().engine().Service<PuppetSystem>();
   system->Add(&owner);
-  std::array<const btCollisionObject*, kRagdollPartCount> objects;
+  std::array<btCollisionObject*, kRagdollPartCount> objects;
   for (int i = 0; i < kRagdollPartCount; ++i) objects[Idx(i)] = bt[Idx(i)];
   system->AddParts(&owner, objects.data(), kRagdollPartCount);
   ignoredCarrier = nullptr;

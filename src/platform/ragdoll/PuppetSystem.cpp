@@ -45,35 +45,74 @@ void PuppetSystem::RemoveFilter() {
   m_Filter.reset();
 }
 
+PuppetSystem::PartKey PuppetSystem::PartOf(const btCollisionObject* object) const {
+  const int tag = object->getUserIndex2();
+  const int slot = tag / kPartStride;
+  if (tag < kPartStride || slot > static_cast<int>(m_Slots.size())) return {};
+  return {m_Slots[static_cast<size_t>(slot - 1)], tag % kPartStride};
+}
+
+PuppetBehaviour* PuppetSystem::CarriedBy(const btCollisionObject* object) const {
+  const int slot = object->getUserIndex3();
+  if (slot < 1 || slot > static_cast<int>(m_Slots.size())) return nullptr;
+  return m_Slots[static_cast<size_t>(slot - 1)];
+}
+
+int PuppetSystem::SlotOf(PuppetBehaviour* puppet) {
+  auto it = std::find(m_Slots.begin(), m_Slots.end(), puppet);
+  if (it == m_Slots.end()) it = std::find(m_Slots.begin(), m_Slots.end(), nullptr);
+  if (it == m_Slots.end()) it = m_Slots.insert(m_Slots.end(), nullptr);
+  *it = puppet;
+  return static_cast<int>(it - m_Slots.begin()) + 1;
+}
+
 bool PuppetSystem::MayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
-  if (m_Parts.empty()) return true;
-  auto ia = m_Parts.find(a);
-  auto ib = m_Parts.find(b);
-  if (ia == m_Parts.end() && ib == m_Parts.end()) return true;
-  if (ia != m_Parts.end() && ib != m_Parts.end()) return ia->second.puppet != ib->second.puppet;
-  if (ia == m_Parts.end()) {
+  PartKey pa = PartOf(a);
+  PartKey pb = PartOf(b);
+  if (!pa.puppet && !pb.puppet) return true;
+  if (pa.puppet && pb.puppet) return pa.puppet != pb.puppet;
+  if (!pa.puppet) {
     std::swap(a, b);
-    std::swap(ia, ib);
+    std::swap(pa, pb);
   }
   // `a` is a part, `b` is not.
-  PuppetBehaviour* puppet = ia->second.puppet;
-  auto carrier = m_Carriers.find(b);
-  if (carrier != m_Carriers.end() && carrier->second == puppet) return false;
+  PuppetBehaviour* puppet = pa.puppet;
+  if (CarriedBy(b) == puppet) return false;
   // A kinematic part cannot be pushed by static geometry; unless that contact is to wake the
   // puppet, the pair is pure cost. (Flag changes re-add the body, so this is asked again.)
   if (a->isKinematicObject() && b->isStaticObject() && !puppet->settings().activateOnStaticCollisions) return false;
   return true;
 }
 
-void PuppetSystem::SetCarrier(PuppetBehaviour* puppet, const btCollisionObject* carrier) {
-  for (auto it = m_Carriers.begin(); it != m_Carriers.end();) {
-    if (it->second == puppet)
-      it = m_Carriers.erase(it);
-    else
+void PuppetSystem::Tag(PuppetBehaviour* puppet, btCollisionObject* object, bool carrier, int value) {
+  if (carrier)
+    object->setUserIndex3(value);
+  else
+    object->setUserIndex2(value);
+  m_Tagged.push_back({puppet, Ref<Rigidbody>(RigidbodyOf(object)), carrier});
+}
+
+void PuppetSystem::Untag(PuppetBehaviour* puppet, bool carrier) {
+  for (auto it = m_Tagged.begin(); it != m_Tagged.end();) {
+    if (it->carrier != carrier || it->puppet != puppet) {
       ++it;
+      continue;
+    }
+    if (Rigidbody* body = it->body.Get()) {
+      btRigidBody* object = BulletBody(*body);
+      if (carrier)
+        object->setUserIndex3(-1);
+      else
+        object->setUserIndex2(-1);
+    }
+    it = m_Tagged.erase(it);
   }
+}
+
+void PuppetSystem::SetCarrier(PuppetBehaviour* puppet, btCollisionObject* carrier) {
+  Untag(puppet, true);
   if (carrier) {
-    m_Carriers[carrier] = puppet;
+    Tag(puppet, carrier, true, SlotOf(puppet));
     PurgePairs();
   }
 }
@@ -104,8 +143,9 @@ void PuppetSystem::Remove(PuppetBehaviour* puppet) {
   }
 }
 
-void PuppetSystem::AddParts(PuppetBehaviour* puppet, const btCollisionObject* const* objects, int count) {
-  for (int i = 0; i < count; ++i) m_Parts[objects[i]] = PartKey{puppet, i};
+void PuppetSystem::AddParts(PuppetBehaviour* puppet, btCollisionObject* const* objects, int count) {
+  const int slot = SlotOf(puppet);
+  for (int i = 0; i < count && i < kPartStride; ++i) Tag(puppet, objects[i], false, slot * kPartStride + i);
   PurgePairs();
 }
 
@@ -125,13 +165,10 @@ void PuppetSystem::PurgePairs() {
 }
 
 void PuppetSystem::RemoveParts(PuppetBehaviour* puppet) {
-  for (auto it = m_Parts.begin(); it != m_Parts.end();) {
-    if (it->second.puppet == puppet)
-      it = m_Parts.erase(it);
-    else
-      ++it;
-  }
+  Untag(puppet, false);
   SetCarrier(puppet, nullptr);
+  auto slot = std::find(m_Slots.begin(), m_Slots.end(), puppet);
+  if (slot != m_Slots.end()) *slot = nullptr;
 }
 
 void PuppetSystem::PreStep(float dt) {
@@ -149,12 +186,12 @@ void PuppetSystem::PostStep(float dt) {
     if (points == 0) continue;
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
-    auto ia = m_Parts.find(a);
-    auto ib = m_Parts.find(b);
-    const bool partA = ia != m_Parts.end();
-    const bool partB = ib != m_Parts.end();
+    const PartKey ia = PartOf(a);
+    const PartKey ib = PartOf(b);
+    const bool partA = ia.puppet != nullptr;
+    const bool partB = ib.puppet != nullptr;
     if (!partA && !partB) continue;
-    if (partA && partB && ia->second.puppet == ib->second.puppet) continue;
+    if (partA && partB && ia.puppet == ib.puppet) continue;
     float impulse = 0.0f;
     bool touching = false;
     for (int k = 0; k < points; ++k) {
@@ -163,8 +200,8 @@ void PuppetSystem::PostStep(float dt) {
       touching = touching || pt.getDistance() <= 0.01f;
     }
     if (!touching && impulse <= 0.0f) continue;
-    if (partA) ia->second.puppet->m_Impl->OnContact(ia->second.part, b, impulse);
-    if (partB) ib->second.puppet->m_Impl->OnContact(ib->second.part, a, impulse);
+    if (partA) ia.puppet->m_Impl->OnContact(ia.part, b, impulse);
+    if (partB) ib.puppet->m_Impl->OnContact(ib.part, a, impulse);
   }
   // A listener may disable a puppet (and so edit the list) while balance is settled.
   const std::vector<PuppetBehaviour*> puppets = m_Puppets;

@@ -99,6 +99,8 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
   auto font = std::make_shared<Font>();
   font->m_Atlas = std::make_shared<Texture>(w, h, Vec4(1.0f, 1.0f, 1.0f, 0.0f));
   font->m_Atlas->name = "FontAtlas";
+  font->m_Atlas->keepPixels = false;  // 8 MB that only the GPU reads
+  font->m_Atlas->alphaOnly = true;
   std::vector<uint8_t>& px = font->m_Atlas->pixels();
   for (size_t i = 0; i < alpha.size(); ++i) px[i * 4 + 3] = alpha[i];
   font->m_Atlas->Apply();

@@ -15,8 +15,13 @@ class Engine;
 class GLRenderer : public Renderer {
  public:
   struct Options {
-    int msaaSamples = 4;  // of render-texture targets (falls back to 1); the window sets the screen's
-    int shadowMapSize = 1024;
+    int msaaSamples = 4;       // of render-texture targets (falls back to 1); the window sets the screen's
+    int shadowMapSize = 1024;  // 0: no shadows
+    int shadowTaps = 4;        // shadow filter: 4 filtered taps, or 1 for slow devices
+    /// The 3D scene on screen is drawn at this share of the window's size and scaled up; the
+    /// UI stays sharp. Fewer pixels to shade for devices that cannot afford them all. (A
+    /// multisampled window draws at full size.)
+    float renderScale = 1.0f;
   };
   GLRenderer(Engine& engine, const Options& options);
   explicit GLRenderer(Engine& engine) : GLRenderer(engine, Options{}) {}

@@ -31,13 +31,13 @@ void Texture::Resize(int width, int height) {
 }
 
 Vec4 Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return Vec4(0.0f);
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height || m_Pixels.empty()) return Vec4(0.0f);
   const uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
   return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, const Vec4& rgba) {
-  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height || m_Pixels.empty()) return;
   uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(rgba.r);
   p[1] = ToByte(rgba.g);
@@ -53,7 +53,7 @@ bool Texture::ReadPixels(const RenderTexture& source) {
 
 std::vector<uint8_t> Texture::EncodeToPNG() const {
   std::vector<uint8_t> out;
-  if (m_Width == 0 || m_Height == 0) return out;
+  if (m_Width == 0 || m_Height == 0 || m_Pixels.empty()) return out;
   auto sink = [](void* ctx, void* data, int size) {
     auto* v = static_cast<std::vector<uint8_t>*>(ctx);
     v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);

@@ -43,6 +43,14 @@ class Texture {
   Filter filter = Filter::Bilinear;
   Wrap wrap = Wrap::Clamp;
   std::string name;
+  /// Off for images nothing reads or edits once drawn (a font atlas, icons): the renderer
+  /// frees the CPU copy after its first upload, and pixels() is empty from then on.
+  bool keepPixels = true;
+  /// Only the alpha channel carries anything (the colour is white): the GPU copy keeps one
+  /// byte per texel instead of four (a glyph atlas).
+  bool alphaOnly = false;
+  /// Frees the CPU copy (the renderer calls it after uploading when keepPixels is off).
+  void ReleasePixels() const { std::vector<uint8_t>().swap(m_Pixels); }
 
   /// Copies what was last rendered into `source` (resizing this texture to match) and
   /// applies it. False when no GPU renderer is running (nothing is copied then).
@@ -64,7 +72,7 @@ class Texture {
 
  private:
   int m_Width = 0, m_Height = 0;
-  std::vector<uint8_t> m_Pixels;
+  mutable std::vector<uint8_t> m_Pixels;
   uint64_t m_Version = 1;
   mutable GpuHandle m_Gpu;
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/Input.h"
 #include "platform/render/internal/SdlInputTranslator.h"
@@ -188,5 +189,15 @@ int Window::drawableWidth() const { return m_Impl->drawableW; }
 int Window::drawableHeight() const { return m_Impl->drawableH; }
 bool Window::focused() const { return m_Impl->focused; }
 int Window::swapInterval() const { return m_Impl->swapInterval; }
+
+bool Window::softwareRendering() const {
+  if (!m_Impl->gl) return false;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string renderer = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 }  // namespace platform

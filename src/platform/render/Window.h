@@ -47,6 +47,9 @@ class Window {
   int drawableWidth() const;
   int drawableHeight() const;
   bool focused() const;
+  /// Whether the GL context is drawn by a software rasteriser (llvmpipe and its kin): the
+  /// slowest kind of device, which gets the lowest render quality unless one was chosen.
+  bool softwareRendering() const;
   /// Swap interval in use: -1 adaptive, 1 vsync, 0 none.
   int swapInterval() const;
 

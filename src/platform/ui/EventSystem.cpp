@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IBeginDragHandler.h"
 #include "platform/ui/IDragHandler.h"
@@ -160,7 +161,13 @@ void EventSystem::PreFrame() {
     it = !it->second.down && it->first != 0 ? m_Pointers.erase(it) : std::next(it);
 }
 
-void EventSystem::BeforeRender() { UpdateLayout(); }
+void EventSystem::BeforeRender() {
+  // Laid out again for the picture; nothing is drawn without a renderer (the next frame's
+  // input is laid out afresh anyway).
+  Renderer* renderer = m_Engine.TryService<Renderer>();
+  if (!renderer || dynamic_cast<NullRenderer*>(renderer)) return;
+  UpdateLayout();
+}
 
 void EventSystem::OnDown(Pointer& p, const Vec2& position) {
   if (p.down) OnUp(p, p.data.position);  // a lost release: finish the old press first

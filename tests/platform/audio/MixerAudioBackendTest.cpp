@@ -84,6 +84,20 @@ TEST_F(MixerAudioBackendTest, PausedVoicesHoldEvenWhenStartedDuringThePause) {
   EXPECT_FALSE(mixer->IsPlaying(v));
 }
 
+TEST_F(MixerAudioBackendTest, APlayOfAClipStillBeingMadeStartsOnceItIsReady) {
+  AudioBackend::Voice v = mixer->CreateVoice();
+  auto later = std::make_shared<AudioClip>("later", 44100, 44100, 1, [] { return MakeClip(1.0); });
+  mixer->Play(v, later, true, 1.0f);
+  EXPECT_TRUE(mixer->IsPlaying(v)) << "counts as playing while it waits";
+  EXPECT_EQ(mixer->CachedClipCount(), 0) << "nothing was made for it on the spot";
+  later->samples();
+  mixer->EndFrame();
+  EXPECT_TRUE(mixer->IsPlaying(v));
+  EXPECT_EQ(mixer->CachedClipCount(), 1);
+  mixer->Stop(v);
+  EXPECT_FALSE(mixer->IsPlaying(v));
+}
+
 TEST_F(MixerAudioBackendTest, TheDeviceIsOpenedOnceAtATime) {
   std::string why;
   EXPECT_EQ(MixerAudioBackend::Open(&why), nullptr);

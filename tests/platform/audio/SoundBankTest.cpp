@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 #include "ClipStats.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundBank.h"
 
 namespace {
@@ -56,6 +60,50 @@ TEST(SoundBankTest, KnowsItsClipsByName) {
   EXPECT_FALSE(SoundBank::IsLoop(SoundBank::kButtonClick));
   EXPECT_EQ(SoundBank::Get("no_such_sound"), nullptr);
   EXPECT_FALSE(SoundBank::IsLoop("no_such_sound"));
+}
+
+}  // namespace
+
+namespace {
+
+using platform::AudioClip;
+
+std::shared_ptr<const AudioClip> Tone(int frames, int16_t value) {
+  return std::make_shared<AudioClip>("made", std::vector<int16_t>(static_cast<size_t>(frames), value), 44100, 1);
+}
+
+TEST(LaterClipTest, IsMadeOnceOnFirstUseAndOnlyThen) {
+  int makes = 0;
+  AudioClip clip("later", 100, 44100, 1, [&] {
+    ++makes;
+    return Tone(100, 7);
+  });
+  EXPECT_EQ(clip.frameCount(), 100);
+  EXPECT_FALSE(clip.ready());
+  EXPECT_EQ(makes, 0) << "knowing its length costs nothing";
+  ASSERT_EQ(clip.samples().size(), 100u);
+  EXPECT_EQ(clip.samples()[42], 7);
+  EXPECT_TRUE(clip.ready());
+  EXPECT_EQ(makes, 1);
+}
+
+TEST(LaterClipTest, MadeInTheBackgroundItIsWaitedForOnce) {
+  std::atomic<int> makes = 0;
+  AudioClip clip("later", 2000, 44100, 1, [&] {
+    ++makes;
+    return Tone(2000, 3);
+  });
+  clip.MakeInBackground();
+  clip.MakeInBackground();
+  EXPECT_EQ(clip.samples()[1999], 3);
+  EXPECT_TRUE(clip.ready());
+  EXPECT_EQ(makes.load(), 1);
+}
+
+TEST(LaterClipTest, AMakerThatBreaksItsPromiseGivesSilenceOfThePromisedLength) {
+  AudioClip clip("later", 50, 44100, 1, [] { return Tone(20, 9); });
+  ASSERT_EQ(clip.samples().size(), 50u);
+  EXPECT_EQ(*std::max_element(clip.samples().begin(), clip.samples().end()), 0);
 }
 
 }  // namespace

@@ -170,3 +170,67 @@ TEST_F(OffscreenRenderTest, TheDebugOverlayShowsOverTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(OffscreenRenderTest, ATextureThatNeedNotKeepItsPixelsStillDrawsAfterFreeingThem) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  AddCamera(rt);
+  auto green = std::make_shared<Texture>(4, 4, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
+  green->keepPixels = false;
+  auto kept = std::make_shared<Texture>(4, 4, Vec4(1.0f));
+  auto material = Material::Create(Vec4(1.0f), "Textured");
+  material->SetMainTexture(green);
+  Box(Vec3(0, 0, 3), 3.0f, material);
+  auto other = Material::Create(Vec4(1.0f), "Kept");
+  other->SetMainTexture(kept);
+  Box(Vec3(0, 0, -3), 1.0f, other);  // behind the camera: never drawn, never uploaded
+  engine->Frame(1.0f / 60.0f);
+  engine->Frame(1.0f / 60.0f);  // drawn again from the GPU copy alone
+
+  EXPECT_TRUE(green->pixels().empty());
+  EXPECT_EQ(green->width(), 4);
+  EXPECT_EQ(kept->pixels().size(), 4u * 4u * 4u);
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f);
+}
+
+// Drawn at half size and scaled up: the whole window still shows the scene, UI on top.
+TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
+  Window::UseOffscreenDriver();
+  Window window;
+  Window::Settings s;
+  s.width = 96;
+  s.height = 128;
+  s.hidden = true;
+  s.samples = 0;
+  std::string error;
+  ASSERT_TRUE(window.Open(s, error)) << error;
+  Engine engine;
+  GLRenderer::Options options;
+  options.renderScale = 0.5f;
+  auto gl = std::make_unique<GLRenderer>(engine, options);
+  ASSERT_TRUE(gl->ok());
+  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
+  GameObject* cam = engine.scene().CreateObject("Camera");
+  cam->AddComponent<Camera>();
+  GameObject* sun = engine.scene().CreateObject("Sun");
+  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
+  sun->AddComponent<Light>();
+  GameObject* box = engine.scene().CreateObject("Box");
+  box->transform().SetLocalPosition(Vec3(0, 0, 5));
+  box->transform().SetLocalScale(Vec3(1.5f));
+  MeshRenderer::Add(*box, ProceduralMeshes::Box(), Material::Create(Vec4(0.9f, 0.15f, 0.1f, 1.0f), "Red"));
+  engine.Frame(1.0f / 60.0f);
+
+  Texture image(1, 1);
+  ASSERT_TRUE(renderer.ReadScreen(image));
+  ASSERT_EQ(image.width(), 96);
+  ASSERT_EQ(image.height(), 128);
+  const Vec4 centre = image.GetPixel(48, 64);
+  EXPECT_GT(centre.r, centre.g + 0.3f) << "the box, scaled up into the middle";
+  const Vec4 sky = image.GetPixel(48, 2);
+  EXPECT_GT(sky.b, sky.r) << "the sky reaches the top edge";
+  const Vec4 corner = image.GetPixel(94, 126);
+  EXPECT_GT(corner.r + corner.g + corner.b, 0.3f) << "the far corner is drawn, not left black";
+}

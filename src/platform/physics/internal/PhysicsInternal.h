@@ -52,6 +52,7 @@ struct BodyBinding {
   uint64_t sequence = 0;
   bool wasRegistered = false;
   PhysicsWorld* constraintWorld = nullptr;  // a world holding constraints on this body
+  std::vector<uint64_t> joints;             // ids of those constraints, oldest first
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
@@ -65,6 +66,7 @@ struct BodyBinding {
   uint64_t syncedVersion = 0;
   int layer = 0;
   int depth = 0;
+  bool swept = false;  // continuous collision as last applied
   Vec3 preLinear{0.0f};
   Vec3 preAngular{0.0f};
 };
@@ -120,7 +122,7 @@ struct PhysicsWorldImpl {
   void RefreshFilters();                // the layer matrix changed
 
   // Stepping.
-  void Sync();
+  void Sync(bool beforeStep = false);
   void Step(float dt);
   void WritePoses();
   void ProcessContacts();
@@ -132,9 +134,13 @@ struct PhysicsWorldImpl {
   void Detach(Collider& c, bool rebuildBody = true);
   void RebuildBodyShape(Rigidbody& r);
   void ApplyBodyFlags(Rigidbody& r);
+  void ApplyContinuous(Rigidbody& r);
+  /// After colliders came or went: the thinnest obstacle and every swept body's threshold.
+  void RefreshContinuous();
   void AddBodyToWorld(Rigidbody& r);
   void RemoveBodyFromWorld(Rigidbody& r);
-  void RefreshConstraints();
+  /// Puts the body's constraints in or out of the Bullet world as their bodies are.
+  void RefreshConstraints(BodyBinding& b);
   Rigidbody* FindOwnerBody(const Collider& c) const;
   btTransform ColliderWorldTransform(const Collider& c) const;
   btTransform ColliderLocalTransform(const Collider& c, const Rigidbody& r) const;
@@ -151,6 +157,10 @@ struct PhysicsWorldImpl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   uint32_t matrix[32];
+  // Smallest thickness of the solid colliders swept bodies must not pass (static geometry
+  // and bodies that are not swept themselves); recomputed in Sync after a change.
+  float thinnestObstacle = 0.0f;
+  bool obstaclesChanged = true;
   uint64_t nextSequence = 0;
   std::vector<Rigidbody*> bodies;    // registration order
   std::vector<Collider*> colliders;  // registration order
@@ -163,13 +173,19 @@ struct PhysicsWorldImpl {
   uint64_t nextCallbackId = 0;
 
   struct Constraint {
-    ConstraintId id;
     std::unique_ptr<btTypedConstraint> constraint;
     bool disableLinked;
     bool inWorld;
   };
-  std::vector<Constraint> constraints;
+  /// By id, which is the order they were added in; each body lists its own, so bookkeeping
+  /// is per body and never walks every joint of the world.
+  std::map<ConstraintId, Constraint> constraints;
   uint64_t nextConstraintId = 0;
+  btRigidBody* fixedBody = &btTypedConstraint::getFixedBody();  // each call resets its mass
+
+  ConstraintId AddConstraint(std::unique_ptr<btTypedConstraint> constraint, bool disableLinked);
+  void RemoveConstraint(ConstraintId id);
+  void Refresh(Constraint& c);
 
   /// Touching collider pairs, keyed by (lower, higher) registration sequence.
   struct Pair {

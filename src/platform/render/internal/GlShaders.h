@@ -58,6 +58,7 @@ uniform vec3 u_HazeColor;
 uniform float u_HazeStart;
 uniform float u_HazeEnd;
 uniform int u_UseShadow;
+uniform int u_ShadowTaps;
 uniform float u_ShadowStrength;
 uniform sampler2DShadow u_ShadowMap;
 out vec4 o_Color;
@@ -66,6 +67,8 @@ float Shadow() {
   if (u_UseShadow == 0 || v_ReceiveShadow < 0.5) return 1.0;
   vec3 p = v_LightPos.xyz / v_LightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // One filtered tap (a 2x2 comparison): hard-ish edges for slow devices.
+  if (u_ShadowTaps < 4) return texture(u_ShadowMap, vec3(p.xy, p.z - 0.0015));
   vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
   // Four filtered taps (each a 2x2 comparison): soft edges at a quarter of a 3x3 kernel's cost.
   float s = 0.0;
