@@ -175,6 +175,9 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   // The marker over the human.
   GameObject* marker = scene.CreateObject("PlayerIndicator");
   auto* indicator = marker->AddComponent<PlayerIndicator>();
+  // On the stepped podium a tall marker would hover over the tier behind: keep it low and small.
+  indicator->m_PodiumOffset = Vec3(0.0f, 1.5f, 0.0f);
+  indicator->m_PodiumScale = Vec3(0.7f);
   GameObject* arrow = scene.CreateObject("Arrow", &marker->transform());
   arrow->transform().SetLocalScale(Vec3(0.6f));
   auto* arrowSprite = arrow->AddComponent<platform::SpriteRenderer>();
