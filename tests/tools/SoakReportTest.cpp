@@ -128,11 +128,11 @@ TEST_F(SoakReport, NewKeysAndEveryFaultShow) {
   matches.push_back(hung);
   const std::string report = Write(matches);
   EXPECT_EQ(last, 1);
-  for (const char* row :
-       {"| crashed (signal, or no summary) | 1 |", "| hung (killed at the time limit) | 1 |",
-        "| did not end (exit status 1: a stage never finalised) | 1 |",
-        "| over-long stage (over 120 simulated s) | 1 |", "| duplicated competitor ids | 1 |",
-        "`distinct_knocked_out` | 1 | 5.00", "`longest_still_seconds` | 1 | 7.50", "--seed 2`", "Segmentation fault"})
+  for (const char* row : {"| crashed (signal, or no summary) | 1 |", "| hung (killed at the time limit) | 1 |",
+                          "| did not end (exit status 1: a stage never finalised) | 1 |",
+                          "| over-long stage (over 120 simulated s) | 1 |", "| duplicated competitor ids | 1 |",
+                          "`distinct_knocked_out` | 1 | 5.00", "`longest_still_seconds` | 1 | 7.50", "--seed 2`",
+                          "Segmentation fault", "| course 2 | 600.0 (seed 3) | not measured | 7.5 (seed 1) |"})
     EXPECT_NE(report.find(row), std::string::npos) << row << "\n" << report;
 }
 

@@ -353,6 +353,23 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
       << Cell(ko, &Stats::mean) << " | " << Cell(ko, &Stats::max, 0) << " | " << Cell(distinct, &Stats::mean) << " | "
       << Cell(still, &Stats::mean) << " | " << Cell(still, &Stats::max) << " |\n";
   }
+  // The seed behind each worst figure, to replay it with the trace.
+  r << "\n## Worst stages\n\n| course, stage | longest stage | most knockouts | longest bot stand-still |\n"
+       "|---|---|---|---|\n";
+  for (int c = 0; c < static_cast<int>(groups.size()); ++c) {
+    r << "| " << groups[static_cast<size_t>(c)].Label();
+    for (const char* key : {"sim_seconds", "knockouts", "longest_still_seconds"}) {
+      const StageRow* worst = nullptr;
+      for (const StageRow& row : stages)
+        if (row.group == c && Number(*row.stage, key) &&
+            (!worst || *Number(*row.stage, key) > *Number(*worst->stage, key)))
+          worst = &row;
+      r << " | "
+        << (worst ? Num(*Number(*worst->stage, key)) + " (seed " + std::to_string(worst->seed) + ")"
+                  : std::string("not measured"));
+    }
+    r << " |\n";
+  }
   r << "\n## The human per course and stage\n\n| course, stage | stages | place mean | median | p95 | qualify rate | "
        "crossed the "
        "finish mean | qualifiers (left_players) |\n|---|---|---|---|---|---|---|---|\n";
