@@ -95,8 +95,13 @@ class Podium : public WholeMatch {
     game::GameManager* gm = game::GameManager::Instance;
     gm->m_CurrentGameStageIdx = stageIdx;
     gm->m_FinishedPlayers.clear();
-    if (humanFirst)
-      gm->m_FinishedPlayers.push_back(gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)]);
+    const game::PlayerInfo& human = gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)];
+    if (humanFirst) gm->m_FinishedPlayers.push_back(human);
+    // Otherwise enough bots crossed before the human to fill every qualifying place.
+    const int places = gm->m_GameStages[static_cast<size_t>(stageIdx)].m_LeftPlayers;
+    for (const game::PlayerInfo& p : gm->m_CurrentStagePlayersInfos)
+      if (!humanFirst && p.m_Id != human.m_Id && static_cast<int>(gm->m_FinishedPlayers.size()) < places)
+        gm->m_FinishedPlayers.push_back(p);
     gm->m_IsPlayerFinished = humanFirst;
     gm->FinalizeStage();
     Step(match, 1);
