@@ -1,3 +1,7 @@
+#include <functional>
+#include <set>
+#include <string>
+
 #include "characters/BotControlPoint.h"
 #include "content/ContentError.h"
 #include "content/CourseBuildContext.h"
@@ -15,6 +19,12 @@ using platform::Vec3;
 // surface leads from every spawn group into it. Bots follow the surface, so a finish they
 // cannot reach would leave the stage running until the frame cap.
 void CheckCourseCanEnd(CourseBuildContext& c) {
+  // The answer depends on the file alone: a scene loaded again (after every match) need not
+  // build the navigation of every course to ask again. Each surface still builds its own
+  // mesh when its course first shows.
+  static std::set<size_t> passed;
+  const size_t key = std::hash<std::string>{}(c.file + '\n' + c.j.dump());
+  if (passed.count(key)) return;
   std::vector<Vec3> finishes;
   for (FinishTrigger* f : c.root->GetComponentsInChildren<FinishTrigger>(true))
     finishes.push_back(f->transform().position());
@@ -42,6 +52,7 @@ void CheckCourseCanEnd(CourseBuildContext& c) {
     }
     if (!reached) throw ContentError(c.file, entry, "the navigation surface does not lead from it to the finish");
   }
+  passed.insert(key);
 }
 
 }  // namespace game

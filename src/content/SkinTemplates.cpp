@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "content/AssetLibrary.h"
@@ -64,10 +65,13 @@ Vec4 PatternColour(const SkinTemplates::Design& d, float u, float h) {
   return d.body;
 }
 
-std::shared_ptr<platform::Texture> PatternTexture(const SkinTemplates::Design& d) {
-  auto tex = std::make_shared<platform::Texture>(kTexWidth, kTexHeight);
-  tex->name = "Pattern_" + d.name;
-  tex->keepPixels = false;  // only drawn
+// The pattern's pixels, worked out once a run: every scene load (a reload after each match)
+// dresses the same skins.
+const std::vector<uint8_t>& PatternPixels(const SkinTemplates::Design& d) {
+  static std::map<std::string, std::vector<uint8_t>> cache;
+  auto [it, fresh] = cache.try_emplace(d.name);
+  if (!fresh) return it->second;
+  platform::Texture tex(kTexWidth, kTexHeight);
   // 3x3 samples per texel keep the dot and stripe edges smooth.
   for (int y = 0; y < kTexHeight; ++y)
     for (int x = 0; x < kTexWidth; ++x) {
@@ -75,8 +79,17 @@ std::shared_ptr<platform::Texture> PatternTexture(const SkinTemplates::Design& d
       for (int sy = 0; sy < 3; ++sy)
         for (int sx = 0; sx < 3; ++sx)
           sum += PatternColour(d, (x + (sx + 0.5f) / 3.0f) / kTexWidth, (y + (sy + 0.5f) / 3.0f) / kTexHeight);
-      tex->SetPixel(x, y, sum / 9.0f);
+      tex.SetPixel(x, y, sum / 9.0f);
     }
+  it->second = tex.pixels();
+  return it->second;
+}
+
+std::shared_ptr<platform::Texture> PatternTexture(const SkinTemplates::Design& d) {
+  auto tex = std::make_shared<platform::Texture>(kTexWidth, kTexHeight);
+  tex->name = "Pattern_" + d.name;
+  tex->keepPixels = false;  // only drawn
+  tex->pixels() = PatternPixels(d);
   tex->Apply();
   return tex;
 }

@@ -19,7 +19,10 @@ void Location::Init() {
     if (RigidbodysVolley* volley = v.Get()) volley->Init();
   for (auto& d : m_Doors)
     if (Doors* doors = d.Get()) doors->Init();
-  if (!m_Doors.empty()) NavRebuilds::Rebuild(m_NavmeshSurface.Get());
+  // A hidden course's surface builds when the course first shows; only the one raced first
+  // needs its doors in the mesh now.
+  platform::GameObject* root = m_RootGameObject.Get();
+  if (!m_Doors.empty() && root && root->activeInHierarchy()) NavRebuilds::Rebuild(m_NavmeshSurface.Get());
   m_IsInitialized = true;
 }
 
