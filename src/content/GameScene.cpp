@@ -93,9 +93,10 @@ std::vector<fs::path> GameScene::CourseFiles(const fs::path& assets) {
   return files;
 }
 
-void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstCourse) {
-  // Stages name courses by id: the ids are the ones the course files carry.
-  const std::vector<fs::path> courseFiles = CourseFiles(assets);
+namespace {
+
+// Stages name courses by id: the ids are the ones the course files carry.
+StageTable LoadStages(const fs::path& assets, const std::vector<fs::path>& courseFiles, int firstCourse) {
   std::vector<int> courseIds;
   for (const fs::path& file : courseFiles) {
     const int id = JsonFile::Int(file.filename().string(), JsonFile::Load(file), "id", "course");
@@ -110,30 +111,31 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
       throw ContentError("courses", "folder", "no course has the id " + std::to_string(firstCourse));
     stages.stages.front().m_LocationId = firstCourse;
   }
+  return stages;
+}
 
-  GameObject* directors = scene.CreateObject("Directors");
-  auto* gm = directors->AddComponent<GameManager>();
-  auto* ui = directors->AddComponent<UIManager>();
-  auto* sound = directors->AddComponent<SoundManager>();
-
-  auto* nicknames = directors->AddComponent<BotNicknames>();
+void AddNicknames(GameObject& directors, const fs::path& assets, int players) {
+  auto* nicknames = directors.AddComponent<BotNicknames>();
   nicknames->nicknamesAsset = NicknameList::Load(assets / "nicknames.txt");
   nicknames->ParseNicknames();
-  if (static_cast<int>(nicknames->nicknames.size()) < stages.initialPlayersCount - 1)
-    throw ContentError("nicknames.txt", "file",
-                       std::to_string(nicknames->nicknames.size()) + " nicknames for " +
-                           std::to_string(stages.initialPlayersCount - 1) + " bots");
+  if (static_cast<int>(nicknames->nicknames.size()) < players - 1)
+    throw ContentError(
+        "nicknames.txt", "file",
+        std::to_string(nicknames->nicknames.size()) + " nicknames for " + std::to_string(players - 1) + " bots");
+}
 
+Countries& AddCountries(GameObject& directors, const fs::path& assets) {
   const FlagCatalogue flags = FlagCatalogue::Load(assets / "countries.json");
-  auto* countries = directors->AddComponent<Countries>();
+  auto* countries = directors.AddComponent<Countries>();
   countries->allSprites = flags.sprites;
   countries->m_CountriesWeights = flags.weights;
   for (int index : flags.languageFlags)
     countries->countriesSprites.push_back(flags.sprites[static_cast<size_t>(index)]);
+  return *countries;
+}
 
-  SkinsManager& skins = SkinCatalogue::AddTo(*directors, assets);
-
-  // Cameras and light.
+// The race camera, the sun and how far its shadows reach.
+void BuildCameraAndLight(platform::Scene& scene, GameManager& gm) {
   GameObject* cameraObject = scene.CreateObject("MainCamera");
   auto* camera = cameraObject->AddComponent<platform::Camera>();
   camera->fieldOfView = 60.0f;
@@ -143,36 +145,42 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   cameraObject->transform().SetPositionAndRotation(Vec3(0, 7, -6), platform::Euler(32, 0, 0));
   // The scene opens on the menu: the race camera waits until the lobby has filled.
   camera->SetEnabled(false);
+  gm.mainCamera = camera;
+  gm.m_CameraController = follow;
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform().SetRotation(platform::Euler(50.0f, 35.0f, 0.0f));
   sun->AddComponent<platform::Light>();
   // Shadows over the stretch of course a portrait view shows; farther ones would blur.
   scene.CreateObject("ShadowDistance")->AddComponent<ShadowDistance>()->shadowDistance = 60.0f;
+}
 
-  // Courses: only the first stage's is shown; the others wait hidden for their stage.
+// Only the first stage's course is shown; the others wait hidden for their stage.
+void BuildCourses(platform::Scene& scene, GameManager& gm, const std::vector<fs::path>& courseFiles,
+                  const StageTable& stages) {
   const CourseBuilder::Visuals visuals = CourseVisuals::Make();
   for (const fs::path& file : courseFiles) {
     Location* l = CourseBuilder::Build(scene, file, stages.initialPlayersCount, visuals);
-    gm->m_Locations.emplace_back(l);
-    if (l->m_LocationId == stages.stages.front().m_LocationId) gm->m_CurrentLocation = l;
+    gm.m_Locations.emplace_back(l);
+    if (l->m_LocationId == stages.stages.front().m_LocationId) gm.m_CurrentLocation = l;
   }
-  for (auto& l : gm->m_Locations)
-    if (l.Get() != gm->m_CurrentLocation.Get()) l->m_RootGameObject->SetActive(false);
+  for (auto& l : gm.m_Locations)
+    if (l.Get() != gm.m_CurrentLocation.Get()) l->m_RootGameObject->SetActive(false);
+}
 
-  gm->mainCamera = camera;
-  gm->m_CameraController = follow;
-  gm->m_PlayerPrefab = CharacterTemplates::Human();
-  gm->botPrefab = CharacterTemplates::Bot();
-  gm->m_BotWithoutRagdoll = CharacterTemplates::BotWithoutRagdoll();
-  gm->m_BotPrefab_OriginalScale = CharacterTemplates::BotOriginalScale();
-  gm->m_CountryAndNicknameIndicatorPrefab = CharacterTemplates::NicknameTag();
-  gm->m_GameStages = stages.stages;
-  gm->m_InitialPlayersCount = stages.initialPlayersCount;
-  gm->m_DefaultPlayerSpeed = stages.playerSpeed;
-  gm->m_DefaultBotSpeed = stages.botSpeed;
-  gm->m_DefaultNoRagdollBotSpeed = stages.noRagdollBotSpeed;
+void ConfigureMatch(GameManager& gm, const StageTable& stages) {
+  gm.m_PlayerPrefab = CharacterTemplates::Human();
+  gm.botPrefab = CharacterTemplates::Bot();
+  gm.m_BotWithoutRagdoll = CharacterTemplates::BotWithoutRagdoll();
+  gm.m_BotPrefab_OriginalScale = CharacterTemplates::BotOriginalScale();
+  gm.m_CountryAndNicknameIndicatorPrefab = CharacterTemplates::NicknameTag();
+  gm.m_GameStages = stages.stages;
+  gm.m_InitialPlayersCount = stages.initialPlayersCount;
+  gm.m_DefaultPlayerSpeed = stages.playerSpeed;
+  gm.m_DefaultBotSpeed = stages.botSpeed;
+  gm.m_DefaultNoRagdollBotSpeed = stages.noRagdollBotSpeed;
+}
 
-  // The marker over the human.
+PlayerIndicator& BuildPlayerMarker(platform::Scene& scene) {
   GameObject* marker = scene.CreateObject("PlayerIndicator");
   auto* indicator = marker->AddComponent<PlayerIndicator>();
   // On the stepped podium a tall marker would hover over the tier behind: keep it low and small.
@@ -183,28 +191,52 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   auto* arrowSprite = arrow->AddComponent<platform::SpriteRenderer>();
   arrowSprite->sprite = UISprites::DownArrow();
   arrowSprite->color = platform::Vec4(1.0f, 0.82f, 0.2f, 1.0f);
+  return *indicator;
+}
 
-  // Sounds: effects sit above the music.
+// Effects sit above the music.
+void BuildSounds(platform::Scene& scene, SoundManager& sound) {
   GameObject* audio = scene.CreateObject("Sounds");
-  sound->m_MainMenuMusic = Sound(scene, *audio, platform::SoundBank::kMenuMusic, 0.6f);
-  sound->m_GameMusic = Sound(scene, *audio, platform::SoundBank::kRaceMusic, 1.0f);
-  sound->m_ButtonSound = Sound(scene, *audio, platform::SoundBank::kButtonClick, 1.0f);
-  sound->m_SpeedTriggerSound = Sound(scene, *audio, platform::SoundBank::kSpeedWhoosh, 1.0f);
-  sound->m_BeginGameCountdownSound = Sound(scene, *audio, platform::SoundBank::kCountdownBeep, 1.0f);
-  sound->m_BeginGameCountdownGOSound = Sound(scene, *audio, platform::SoundBank::kCountdownGo, 1.0f);
-  sound->m_VictoryMusicPrefab = {"VictoryMusic", [](GameObject& root) {
-                                   platform::AudioSource::Settings s;
-                                   s.loop = true;
-                                   root.AddComponent<platform::AudioSource>(
-                                       platform::SoundBank::Get(platform::SoundBank::kVictoryMusic), s);
-                                 }};
+  sound.m_MainMenuMusic = Sound(scene, *audio, platform::SoundBank::kMenuMusic, 0.6f);
+  sound.m_GameMusic = Sound(scene, *audio, platform::SoundBank::kRaceMusic, 1.0f);
+  sound.m_ButtonSound = Sound(scene, *audio, platform::SoundBank::kButtonClick, 1.0f);
+  sound.m_SpeedTriggerSound = Sound(scene, *audio, platform::SoundBank::kSpeedWhoosh, 1.0f);
+  sound.m_BeginGameCountdownSound = Sound(scene, *audio, platform::SoundBank::kCountdownBeep, 1.0f);
+  sound.m_BeginGameCountdownGOSound = Sound(scene, *audio, platform::SoundBank::kCountdownGo, 1.0f);
+  sound.m_VictoryMusicPrefab = {"VictoryMusic", [](GameObject& root) {
+                                  platform::AudioSource::Settings s;
+                                  s.loop = true;
+                                  root.AddComponent<platform::AudioSource>(
+                                      platform::SoundBank::Get(platform::SoundBank::kVictoryMusic), s);
+                                }};
+}
+
+}  // namespace
+
+void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstCourse) {
+  const std::vector<fs::path> courseFiles = CourseFiles(assets);
+  const StageTable stages = LoadStages(assets, courseFiles, firstCourse);
+
+  GameObject* directors = scene.CreateObject("Directors");
+  auto* gm = directors->AddComponent<GameManager>();
+  auto* ui = directors->AddComponent<UIManager>();
+  auto* sound = directors->AddComponent<SoundManager>();
+  AddNicknames(*directors, assets, stages.initialPlayersCount);
+  Countries& countries = AddCountries(*directors, assets);
+  SkinsManager& skins = SkinCatalogue::AddTo(*directors, assets);
+
+  BuildCameraAndLight(scene, *gm);
+  BuildCourses(scene, *gm, courseFiles, stages);
+  ConfigureMatch(*gm, stages);
+  PlayerIndicator& marker = BuildPlayerMarker(scene);
+  BuildSounds(scene, *sound);
 
   platform::Camera* podiumCamera = nullptr;
-  gm->m_Podium = PodiumBuilder::Build(scene, stages.initialPlayersCount, indicator, podiumCamera);
+  gm->m_Podium = PodiumBuilder::Build(scene, stages.initialPlayersCount, &marker, podiumCamera);
   gm->m_PodiumCamera = podiumCamera;
 
-  const MenuScreens::Buttons menu = MenuScreens::Build(scene, *ui, *countries, stages.initialPlayersCount);
-  SelectionScreens::Build(scene, *ui, skins, *countries, assets, *menu.skins, *menu.flag);
+  const MenuScreens::Buttons menu = MenuScreens::Build(scene, *ui, countries, stages.initialPlayersCount);
+  SelectionScreens::Build(scene, *ui, skins, countries, assets, *menu.skins, *menu.flag);
   BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui);
   gm->beginGameCountDown = countdown;
   platform::Ref<GameManager> gmRef(gm);
@@ -212,5 +244,4 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
     if (GameManager* g = gmRef.Get()) g->BeginGameCountdownFinished();
   });
 }
-
 }  // namespace game
