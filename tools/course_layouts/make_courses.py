@@ -255,9 +255,7 @@ def hex_drop():
     z2 = mid1 + row / 2
     c.j["hexFloors"] += [
         hex_floor("FloorC", "normal", low, z2, 7, 15, r, "pink", starts=(0, 2, 4, 6)),
-        # Whoever drops through the fallen floor above grows a way on where they land: a
-        # hidden path alone would let a stage run on for minutes of falls and respawns.
-        hex_floor("FloorD", "hidden", low - 7, z2, 7, 16, r, "mint", starts=(2, 4), down=True),
+        hex_floor("FloorD", "hidden", low - 7, z2, 7, 16, r, "mint", starts=(2, 4)),
     ]
     c_end = z2 + 14.5 * row
     d_end = z2 + 15.5 * row
