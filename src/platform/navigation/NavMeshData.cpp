@@ -92,7 +92,8 @@ struct NavMeshDataImpl {
   std::vector<int> tileSlot;  // grid cell -> index into tileTriangles, or -1
   std::vector<std::vector<int>> tileTriangles;
   std::vector<std::vector<const NavMeshLinkData*>> tileLinks;
-  std::vector<int> slotTiles;  // slot -> grid cell
+  std::vector<char> tileHasInner;  // slot -> some triangle reaches inside the tile itself
+  std::vector<int> slotTiles;      // slot -> grid cell
 
   // Query scratch (mutable: the queries are logically const).
   mutable dtPolyRef pathPolys[kMaxPathPolys];
@@ -238,6 +239,7 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
   const size_t slots = slotTiles.size();
   if (tileTriangles.size() < slots) tileTriangles.resize(slots);
   if (tileLinks.size() < slots) tileLinks.resize(slots);
+  tileHasInner.assign(slots, 0);
   for (size_t i = 0; i < slots; ++i) {
     tileTriangles[i].clear();
     tileLinks[i].clear();
@@ -254,11 +256,17 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
     const float minZ = std::min({a.z, b.z, c.z}), maxZ = std::max({a.z, b.z, c.z});
     const int x0 = std::max(0, TileOfX(minX - border)), x1 = std::min(gridWidth - 1, TileOfX(maxX + border));
     const int z0 = std::max(0, TileOfZ(minZ - border)), z1 = std::min(gridHeight - 1, TileOfZ(maxZ + border));
+    // A little slack, so that rounding in the voxeliser cannot put a triangle counted as
+    // outside into the tile's first voxel row.
+    const float slack = 0.01f * settings.voxelSize;
+    const int ix0 = TileOfX(minX - slack), ix1 = TileOfX(maxX + slack);
+    const int iz0 = TileOfZ(minZ - slack), iz1 = TileOfZ(maxZ + slack);
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const int slot = tileSlot[z * gridWidth + x];
         if (slot < 0) continue;
         for (int k = 0; k < 3; ++k) tileTriangles[slot].push_back(static_cast<int>(idx[k]));
+        if (x >= ix0 && x <= ix1 && z >= iz0 && z <= iz1) tileHasInner[slot] = 1;
       }
   }
   for (const NavMeshLinkData& l : g.links) {
@@ -311,7 +319,8 @@ void NavMeshDataImpl::WarnUnconnectedLinks() const {
 
 bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty) {
   const std::vector<int>& tris = tileTriangles[slot];
-  if (tris.empty()) return false;
+  // Triangles only in the border cannot make polygons inside the tile: skip the voxelising.
+  if (!tileHasInner[slot]) return false;
   NavMeshTileInput in;
   in.tileX = tx;
   in.tileY = ty;
