@@ -1,7 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -99,5 +103,32 @@ class Component : public Object {
   bool m_DestroyRequested = false;
   bool m_Dead = false;
 };
+
+/// dynamic_cast<T*>(c) with the answer kept per concrete type: the library's cast walks the
+/// class tree comparing type names at every level, and components are looked up by type
+/// many times a frame. The offset from the component to its T part is fixed for a concrete
+/// type, so the first cast of each type is the only real one.
+template <class T>
+T* ComponentCast(Component* c) {
+  using Target = std::remove_const_t<T>;
+  if (!c) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // kNotA when the concrete type is no T
+  };
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*c);
+  char* base = reinterpret_cast<char*>(c);
+  for (const Known& k : known)
+    if (k.type == type) return k.offset == kNotA ? nullptr : reinterpret_cast<Target*>(base + k.offset);
+  Target* t = dynamic_cast<Target*>(c);
+  known.push_back({type, t ? reinterpret_cast<char*>(t) - base : kNotA});
+  return t;
+}
+template <class T>
+T* ComponentCast(const Component* c) {
+  return ComponentCast<const std::remove_const_t<T>>(const_cast<Component*>(c));
+}
 
 }  // namespace platform

@@ -57,7 +57,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (const auto& c : m_Components)
       if (!c->m_Dead)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -65,7 +65,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (const auto& c : m_Components)
       if (!c->m_Dead)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth-first, this object first; inactive objects only with includeInactive.

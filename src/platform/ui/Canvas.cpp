@@ -27,8 +27,8 @@ void RefreshTree(Transform& t) {
   LayoutGroup* group = nullptr;
   for (const auto& c : go.components()) {
     if (c->IsDestroying()) continue;
-    if (!rect) rect = dynamic_cast<RectTransform*>(c.get());
-    if (!group && c->enabled()) group = dynamic_cast<LayoutGroup*>(c.get());
+    if (!rect) rect = ComponentCast<RectTransform>(c.get());
+    if (!group && c->enabled()) group = ComponentCast<LayoutGroup>(c.get());
   }
   if (rect) rect->Refresh();
   if (group) group->Apply();
@@ -59,14 +59,14 @@ void Collect(const Transform& t, const Canvas& self, GroupState state, std::vect
   if (&go != &self.gameObject())
     if (const auto* nested = go.GetComponent<Canvas>(); nested && nested->enabled()) return;  // draws itself
   for (const auto& c : go.components()) {
-    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    const auto* g = ComponentCast<const CanvasGroup>(c.get());
     if (!g || !g->enabled() || g->IsDestroying()) continue;
     if (g->ignoreParentGroups) state = {};
     state.alpha *= g->alpha;
     state.raycastable = state.raycastable && g->blocksRaycasts;
   }
   for (const auto& c : go.components()) {
-    const auto* mask = dynamic_cast<const RectMask2D*>(c.get());
+    const auto* mask = ComponentCast<const RectMask2D>(c.get());
     if (!mask || !mask->enabled() || mask->IsDestroying()) continue;
     if (const auto* rt = go.GetComponent<RectTransform>()) {
       const UIRect bounds = ScreenBounds(*rt);
@@ -75,7 +75,7 @@ void Collect(const Transform& t, const Canvas& self, GroupState state, std::vect
     }
   }
   for (const auto& c : go.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    auto* graphic = ComponentCast<Graphic>(c.get());
     if (graphic && graphic->enabled() && !graphic->IsDestroying())
       out.push_back({graphic, state.alpha, state.raycastable, state.clipped, state.clip});
   }

@@ -12,7 +12,7 @@ template <class Fn>
 void WalkGroups(const Transform& t, Fn fn) {
   for (const Transform* at = &t; at; at = at->parent()) {
     for (const auto& c : at->gameObject().components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      const auto* g = ComponentCast<const CanvasGroup>(c.get());
       if (!g || !g->enabled() || g->IsDestroying()) continue;
       if (!fn(*g)) return;
       if (g->ignoreParentGroups) return;
