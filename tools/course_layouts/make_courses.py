@@ -257,6 +257,9 @@ def hex_drop():
         hex_floor("FloorC", "normal", low, z2, 7, 15, r, "pink", starts=(0, 2, 4, 6)),
         hex_floor("FloorD", "hidden", low - 7, z2, 7, 16, r, "mint", starts=(2, 4)),
     ]
+    # A checkpoint on the safe floor's start: whoever drops through the emptied falling floor
+    # and out comes back where a way on always stands, not before a floor that is gone.
+    c.respawn((-2.7, low - 7 + 0.4, z2), ["LD1"])
     c_end = z2 + 14.5 * row
     d_end = z2 + 15.5 * row
     c.ramp("SlideC", (0, low, c_end), (0, low - 7, c_end + 17), 7, "lilac")
