@@ -51,6 +51,11 @@ class SkinsManager : public platform::Component {
   void UpdatePlayerSkinUI();
   /// Re-dresses the player's character in a match (nothing without one).
   void UpdatePlayerSkin();
+  /// The icon of a skin index, or none when the index names no skin.
+  std::shared_ptr<platform::Sprite> SkinSprite(int index) const {
+    return index >= 0 && index < static_cast<int>(m_SkinSprites.size()) ? m_SkinSprites[static_cast<size_t>(index)]
+                                                                        : nullptr;
+  }
   /// Any skin index, all equally likely.
   int GetRandomSkinIndex();
 

@@ -18,8 +18,8 @@ void PlayerCountryAndNicknameIndicator::SetPlayer(Player* player) {
   if (!player) return;
   const int country = player->m_CurrentPlayerInfo.m_CountryIdx;
   if (platform::SpriteRenderer* flag = m_CountrySprite.Get()) {
-    if (Countries* c = Countries::Instance; c && country >= 0 && country < static_cast<int>(c->allSprites.size()))
-      flag->sprite = c->allSprites[static_cast<size_t>(country)];
+    if (Countries* c = Countries::Instance)
+      if (auto sprite = c->Flag(country)) flag->sprite = std::move(sprite);
   }
   if (platform::TextLabel* text = m_NicknameTxt.Get()) {
     text->SetText(platform::Utf8ForDisplay(player->m_CurrentPlayerInfo.m_Nickname, MainMenuCanvas::kNicknameLimit));

@@ -68,9 +68,8 @@ void Podium::CreateBodies() {
     m_CreatedBodies.emplace_back(body);
     m_BodiesCellIdxs.push_back(static_cast<int>(i));
     if (auto* flag = cell->m_CountrySprite.Get()) {
-      if (Countries* c = Countries::Instance;
-          c && entry.m_CountryIdx >= 0 && entry.m_CountryIdx < static_cast<int>(c->allSprites.size()))
-        flag->sprite = c->allSprites[static_cast<size_t>(entry.m_CountryIdx)];
+      if (Countries* c = Countries::Instance)
+        if (auto sprite = c->Flag(entry.m_CountryIdx)) flag->sprite = std::move(sprite);
       flag->SetEnabled(true);
     }
     if (auto* name = cell->m_NicknameTxt.Get())

@@ -48,8 +48,7 @@ void MainMenuCanvas::RefreshCountry() {
   Countries* c = countries.Get();
   if (!c) return;
   c->LoadPlayerCountry();
-  const auto index = static_cast<size_t>(c->currentPlayerCountry);
-  if (index < c->allSprites.size()) RefreshCountry(c->allSprites[index]);
+  if (auto flag = c->Flag(c->currentPlayerCountry)) RefreshCountry(std::move(flag));
 }
 
 void MainMenuCanvas::RefreshCountry(std::shared_ptr<platform::Sprite> sprite) {

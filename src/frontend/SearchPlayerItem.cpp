@@ -11,24 +11,17 @@
 
 namespace game {
 
-namespace {
-template <class List>
-typename List::value_type At(const List& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
-}
-}  // namespace
-
 void SearchPlayerItem::SetupBot(const PlayerInfo& info) {
   if (platform::Image* img = playerPreview.Get()) {
     img->gameObject().SetActive(true);
-    if (SkinsManager* skins = SkinsManager::s_Instance) img->sprite = At(skins->m_SkinSprites, info.m_SkinIdx);
+    if (SkinsManager* skins = SkinsManager::s_Instance) img->sprite = skins->SkinSprite(info.m_SkinIdx);
   }
   if (platform::GameObject* icon = searchRotatingIcon.Get()) icon->SetActive(false);
   if (platform::Text* t = nicknameTxt.Get())
     t->SetText(platform::Utf8ForDisplay(info.m_Nickname, MainMenuCanvas::kNicknameLimit));
   if (platform::Image* flag = playerCountryIcon.Get()) {
     flag->gameObject().SetActive(true);
-    if (Countries* c = Countries::Instance) flag->sprite = At(c->allSprites, info.m_CountryIdx);
+    if (Countries* c = Countries::Instance) flag->sprite = c->Flag(info.m_CountryIdx);
   }
 }
 

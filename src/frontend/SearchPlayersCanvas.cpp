@@ -23,15 +23,11 @@ void SearchPlayersCanvas::Show() {
     if (RectTransformLerp* l = r.Get()) l->Show();
   if (SearchPlayerItem* own = localPlayerItem.Get()) {
     Countries* c = Countries::Instance;
-    if (platform::Image* flag = own->playerCountryIcon.Get(); flag && c) {
-      const auto i = static_cast<size_t>(c->currentPlayerCountry);
-      if (i < c->allSprites.size()) flag->sprite = c->allSprites[i];
-    }
+    if (platform::Image* flag = own->playerCountryIcon.Get(); flag && c)
+      if (auto sprite = c->Flag(c->currentPlayerCountry)) flag->sprite = std::move(sprite);
     SkinsManager* skins = SkinsManager::s_Instance;
-    if (platform::Image* img = own->playerPreview.Get(); img && skins) {
-      const auto i = static_cast<size_t>(skins->m_CurrentPlayerSkin);
-      if (i < skins->m_SkinSprites.size()) img->sprite = skins->m_SkinSprites[i];
-    }
+    if (platform::Image* img = own->playerPreview.Get(); img && skins)
+      if (auto sprite = skins->SkinSprite(skins->m_CurrentPlayerSkin)) img->sprite = std::move(sprite);
     if (platform::Text* t = own->nicknameTxt.Get())
       t->SetText(platform::Utf8ForDisplay(platform::Settings::GetString(StoredKeys::kNickname, "player"),
                                           MainMenuCanvas::kNicknameLimit));

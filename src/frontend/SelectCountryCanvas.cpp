@@ -46,8 +46,7 @@ void SelectCountryCanvas::OnCountryItemClicked(SelectCountryItem& sender) {
 void SelectCountryCanvas::RefreshMarks() {
   Countries* countries = Countries::Instance;
   if (!countries) return;
-  const auto index = static_cast<size_t>(countries->currentPlayerCountry);
-  const auto current = index < countries->allSprites.size() ? countries->allSprites[index] : nullptr;
+  const auto current = countries->Flag(countries->currentPlayerCountry);
   for (auto& ref : countryItems) {
     SelectCountryItem* item = ref.Get();
     if (!item) continue;

@@ -26,6 +26,10 @@ class Countries : public platform::Component {
   /// the device language, which is then stored. A stored index that names no flag (an
   /// edited or older file) is replaced the same way rather than kept.
   void LoadPlayerCountry();
+  /// The flag at a country index, or none when the index names no flag.
+  std::shared_ptr<platform::Sprite> Flag(int index) const {
+    return index >= 0 && index < static_cast<int>(allSprites.size()) ? allSprites[static_cast<size_t>(index)] : nullptr;
+  }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
