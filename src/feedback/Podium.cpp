@@ -6,6 +6,7 @@
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
 #include "feedback/AudioSourcesPool.h"
+#include "feedback/NicknameFade.h"
 #include "feedback/PlayerIndicator.h"
 #include "feedback/PodiumCell.h"
 #include "feedback/SoundManager.h"
@@ -20,7 +21,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 #include "platform/core/Utf8.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/MeshRenderer.h"
@@ -150,23 +150,13 @@ void Podium::PayAndShowButton() {
 }
 
 platform::Routine Podium::fadeOutNicknames() {
-  platform::Vec4 colour(1.0f);
   auto paint = [this](const platform::Vec4& c) {
     for (auto& ref : m_Cells)
       if (PodiumCell* cell = ref.Get())
         if (auto* name = cell->m_NicknameTxt.Get()) name->color = c;
   };
-  co_await platform::WaitForSeconds(1.5f);
-  float timer = 0.0f;
-  while (timer < 0.5f) {
-    colour.a = 1.0f - 2.0f * timer;
-    timer += platform::Time::deltaTime();
-    paint(colour);
-    timer += platform::Time::deltaTime();  // twice a frame: the fade takes a quarter second
-    co_await platform::NextFrame();
-  }
-  colour.a = 0.0f;
-  paint(colour);
+  co_await NicknameFade::Run(paint);
+  paint(platform::Vec4(1.0f, 1.0f, 1.0f, 0.0f));
 }
 
 }  // namespace game

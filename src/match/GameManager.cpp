@@ -12,6 +12,7 @@
 #include "characters/RespawnPoint.h"
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
+#include "feedback/NicknameFade.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/Podium.h"
 #include "feedback/SoundManager.h"
@@ -29,7 +30,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
-#include "platform/core/Time.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -366,17 +366,10 @@ void GameManager::DestroyAllBots() {
 }
 
 platform::Routine GameManager::fadeOutNicknames() {
-  platform::Vec4 colour(1.0f, 1.0f, 1.0f, 1.0f);
-  co_await platform::WaitForSeconds(1.5f);
-  float timer = 0.0f;
-  while (timer < 0.5f) {
-    colour.a = 1.0f - 2.0f * timer;
-    timer += platform::Time::deltaTime();
+  co_await NicknameFade::Run([this](const platform::Vec4& colour) {
     for (auto& ref : m_PlayersNicknamesAndCountryIndicators)
       if (PlayerCountryAndNicknameIndicator* tag = ref.Get()) tag->SetColour(colour);
-    timer += platform::Time::deltaTime();
-    co_await platform::NextFrame();
-  }
+  });
   for (auto& ref : m_PlayersNicknamesAndCountryIndicators)
     if (PlayerCountryAndNicknameIndicator* tag = ref.Get()) scene().Destroy(&tag->gameObject());
   m_PlayersNicknamesAndCountryIndicators.clear();
