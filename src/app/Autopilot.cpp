@@ -96,16 +96,15 @@ float Autopilot::SteerValue(platform::Engine& engine) {
   return std::clamp(glm::dot(d, right) / along, -1.0f, 1.0f);
 }
 
-float Autopilot::Settled(game::RectTransformLerp* panel, float dt) {
-  if (!panel) return 0.0f;
-  auto it = std::find_if(m_Panels.begin(), m_Panels.end(), [&](const Panel& p) { return p.panel.Get() == panel; });
+Autopilot::Panel& Autopilot::Watched(game::RectTransformLerp& panel, float dt) {
+  auto it = std::find_if(m_Panels.begin(), m_Panels.end(), [&](const Panel& p) { return p.panel.Get() == &panel; });
   if (it == m_Panels.end()) {
-    m_Panels.push_back({panel, 0.0f, 0, true});
+    m_Panels.push_back({&panel, 0.0f, 0, true});
     it = m_Panels.end() - 1;
   }
   if (it->frame != platform::Time::frameCount()) {  // once a frame, whoever asks
     it->frame = platform::Time::frameCount();
-    if (panel->hide) {
+    if (panel.hide) {
       it->shownFor = 0.0f;
       it->wasHidden = true;
     } else {
@@ -114,16 +113,15 @@ float Autopilot::Settled(game::RectTransformLerp* panel, float dt) {
       it->shownFor += dt;
     }
   }
-  return it->shownFor;
+  return *it;
 }
 
 bool Autopilot::Ready(game::RectTransformLerp* panel, platform::Button* button, float dt) {
-  if (!panel || !button || Settled(panel, dt) < 1.0f) return false;
-  if (!button->isActiveAndEnabled() || !button->IsInteractable()) return false;
-  const auto it =
-      std::find_if(m_Panels.begin(), m_Panels.end(), [&](const Panel& p) { return p.panel.Get() == panel; });
+  if (!panel || !button) return false;
+  const Panel& watched = Watched(*panel, dt);
+  if (watched.shownFor < 1.0f || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
   for (const auto& [tapped, showing] : m_Tapped)
-    if (tapped.Get() == button && showing == it->showings) return false;  // once per showing
+    if (tapped.Get() == button && showing == watched.showings) return false;  // once per showing
   return true;
 }
 

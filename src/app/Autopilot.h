@@ -41,7 +41,8 @@ class Autopilot {
     bool wasHidden = true;
     uint64_t frame = 0;
   };
-  float Settled(game::RectTransformLerp* panel, float dt);
+  /// The panel's record, brought up to date once a frame.
+  Panel& Watched(game::RectTransformLerp& panel, float dt);
   bool Ready(game::RectTransformLerp* panel, platform::Button* button, float dt);
   platform::Button* ChooseTap(platform::Engine& engine, float dt);
   bool TapButtons(platform::Engine& engine);
