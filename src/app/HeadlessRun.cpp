@@ -65,7 +65,7 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
-  const long long maxFrames = options.frames.value_or(60 * 60 * 30);
+  const long long maxFrames = options.frames.value_or(kMatchFrameLimit);
   // The match's first frame loads it: a run of no frames plays nothing and says so.
   if (maxFrames == 0) {
     std::puts(MatchSummary().Json(options.seed.value_or(0), 0, 0.0, 0.0).c_str());

@@ -9,6 +9,9 @@ class Scene;
 
 namespace app {
 
+/// Frames an autoplayed match may take before a run gives up on it (30 minutes at 60 Hz).
+inline constexpr int kMatchFrameLimit = 60 * 60 * 30;
+
 /// --headless: fixed dt, null renderer and audio; prints a JSON summary.
 int RunHeadless(const Options& options);
 /// The game (or a demo) in a window; with --screenshot, N frames then a PNG.

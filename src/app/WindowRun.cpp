@@ -178,7 +178,7 @@ int RunWindow(const Options& options) {
   Autopilot autopilot;
   autopilot.SetShop(options.shop);
 
-  const int frames = options.frames.value_or(album ? 60 * 60 * 30 : screenshot && !album ? 60 : -1);
+  const int frames = options.frames.value_or(album ? kMatchFrameLimit : screenshot ? 60 : -1);
   const int stages = options.stages.value_or(1 << 20);
   int status = 0;
   auto last = std::chrono::steady_clock::now();

@@ -33,33 +33,19 @@ using platform::Vec4;
 
 namespace {
 
-constexpr auto Rect = &CanvasKit::Rect;
-constexpr auto Panel = &CanvasKit::Panel;
-constexpr auto Icon = &CanvasKit::Icon;
-constexpr auto RectOf = &CanvasKit::RectOf;
-
-platform::Text* Label(platform::Scene& s, RectTransform* parent, const std::string& text, float size,
-                      const Vec4& colour, float outline = 6.0f) {
-  return CanvasKit::Label(s, parent, text, size, colour, outline);
-}
-
-RectTransformLerp* Slider(platform::Scene& s, RectTransform* parent, const std::string& name, Vec2 anchor, Vec2 pivot,
-                          Vec2 shown, Vec2 hidden, Vec2 size, bool startShown, float time = 0.45f) {
-  return CanvasKit::Slider(s, parent, name, anchor, pivot, shown, hidden, size, startShown, time);
-}
-
 // A counter in a corner: icon, number, and a bump when it changes.
 RectTransformLerp* Counter(platform::Scene& s, RectTransform* root, const std::string& name, bool left,
                            std::shared_ptr<platform::Sprite> icon, platform::Text*& text, BumpScript*& bump) {
   const Vec2 anchor(left ? 0.0f : 1.0f, 1.0f);
   const Vec2 pivot(left ? 0.0f : 1.0f, 1.0f);
   const float x = left ? 40.0f : -40.0f;
-  RectTransformLerp* lerp = Slider(s, root, name, anchor, pivot, Vec2(x, -60), Vec2(x, 260), Vec2(300, 120), true);
-  RectTransform& panel = RectOf(*lerp);
-  Panel(panel, Vec4(1, 1, 1, 0.92f))->raycastTarget = false;
-  Icon(s, &panel, std::move(icon), Vec2(0.0f, 0.5f), Vec2(62, 0), Vec2(92, 92));
-  RectTransform* textRect = Rect(s, "Count", &panel, Vec2(0.5f), Vec2(0.5f), Vec2(45, 0), Vec2(190, 110));
-  text = Label(s, textRect, "0", 64, Palette::Get("ink"), 0.0f);
+  RectTransformLerp* lerp =
+      CanvasKit::Slider(s, root, name, anchor, pivot, Vec2(x, -60), Vec2(x, 260), Vec2(300, 120), true);
+  RectTransform& panel = CanvasKit::RectOf(*lerp);
+  CanvasKit::Panel(panel, Vec4(1, 1, 1, 0.92f))->raycastTarget = false;
+  CanvasKit::Icon(s, &panel, std::move(icon), Vec2(0.0f, 0.5f), Vec2(62, 0), Vec2(92, 92));
+  RectTransform* textRect = CanvasKit::Rect(s, "Count", &panel, Vec2(0.5f), Vec2(0.5f), Vec2(45, 0), Vec2(190, 110));
+  text = CanvasKit::Label(s, textRect, "0", 64, Palette::Get("ink"), 0.0f);
   bump = panel.gameObject().AddComponent<BumpScript>();
   // Rest is scale 1 at both ends: a counter that never bumped must still show.
   bump->bumbScaleCurve = platform::AnimationCurve::Smooth({{0.0f, 1.0f}, {0.3f, 1.25f}, {1.0f, 1.0f}});
@@ -70,21 +56,21 @@ RectTransformLerp* Counter(platform::Scene& s, RectTransform* root, const std::s
 // A big result word that drops in from the top.
 RectTransformLerp* Banner(platform::Scene& s, RectTransform* root, const std::string& name, const std::string& word,
                           const Vec4& colour, platform::Text*& text) {
-  RectTransformLerp* lerp =
-      Slider(s, root, name, Vec2(0.5f, 0.5f), Vec2(0.5f), Vec2(0, 380), Vec2(0, 1500), Vec2(980, 240), false, 0.6f);
-  text = Label(s, &RectOf(*lerp), word, 150, colour, 12.0f);
+  RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.5f), Vec2(0.5f), Vec2(0, 380), Vec2(0, 1500),
+                                              Vec2(980, 240), false, 0.6f);
+  text = CanvasKit::Label(s, &CanvasKit::RectOf(*lerp), word, 150, colour, 12.0f);
   return lerp;
 }
 
 RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std::string& name,
                              const std::string& caption, const Vec4& colour) {
-  RectTransformLerp* lerp =
-      Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 300), Vec2(0, -400), Vec2(620, 200), false);
-  RectTransform& panel = RectOf(*lerp);
-  platform::Image* bg = Panel(panel, colour);
+  RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 300), Vec2(0, -400),
+                                              Vec2(620, 200), false);
+  RectTransform& panel = CanvasKit::RectOf(*lerp);
+  platform::Image* bg = CanvasKit::Panel(panel, colour);
   auto* button = panel.gameObject().AddComponent<platform::Button>();
   button->targetGraphic = bg;
-  Label(s, &panel, caption, 84, Vec4(1.0f), 8.0f);
+  CanvasKit::Label(s, &panel, caption, 84, Vec4(1.0f), 8.0f);
   auto* pulse = panel.gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = &panel;
   pulse->ignoreOriginalPos = true;  // the slide owns the position; the pulse only breathes
@@ -143,13 +129,13 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
   auto* stick = area->gameObject().AddComponent<Joystick>();
   stick->canvasScaler = root;
   stick->maxRange = 130.0f;
-  RectTransform* ring = Rect(s, "Ring", root, Vec2(0, 0), Vec2(0.5f), Vec2(0), Vec2(300, 300));
+  RectTransform* ring = CanvasKit::Rect(s, "Ring", root, Vec2(0, 0), Vec2(0.5f), Vec2(0), Vec2(300, 300));
   auto* ringImg = ring->gameObject().AddComponent<platform::Image>();
   ringImg->sprite = UISprites::Ring();
   ringImg->color = Vec4(1, 1, 1, 0.7f);
   ringImg->raycastTarget = false;
   ringImg->SetEnabled(false);
-  RectTransform* knob = Rect(s, "Knob", root, Vec2(0, 0), Vec2(0.5f), Vec2(0), Vec2(150, 150));
+  RectTransform* knob = CanvasKit::Rect(s, "Knob", root, Vec2(0, 0), Vec2(0.5f), Vec2(0), Vec2(150, 150));
   auto* knobImg = knob->gameObject().AddComponent<platform::Image>();
   knobImg->sprite = UISprites::Circle();
   knobImg->color = Vec4(1, 1, 1, 0.85f);
@@ -191,12 +177,13 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
   ui.m_NotQualifiedLabelRect = Banner(s, root, "NotQualifiedLabel", "ELIMINATED", Palette::Get("coral"), text);
 
   // Stage name and the waiting line between stages.
-  ui.m_StageNLabelContainer =
-      Slider(s, root, "StageNLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 200), Vec2(-1400, 200), Vec2(1000, 160), false);
-  ui.m_StageNLabel = Label(s, &RectOf(*ui.m_StageNLabelContainer), "", 96, Vec4(1.0f), 10.0f);
-  ui.m_WaitingForPlayersLabelContainer =
-      Slider(s, root, "WaitingLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(1400, 20), Vec2(1000, 120), false);
-  Label(s, &RectOf(*ui.m_WaitingForPlayersLabelContainer), "Waiting for players...", 60, Vec4(1.0f));
+  ui.m_StageNLabelContainer = CanvasKit::Slider(s, root, "StageNLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 200),
+                                                Vec2(-1400, 200), Vec2(1000, 160), false);
+  ui.m_StageNLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_StageNLabelContainer), "", 96, Vec4(1.0f), 10.0f);
+  ui.m_WaitingForPlayersLabelContainer = CanvasKit::Slider(s, root, "WaitingLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 20),
+                                                           Vec2(1400, 20), Vec2(1000, 120), false);
+  CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_WaitingForPlayersLabelContainer), "Waiting for players...", 60,
+                   Vec4(1.0f));
 
   ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "CONTINUE", Palette::Get("green"));
   ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "EXIT", Palette::Get("coral"));
@@ -212,17 +199,19 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
   });
 
   // First-game tutorial: a tap hint that fades, over a short line of help.
-  ui.tutorialPanel = Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 520), Vec2(0, -700),
-                            Vec2(900, 560), false);
-  RectTransform& tutorial = RectOf(*ui.tutorialPanel);
-  ui.tutorialImg = Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(0, -200), Vec2(340, 340));
-  RectTransform* help = Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 90), Vec2(900, 160));
-  Label(s, help, "TAP TO JUMP - DRAG TO STEER", 56, Vec4(1.0f));
+  ui.tutorialPanel = CanvasKit::Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 520),
+                                       Vec2(0, -700), Vec2(900, 560), false);
+  RectTransform& tutorial = CanvasKit::RectOf(*ui.tutorialPanel);
+  ui.tutorialImg = CanvasKit::Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(0, -200), Vec2(340, 340));
+  RectTransform* help =
+      CanvasKit::Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 90), Vec2(900, 160));
+  CanvasKit::Label(s, help, "TAP TO JUMP - DRAG TO STEER", 56, Vec4(1.0f));
 
   // The start countdown: a clip drives the big number through the component's operations.
-  RectTransform* countdown = Rect(s, "Countdown", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(800, 400));
+  RectTransform* countdown =
+      CanvasKit::Rect(s, "Countdown", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(800, 400));
   auto* cd = countdown->gameObject().AddComponent<BeginGameCountDown>();
-  cd->countdownText = Label(s, countdown, "", 260, Palette::Get("butter"), 14.0f);
+  cd->countdownText = CanvasKit::Label(s, countdown, "", 260, Palette::Get("butter"), 14.0f);
   auto* anim = countdown->gameObject().AddComponent<platform::Animation>();
   anim->SetClip(CountdownClip());
   cd->animator = anim;
