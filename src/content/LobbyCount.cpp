@@ -17,8 +17,9 @@ void LobbyCount::Update() {
   for (auto& slot : s->botsItems)
     if (SearchPlayerItem* item = slot.Get())
       if (platform::GameObject* icon = item->searchRotatingIcon.Get(); icon && !icon->activeSelf()) ++found;
-  const std::string line = std::to_string(found) + " / " + std::to_string(total);
-  if (t->text != line) t->SetText(line);
+  if (found == m_Shown) return;  // the text is built only when the count moves
+  m_Shown = found;
+  t->SetText(std::to_string(found) + " / " + std::to_string(total));
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ class LobbyCount : public platform::Component {
   int total = 16;
 
   void Update() override;
+
+ private:
+  int m_Shown = -1;
 };
 
 }  // namespace game
