@@ -243,14 +243,17 @@ void PuppetImpl::BeforeStep(float dt) {
   // Mode changes happen here, outside the physics callbacks, where bodies may change flags.
   if (partsKinematic) {
     if (wakeRequested || owner.normalMode() != NormalMode::Kinematic) {
+      // Woken again soon after settling: wait longer before the next return, so a body
+      // brushing through a crowd does not flip between the two every second.
+      const bool soon = clock - kinematicSince < s.kinematicReturnDelay * returnBackoff;
+      returnBackoff = soon ? std::min(returnBackoff * 2.0f, s.maxKinematicReturnBackoff) : 1.0f;
       SetPartsKinematic(false);
       lastCountedContact = clock;
     }
-  } else if (owner.normalMode() == NormalMode::Kinematic && owner.state() == PuppetState::Puppet &&
-             clock - lastCountedContact >= s.kinematicReturnDelay) {
-    bool settled = true;
-    for (int i = 0; i < kRagdollPartCount; ++i) settled = settled && MuscleOf(i)->pinWeight() >= 0.999f;
-    if (settled) SetPartsKinematic(true);
+  } else if (owner.normalMode() == NormalMode::Kinematic && Settled()) {
+    KeepHandBackPose();
+    SetPartsKinematic(true);
+    kinematicSince = clock;
   }
   wakeRequested = false;
   if (partsKinematic) {
@@ -258,6 +261,19 @@ void PuppetImpl::BeforeStep(float dt) {
     for (int i = 0; i < kRagdollPartCount; ++i)
       bodies[Idx(i)]->transform().SetPositionAndRotation(targets.position[Idx(i)], targets.rotation[Idx(i)]);
   }
+}
+
+bool PuppetImpl::Settled() const {
+  const PuppetSettings& s = owner.settings();
+  const double wait = s.kinematicReturnDelay * returnBackoff;
+  if (owner.state() != PuppetState::Puppet || stateTime < wait || clock - lastCountedContact < wait) return false;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    const Muscle* m = MuscleOf(i);
+    if (m->pinWeight() < 0.999f || m->muscleWeight() < 0.999f) return false;
+    // Near its pose: a body still fighting for balance stays simulated.
+    if (Offset(i) > s.kinematicReturnOffset * s.knockOutDistance * RagdollPartInfoOf(i).knockOutScale) return false;
+  }
+  return true;
 }
 
 void PuppetImpl::Drive(float dt) {
@@ -507,7 +523,47 @@ bool PuppetImpl::Mapped() const {
   return clock - lastCountedContact < owner.settings().unmappedShowTime;
 }
 
+void PuppetImpl::KeepHandBackPose() {
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    const Quat body = glm::normalize(FromBullet(bt[Idx(i)]->getWorldTransform().getRotation()));
+    handBackTurn[Idx(i)] = glm::normalize(body * glm::inverse(targets.rotation[Idx(i)]));
+  }
+  // The body is where the last step left it; this step would have carried it on, so the
+  // blend starts from there rather than holding the body still for a frame.
+  const Vec3 center = RagdollPartInfoOf(0).center;
+  const btRigidBody& pelvis = *bt[0];
+  const Quat turn = glm::normalize(FromBullet(pelvis.getWorldTransform().getRotation()));
+  const Vec3 bodyHips =
+      FromBullet(pelvis.getWorldTransform().getOrigin() + pelvis.getLinearVelocity() * Time::fixedDeltaTime()) -
+      turn * center;
+  handBackShift = bodyHips - (targets.position[0] - targets.rotation[0] * center);
+}
+
+void PuppetImpl::BlendHandBack() {
+  const float blend = owner.settings().kinematicBlendTime;
+  const float w = blend > 0.0f ? 1.0f - static_cast<float>(clock - kinematicSince) / blend : 0.0f;
+  if (w <= 0.0f) return;
+  // The ragdoll's last pose fades off the animated one (solved afresh, never read back from
+  // bones this blend may have written a frame ago).
+  Vec3 rootPosition;
+  Quat rootRotation;
+  RootPose(rootPosition, rootRotation);
+  HumanoidWorldPose world;
+  SolveHumanoidPose(rootPosition, rootRotation, AnimatedPose(), world);
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    const size_t b = static_cast<size_t>(RagdollPartInfoOf(i).bone);
+    Transform* bone = bones[b].Get();
+    if (!bone) continue;
+    const Quat q = glm::normalize(glm::slerp(IdentityQuat(), handBackTurn[Idx(i)], w) * world.rotation[b]);
+    if (i == 0)
+      bone->SetPositionAndRotation(world.position[b] + handBackShift * w, q);
+    else
+      bone->SetRotation(q);
+  }
+}
+
 void PuppetImpl::MapToSkeleton() {
+  if (Alive() && partsKinematic) BlendHandBack();
   if (!Mapped()) return;
   // Parts are listed parents first, so each bone's world rotation lands after its parent's.
   for (int i = 0; i < kRagdollPartCount; ++i) {

@@ -38,6 +38,13 @@ struct PuppetSettings {
   // Kinematic normal mode.
   /// Balanced and untouched this long (s) after a contact woke it, the puppet goes kinematic again.
   float kinematicReturnDelay = 1.0f;
+  /// ... once every part is within this share of its knock-out distance of its animated place.
+  float kinematicReturnOffset = 0.5f;
+  /// Seconds over which the skeleton blends from the ragdoll back to the animation then.
+  float kinematicBlendTime = 0.25f;
+  /// A puppet woken again within the delay of going back waits twice as long next time, up to
+  /// this many times the delay.
+  float maxKinematicReturnBackoff = 4.0f;
   /// Whether touching static geometry wakes a kinematic puppet (off: only moving bodies do).
   bool activateOnStaticCollisions = false;
   /// Unmapped mode: how long (s) after a contact the ragdoll is still shown on the skeleton.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ragdoll/Muscle.h"
@@ -69,6 +73,143 @@ TEST_F(PuppetKinematic, HitWakesItAndKnocksItOver) {
   RunFrames(engine, 30);
   EXPECT_FALSE(p.puppet->partsKinematic());
   EXPECT_EQ(p.puppet->state(), PuppetState::Unpinned);
+}
+
+// The parts' mode frame by frame: when they woke, when they went back, and the events.
+class PuppetKinematicCycle : public PuppetKinematic {
+ protected:
+  void SetUp() override {
+    PuppetKinematic::SetUp();
+    p.puppet->onLoseBalance().AddListener([this] { ++lost; });
+    p.puppet->onGetUp().AddListener([this] { ++gotUp; });
+    p.puppet->onRegainBalance().AddListener([this] { ++regained; });
+    RunFrames(engine, 10);
+  }
+  void Step() {
+    const bool before = p.puppet->partsKinematic();
+    engine.Frame(kStep);
+    ++frame;
+    if (p.puppet->partsKinematic() != before) (before ? wakes : returns).push_back(frame);
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+  void Tap(float unpin = 0.05f) {
+    Muscle* spine = p.puppet->muscle(RagdollPart::Spine);
+    spine->Hit(unpin, Vec3(0.0f), spine->transform().position());
+  }
+  Vec3 Hips() { return p.root->transform().FindDeep("Hips")->position(); }
+
+  int frame = 0;
+  std::vector<int> wakes, returns;
+  int lost = 0, gotUp = 0, regained = 0;
+};
+
+TEST_F(PuppetKinematicCycle, StaysActiveWhileHitAndReturnsOnceSettled) {
+  const float delay = p.puppet->settings().kinematicReturnDelay;
+  const int delayFrames = static_cast<int>(std::lround(delay * 60.0f));
+  // Taps every half delay: never long enough without a counted contact to go back.
+  int lastTap = 0;
+  for (int i = 0; i < 8; ++i) {
+    Tap();
+    lastTap = frame;
+    Run(delayFrames / 2);
+  }
+  EXPECT_EQ(wakes.size(), 1u);
+  EXPECT_TRUE(returns.empty());
+  EXPECT_FALSE(p.puppet->partsKinematic());
+  Run(4 * delayFrames);
+  ASSERT_EQ(returns.size(), 1u);
+  EXPECT_GE(returns[0] - lastTap, delayFrames);
+  EXPECT_LE(returns[0] - lastTap, delayFrames + 30);
+  EXPECT_TRUE(p.puppet->partsKinematic());
+  EXPECT_EQ(wakes.size(), 1u);
+  EXPECT_EQ(lost + gotUp + regained, 0);
+}
+
+TEST_F(PuppetKinematicCycle, WokenSoonAfterReturningWaitsLongerBeforeTheNext) {
+  const int delayFrames = static_cast<int>(std::lround(p.puppet->settings().kinematicReturnDelay * 60.0f));
+  std::vector<int> gaps;  // frames from each tap to the return it was followed by
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    Tap();
+    const int tapped = frame;
+    const size_t before = returns.size();
+    while (returns.size() == before && frame - tapped < 10 * delayFrames) Step();
+    ASSERT_GT(returns.size(), before) << "cycle " << cycle;
+    gaps.push_back(returns.back() - tapped);
+    Run(10);  // woken again a moment after going back
+  }
+  // Each quick re-wake doubles the wait, up to the cap: no flipping once a second.
+  const float cap = p.puppet->settings().maxKinematicReturnBackoff;
+  for (size_t i = 0; i < gaps.size(); ++i) {
+    const float scale = std::min(std::pow(2.0f, static_cast<float>(i)), cap);
+    EXPECT_GE(gaps[i], static_cast<int>(scale * static_cast<float>(delayFrames))) << "cycle " << i;
+  }
+  EXPECT_EQ(wakes.size(), 4u);
+  // Left alone for longer than that, a new touch costs only the plain delay again.
+  Run(static_cast<int>(cap) * delayFrames + 10);
+  Tap();
+  const int tapped = frame;
+  Run(3 * delayFrames);
+  ASSERT_EQ(returns.size(), 5u);
+  EXPECT_LE(returns.back() - tapped, delayFrames + 30);
+}
+
+TEST_F(PuppetKinematicCycle, KnockedOverFiresEachEventOnceThenGoesBackKinematic) {
+  Muscle* spine = p.puppet->muscle(RagdollPart::Spine);
+  spine->Hit(1.0f, Vec3(0.0f, 0.0f, -60.0f), spine->transform().position());
+  Run(600);
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(gotUp, 1);
+  EXPECT_EQ(regained, 1);
+  EXPECT_EQ(p.puppet->state(), PuppetState::Puppet);
+  EXPECT_EQ(wakes.size(), 1u);
+  EXPECT_EQ(returns.size(), 1u);
+  EXPECT_TRUE(p.puppet->partsKinematic());
+}
+
+TEST_F(PuppetKinematicCycle, SkeletonBlendsBackToTheAnimationWithoutAJump) {
+  // Where the skeleton puts each part's far end: what a snap would move.
+  auto ends = [&] {
+    std::vector<Vec3> out;
+    for (int i = 0; i < kRagdollPartCount; ++i) {
+      const RagdollPartInfo& info = RagdollPartInfoOf(i);
+      const Transform* bone = p.root->transform().FindDeep(HumanoidBoneName(info.bone));
+      out.push_back(bone->position() + bone->rotation() * (info.center * 2.0f));
+    }
+    return out;
+  };
+  auto jump = [&](const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    float largest = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, glm::length(a[i] - b[i]));
+    return largest;
+  };
+  // Soft drives and a run across the ground: the simulated body trails its pose the way a
+  // racer's does.
+  p.puppet->settings().pinStrength = 0.25f;
+  p.puppet->settings().muscleStrength = 0.3f;
+  const Vec3 speed(0.0f, 0.0f, 5.0f);
+  auto run = [&] {
+    p.root->transform().SetPosition(p.root->transform().position() + speed * kStep);
+    Step();
+  };
+  for (int i = 0; i < 30; ++i) run();
+  Tap();
+  std::vector<Vec3> last = ends();
+  std::vector<float> moved;  // per frame, less the run's own
+  while (frame < 400) {
+    run();
+    for (Vec3& v : last) v += speed * kStep;
+    moved.push_back(jump(ends(), last));
+    last = ends();
+  }
+  ASSERT_EQ(returns.size(), 1u);
+  // From the hand-back frame through the blend the skeleton moves no more than it did
+  // while simulated; a snap to the animation would stand out.
+  const auto back = moved.end() - (frame - returns[0]) - 1;
+  const float simulated = *std::max_element(moved.begin() + 10, back);
+  const float handBack = *std::max_element(back, back + 20);
+  EXPECT_LT(handBack, simulated * 1.2f);
 }
 
 // A box thrown at the chest: only a counted layer's blow costs pin weight.

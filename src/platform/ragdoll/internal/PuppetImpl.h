@@ -51,12 +51,18 @@ struct PuppetImpl {
   void StartGetUp();
   void FinishGetUp(bool snap);
   void SetPartsKinematic(bool kinematic);
+  /// Balanced, untouched and on its pose long enough to go back to kinematic parts.
+  bool Settled() const;
   struct PendingImpulse;
   void ApplyHitImpulse(const PendingImpulse& hit);
   static bool IsNeighbour(int a, int b);
   /// After a violent step, puts any child part back on its joint (speed caps keep this rare).
   void CloseJointGaps();
   bool Mapped() const;
+  /// Going kinematic: the ragdoll's pose as offsets from the animated one, then faded out of
+  /// the skeleton over the blend time, so the hand-back does not jump.
+  void KeepHandBackPose();
+  void BlendHandBack();
 
   // Helpers.
   const HumanoidPose& AnimatedPose() const;
@@ -98,6 +104,10 @@ struct PuppetImpl {
 
   double clock = 0.0;  // fixed-step time
   double lastCountedContact = -1e9;
+  double kinematicSince = -1e9;  // when the parts last went kinematic
+  float returnBackoff = 1.0f;    // scales the return delay after quick re-wakes
+  std::array<Quat, kRagdollPartCount> handBackTurn{};
+  Vec3 handBackShift{0.0f};
   float stateTime = 0.0f;
   int getUpTries = 0;
   bool fromBelly = false;
