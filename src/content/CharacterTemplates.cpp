@@ -66,6 +66,9 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
     puppet->SetPoseSource(animator);
     puppet->SetMovementController(controller);
     puppet->SetPartLayer(Layers::kRagdoll);
+    // A body follows its animation on kinematic parts until something bumps it, then settles
+    // back; the director sets this again at spawn, and a respawned bot keeps it.
+    puppet->SetNormalMode(platform::NormalMode::Kinematic);
     // Bumps with other bodies count against balance; the floor itself does not (every
     // landing would floor a runner). Obstacles that knock bodies over hit them directly.
     const uint32_t counted = Layers::Bit(Layers::kRagdoll);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "content/CharacterTemplates.h"
 #include "match/BeginGameCountDown.h"
 #include "match/FinishTrigger.h"
 #include "match/FinishTriggerReceiver.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/SystemLanguage.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -175,6 +177,23 @@ TEST_F(MatchFixture, KnockoutsRespawnAndAreListedOncePerCompetitor) {
   EXPECT_FALSE(human);
   ASSERT_TRUE(gm->player);
   EXPECT_TRUE(gm->player->IsEndlessRunning());
+}
+
+// The director sets no normal mode on a respawned bot: the game's template must already
+// start its body kinematic, or every respawn stays fully simulated to the end of the stage.
+TEST_F(MatchFixture, RespawnedBotOfTheGameTemplateStartsWithAKinematicBody) {
+  BuildScene();
+  gm->botPrefab = game::CharacterTemplates::Bot();
+  StartStage(3);
+  game::Player* bot = BotById(2);
+  ASSERT_NE(bot, nullptr);
+  gm->PlayerKnockout(bot);
+  Step();
+  game::Player* again = BotById(2);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->ragdollBehaviour.Get(), nullptr);
+  EXPECT_EQ(again->ragdollBehaviour->normalMode(), platform::NormalMode::Kinematic);
+  EXPECT_TRUE(again->ragdollBehaviour->partsKinematic());
 }
 
 // Every character carries several receivers (pelvis and root); two of them reporting in
