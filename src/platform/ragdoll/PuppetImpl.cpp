@@ -1,5 +1,7 @@
 #include "platform/ragdoll/internal/PuppetImpl.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -524,18 +526,18 @@ bool PuppetImpl::Mapped() const {
 }
 
 void PuppetImpl::KeepHandBackPose() {
-  for (int i = 0; i < kRagdollPartCount; ++i) {
-    const Quat body = glm::normalize(FromBullet(bt[Idx(i)]->getWorldTransform().getRotation()));
-    handBackTurn[Idx(i)] = glm::normalize(body * glm::inverse(targets.rotation[Idx(i)]));
-  }
   // The body is where the last step left it; this step would have carried it on, so the
   // blend starts from there rather than holding the body still for a frame.
+  std::array<btTransform, kRagdollPartCount> body;
+  for (int i = 0; i < kRagdollPartCount; ++i) {
+    const btRigidBody& b = *bt[Idx(i)];
+    btTransformUtil::integrateTransform(b.getWorldTransform(), b.getLinearVelocity(), b.getAngularVelocity(),
+                                        Time::fixedDeltaTime(), body[Idx(i)]);
+    const Quat q = glm::normalize(FromBullet(body[Idx(i)].getRotation()));
+    handBackTurn[Idx(i)] = glm::normalize(q * glm::inverse(targets.rotation[Idx(i)]));
+  }
   const Vec3 center = RagdollPartInfoOf(0).center;
-  const btRigidBody& pelvis = *bt[0];
-  const Quat turn = glm::normalize(FromBullet(pelvis.getWorldTransform().getRotation()));
-  const Vec3 bodyHips =
-      FromBullet(pelvis.getWorldTransform().getOrigin() + pelvis.getLinearVelocity() * Time::fixedDeltaTime()) -
-      turn * center;
+  const Vec3 bodyHips = FromBullet(body[0].getOrigin()) - glm::normalize(FromBullet(body[0].getRotation())) * center;
   handBackShift = bodyHips - (targets.position[0] - targets.rotation[0] * center);
 }
 
