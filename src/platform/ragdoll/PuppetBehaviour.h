@@ -75,7 +75,8 @@ class PuppetBehaviour : public Component {
   Muscle* muscle(RagdollPart part) const;
   /// Whether the parts are kinematic right now.
   bool partsKinematic() const;
-  /// Whether the render skeleton shows the ragdoll right now.
+  /// Whether the render skeleton shows the ragdoll right now (just back on kinematic parts, it
+  /// still fades the ragdoll's last pose out over settings().kinematicBlendTime).
   bool mappedToSkeleton() const;
 
   /// Unpins `part` and pushes it: see Muscle::Hit.

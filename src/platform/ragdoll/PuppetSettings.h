@@ -38,7 +38,7 @@ struct PuppetSettings {
   // Kinematic normal mode.
   /// Balanced and untouched this long (s) after a contact woke it, the puppet goes kinematic again.
   float kinematicReturnDelay = 1.0f;
-  /// ... once every part is within this share of its knock-out distance of its animated place.
+  /// It also waits until every part is within this share of its knock-out distance of its pose.
   float kinematicReturnOffset = 0.5f;
   /// Seconds over which the skeleton blends from the ragdoll back to the animation then.
   float kinematicBlendTime = 0.25f;
