@@ -86,7 +86,8 @@ class ScreenAlbum {
 };
 
 // Seconds since the process was started (by the kernel's clock, so loading the libraries
-// counts too); TM_STARTUP=1 prints it when the first frame is shown.
+// counts too); TM_STARTUP=1 prints it when the renderer is up, the scene built and the
+// first frame shown.
 double SecondsSinceProcessStart() {
   std::ifstream stat("/proc/self/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -140,6 +141,9 @@ int RunWindow(const Options& options) {
     std::fputs("tumblemates: the OpenGL renderer could not start (see the message above)\n", stderr);
     return 1;
   }
+  const bool timing = std::getenv("TM_STARTUP") != nullptr;
+  if (timing)
+    std::fprintf(stderr, "tumblemates: window and renderer up %.3f s after start\n", SecondsSinceProcessStart());
   auto& input = engine.Service<platform::Input>();
   auto& pause = engine.Service<platform::AppPause>();
   window.focusChanged.AddListener([&pause](bool focused) { pause.Set(!focused); });
@@ -175,6 +179,7 @@ int RunWindow(const Options& options) {
     engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene, options.course); });
     engine.BuildSceneNow(0);
   }
+  if (timing) std::fprintf(stderr, "tumblemates: scene built %.3f s after start\n", SecondsSinceProcessStart());
   Autopilot autopilot;
   autopilot.SetShop(options.shop);
 
@@ -201,7 +206,7 @@ int RunWindow(const Options& options) {
     const bool over = summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
     if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
     window.Swap();
-    if (frame == 0 && std::getenv("TM_STARTUP"))
+    if (frame == 0 && timing)
       std::fprintf(stderr, "tumblemates: first frame shown %.3f s after start\n", SecondsSinceProcessStart());
     // In the background the game is paused: a few frames a second keep the window alive.
     if (!window.focused() && !screenshot) std::this_thread::sleep_for(std::chrono::milliseconds(100));
