@@ -1,5 +1,6 @@
 // GL resources of the renderer: programs, buffers, textures, vertex arrays and render targets.
 #include "platform/render/internal/GlRendererImpl.h"
+#include "platform/render/internal/MipChain.h"
 
 namespace platform {
 
@@ -208,21 +209,30 @@ GLuint GLRenderer::Impl::TextureId(const Texture* tex) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const size_t texels = static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height());
     const bool hasPixels = tex->pixels().size() >= texels * 4;
+    const bool point = tex->filter == Texture::Filter::Point;
+    const GLint internal = tex->alphaOnly ? GL_R8 : GL_RGBA8;
+    const GLenum format = tex->alphaOnly ? GL_RED : GL_RGBA;
+    const auto upload = [&](int level, int w, int h, const uint8_t* bytes) {
+      glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE, bytes);
+    };
+    const uint8_t* base = hasPixels ? tex->pixels().data() : nullptr;
     if (tex->alphaOnly) {
       alphaScratch.resize(hasPixels ? texels : 0);
       for (size_t i = 0; i < alphaScratch.size(); ++i) alphaScratch[i] = tex->pixels()[i * 4 + 3];
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   hasPixels ? alphaScratch.data() : nullptr);
+      base = hasPixels ? alphaScratch.data() : nullptr;
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-      std::vector<uint8_t>().swap(alphaScratch);
-    } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   hasPixels ? tex->pixels().data() : nullptr);
     }
+    upload(0, tex->width(), tex->height(), base);
+    // The levels are made here rather than by glGenerateMipmap, which on a software
+    // rasteriser draws them and compiles a shader for each new format and size class.
+    // Point-filtered textures never read a level below the first; one without pixels yet
+    // (its content is drawn into it) samples only that one.
+    const bool levels = !point && base;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels ? 1000 : 0);
+    if (levels) MipChain::ForEachLevel(base, tex->width(), tex->height(), tex->alphaOnly ? 1 : 4, upload);
+    std::vector<uint8_t>().swap(alphaScratch);
     if (!tex->keepPixels) tex->ReleasePixels();
-    const bool point = tex->filter == Texture::Filter::Point;
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
