@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SystemLanguage.h"
+#include "platform/navigation/NavMeshCache.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   const auto dataFolder = platform::DataFolder::Resolve(options->dataDir);
   platform::DataFolder::SetCurrent(dataFolder);
   platform::Settings::Store().Open(dataFolder);
+  // Courses' navigation built once is loaded on later starts.
+  platform::NavMeshCache::SetFolder(dataFolder / "cache" / "navigation");
 
   int status = 1;
   try {

@@ -22,6 +22,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -199,6 +200,38 @@ TEST(CourseBuilder, ObstacleEntriesReachTheCourse) {
     EXPECT_EQ(onPath > 0, !floor->m_IsDownLevel);
   }
   EXPECT_GE(down, 1);
+}
+
+// With the navigation loaded from a previous run's cache, the check still runs on it: a
+// finish moved out of reach keeps the course's geometry (a cache hit) and still fails.
+TEST(CourseBuilder, ACourseThatCannotEndFailsWithItsNavigationFromTheCache) {
+  const fs::path cache = fs::temp_directory_path() / "tm_course_navcache";
+  fs::remove_all(cache);
+  platform::NavMeshCache::SetFolder(cache);
+  const auto files = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(cache)) n += e.path().extension() == ".nav";
+    return n;
+  };
+  json j = Read(kCourses / "course2.json");
+  {
+    platform::Engine engine;
+    engine.Service<platform::PhysicsWorld>();
+    game::CourseBuilder::Parse(engine.scene(), j.dump(), "cached-course2.json", 16, {});
+  }
+  const int stored = files();
+  EXPECT_GE(stored, 1);
+  for (auto& t : j["triggers"])
+    if (t["kind"] == "finish") t["center"] = {0, 3.5, 900};
+  for (int run = 0; run < 2; ++run) {
+    platform::Engine engine;
+    engine.Service<platform::PhysicsWorld>();
+    EXPECT_THROW(game::CourseBuilder::Parse(engine.scene(), j.dump(), "cached-course2.json", 16, {}),
+                 game::ContentError);
+  }
+  EXPECT_EQ(files(), stored) << "the same geometry: its navigation came from the cache";
+  platform::NavMeshCache::SetFolder({});
+  fs::remove_all(cache);
 }
 
 // The course a stage names is the course with that id: a file whose id was changed is refused.

@@ -8,9 +8,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshDebugDraw.h"
 #include "platform/navigation/internal/NavMeshTileBuilder.h"
 
@@ -87,6 +89,7 @@ struct NavMeshDataImpl {
   int gridWidth = 0, gridHeight = 0;
   int maxPolysPerTile = 0;
   int lastRebuilt = 0;
+  bool lastFromCache = false;
 
   // Build scratch.
   std::vector<int> tileSlot;  // grid cell -> index into tileTriangles, or -1
@@ -156,6 +159,11 @@ struct NavMeshDataImpl {
   void WarnUnconnectedLinks() const;
   /// Builds and adds one tile; false when it holds nothing.
   bool AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty);
+  /// Adds the stored tiles of a build of this grid; false (and nothing added) when one of
+  /// them does not fit it.
+  bool AddStoredTiles(const std::vector<NavMeshCache::Tile>& tiles);
+  bool FitsGrid(const NavMeshCache::Tile& t) const;
+  std::vector<NavMeshCache::Tile> TilesToStore() const;
   Vec3 SearchExtents() const {
     float h = std::max(1.0f, 2.0f * settings.agentRadius);
     return Vec3(h, settings.agentHeight, h);
@@ -359,21 +367,84 @@ bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int
   return true;
 }
 
+// The block must be what Detour's own builder makes for this grid: the size its counts
+// lay out, in this grid's cell, and within the polygon refs of a tile.
+bool NavMeshDataImpl::FitsGrid(const NavMeshCache::Tile& t) const {
+  if (t.data.size() < sizeof(dtMeshHeader)) return false;
+  dtMeshHeader h;
+  std::memcpy(&h, t.data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION || h.x != t.x || h.y != t.y || h.layer != 0)
+    return false;
+  if (t.x < 0 || t.y < 0 || t.x >= gridWidth || t.y >= gridHeight || h.polyCount > maxPolysPerTile) return false;
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+  for (int c : counts)
+    if (c < 0 || c > (1 << 20)) return false;
+  const size_t size = dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount) +
+                      dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
+                      dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+                      dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
+                      dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
+                      dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+  return size == t.data.size();
+}
+
+bool NavMeshDataImpl::AddStoredTiles(const std::vector<NavMeshCache::Tile>& tiles) {
+  for (const NavMeshCache::Tile& t : tiles)
+    if (!FitsGrid(t) || mesh->getTileAt(t.x, t.y, 0)) return false;
+  for (const NavMeshCache::Tile& t : tiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, t.data.data(), t.data.size());
+    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<NavMeshCache::Tile> NavMeshDataImpl::TilesToStore() const {
+  std::vector<NavMeshCache::Tile> out;
+  const dtNavMesh* m = mesh.get();
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = m->getTile(i);
+    if (!tile || !tile->header) continue;
+    out.push_back(
+        {tile->header->x, tile->header->y, std::vector<unsigned char>(tile->data, tile->data + tile->dataSize)});
+  }
+  return out;
+}
+
 NavMeshData::NavMeshData() : m_Impl(std::make_unique<NavMeshDataImpl>()) {}
 NavMeshData::~NavMeshData() = default;
 
 bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
   NavMeshDataImpl& d = *m_Impl;
   d.lastRebuilt = 0;
+  d.lastFromCache = false;
   if (!d.Init(geometry, settings)) return false;
-  std::vector<int> cells(static_cast<size_t>(d.gridWidth) * d.gridHeight);
-  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int>(i);
-  d.lastRebuilt = d.BuildTiles(geometry, cells);
+  const bool cached = NavMeshCache::Enabled();
+  const uint64_t key = cached ? NavMeshCache::Key(geometry, settings) : 0;
+  std::vector<NavMeshCache::Tile> stored;
+  if (cached && NavMeshCache::Load(key, stored) && !stored.empty()) {
+    d.lastFromCache = d.AddStoredTiles(stored);
+    // A file that does not fit leaves a half-filled mesh: start again and build.
+    if (!d.lastFromCache) d.Init(geometry, settings);
+  }
+  if (d.lastFromCache) {
+    d.lastRebuilt = static_cast<int>(stored.size());
+  } else {
+    std::vector<int> cells(static_cast<size_t>(d.gridWidth) * d.gridHeight);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int>(i);
+    d.lastRebuilt = d.BuildTiles(geometry, cells);
+  }
   if (TileCount() == 0) {
     d.mesh.reset();
     d.query.reset();
     return false;
   }
+  if (cached && !d.lastFromCache) NavMeshCache::Store(key, d.TilesToStore());
   d.WarnUnconnectedLinks();
   return true;
 }
@@ -424,6 +495,7 @@ bool NavMeshData::IsBuilt() const { return m_Impl->built(); }
 const NavMeshBuildSettings& NavMeshData::settings() const { return m_Impl->settings; }
 const Aabb& NavMeshData::bounds() const { return m_Impl->bounds; }
 int NavMeshData::lastRebuiltTileCount() const { return m_Impl->lastRebuilt; }
+bool NavMeshData::lastBuildFromCache() const { return m_Impl->lastFromCache; }
 
 int NavMeshData::TileCount() const {
   const dtNavMesh* mesh = m_Impl->mesh.get();

@@ -25,7 +25,8 @@ class NavMeshData {
   NavMeshData(const NavMeshData&) = delete;
   NavMeshData& operator=(const NavMeshData&) = delete;
 
-  /// Builds every tile anew. False when the geometry holds nothing walkable or the settings
+  /// Builds every tile anew (or, with the NavMeshCache on, loads the tiles a build of the
+  /// same input stored). False when the geometry holds nothing walkable or the settings
   /// are unusable; the mesh is then empty.
   bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
 
@@ -47,6 +48,8 @@ class NavMeshData {
   int PolygonCount() const;
   /// Tiles re-done by the last Build (all of them) or UpdateTiles.
   int lastRebuiltTileCount() const;
+  /// Whether the last full build loaded its tiles from the NavMeshCache.
+  bool lastBuildFromCache() const;
 
   /// Nearest point of the mesh within maxDistance of position; no hit (infinite position)
   /// when there is none.

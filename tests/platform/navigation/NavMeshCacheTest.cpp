@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMeshCache.h"
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshTestGeometry.h"
+
+using namespace platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+NavMeshBuildSettings Settings() {
+  NavMeshBuildSettings s;
+  s.voxelSize = 0.2f;
+  s.tileSize = 20;
+  return s;
+}
+
+// A floor split by a wall with a gap at one end: the path must go around.
+NavMeshGeometry WalledFloor(float wallEnd = 6.0f) {
+  NavMeshGeometry g;
+  navtest::AddBox(g, Vec3(-10, -1, -10), Vec3(10, 0, 10));
+  navtest::AddBox(g, Vec3(-10, 0, -0.5f), Vec3(wallEnd, 2, 0.5f));
+  return g;
+}
+
+std::vector<Vec3> PathCorners(const NavMeshData& mesh) {
+  NavMeshPath path;
+  if (!mesh.CalculatePath(Vec3(-5, 0, -5), Vec3(-5, 0, 5), path)) return {};
+  return path.corners();
+}
+
+class NavMeshCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("tm_navcache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    NavMeshCache::SetFolder(folder);
+  }
+  void TearDown() override {
+    NavMeshCache::SetFolder({});
+    Log::SetSink({});
+    fs::remove_all(folder);
+  }
+  int Files() const {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) n += e.path().extension() == ".nav";
+    return n;
+  }
+  // What a build gives with no cache at all.
+  static std::vector<Vec3> Uncached(const NavMeshGeometry& g, int* polygons = nullptr) {
+    const fs::path keep = NavMeshCache::Folder();
+    NavMeshCache::SetFolder({});
+    NavMeshData mesh;
+    EXPECT_TRUE(mesh.Build(g, Settings()));
+    NavMeshCache::SetFolder(keep);
+    if (polygons) *polygons = mesh.PolygonCount();
+    return PathCorners(mesh);
+  }
+  fs::path folder;
+};
+
+TEST_F(NavMeshCacheTest, ASecondBuildOfTheSameInputLoadsTheSameMesh) {
+  const NavMeshGeometry g = WalledFloor();
+  int polygons = 0;
+  const std::vector<Vec3> expected = Uncached(g, &polygons);
+  ASSERT_GE(expected.size(), 3u) << "the path goes around the wall";
+
+  NavMeshData first;
+  ASSERT_TRUE(first.Build(g, Settings()));
+  EXPECT_FALSE(first.lastBuildFromCache()) << "nothing stored yet";
+  EXPECT_EQ(Files(), 1);
+  EXPECT_TRUE(fs::exists(NavMeshCache::FileFor(NavMeshCache::Key(g, Settings()))));
+
+  NavMeshData second;
+  ASSERT_TRUE(second.Build(g, Settings()));
+  EXPECT_TRUE(second.lastBuildFromCache());
+  EXPECT_EQ(second.TileCount(), first.TileCount());
+  EXPECT_EQ(second.PolygonCount(), polygons);
+  EXPECT_EQ(second.lastRebuiltTileCount(), first.lastRebuiltTileCount());
+  EXPECT_EQ(PathCorners(second), expected);
+  // A loaded mesh takes local rebuilds like a built one.
+  const NavMeshGeometry opened = WalledFloor(-2.0f);
+  const Aabb change{Vec3(-2, 0, -0.5f), Vec3(6, 2, 0.5f)};
+  EXPECT_GT(second.UpdateTiles(opened, std::span(&change, 1)), 0);
+  EXPECT_EQ(PathCorners(second), Uncached(opened));
+}
+
+TEST_F(NavMeshCacheTest, AnotherInputIsBuiltNotLoaded) {
+  NavMeshData mesh;
+  ASSERT_TRUE(mesh.Build(WalledFloor(), Settings()));
+  struct Case {
+    const char* what;
+    NavMeshGeometry geometry;
+    NavMeshBuildSettings settings;
+  };
+  NavMeshBuildSettings coarser = Settings();
+  coarser.voxelSize = 0.3f;
+  NavMeshGeometry linked = WalledFloor();
+  linked.links.push_back({Vec3(-8, 0, -2), Vec3(-8, 0, 2), 0.5f, true});
+  const Case cases[] = {
+      {"the wall moved", WalledFloor(2.0f), Settings()},
+      {"other settings", WalledFloor(), coarser},
+      {"a link added", linked, Settings()},
+  };
+  int files = Files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshData other;
+    ASSERT_TRUE(other.Build(c.geometry, c.settings));
+    EXPECT_FALSE(other.lastBuildFromCache());
+    EXPECT_EQ(Files(), ++files) << "stored beside the others";
+    NavMeshCache::SetFolder({});
+    NavMeshData fresh;
+    ASSERT_TRUE(fresh.Build(c.geometry, c.settings));
+    NavMeshCache::SetFolder(folder);
+    EXPECT_EQ(PathCorners(other), PathCorners(fresh));
+  }
+}
+
+TEST_F(NavMeshCacheTest, ADamagedFileIsRebuiltAndWrittenAgain) {
+  const NavMeshGeometry g = WalledFloor();
+  const std::vector<Vec3> expected = Uncached(g);
+  const uint64_t key = NavMeshCache::Key(g, Settings());
+  const fs::path file = NavMeshCache::FileFor(key);
+  using Bytes = std::vector<char>;
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> spoil;
+  };
+  const Case cases[] = {
+      {"empty", [](Bytes& b) { b.clear(); }},
+      {"cut short", [](Bytes& b) { b.resize(b.size() / 2); }},
+      {"one byte too many", [](Bytes& b) { b.push_back(0); }},
+      {"a payload byte flipped", [](Bytes& b) { b[b.size() - 100] ^= 0x10; }},
+      {"the stored key changed", [](Bytes& b) { b[8] ^= 1; }},
+      {"a huge payload size", [](Bytes& b) { b[16 + 7] = 0x7f; }},
+      {"garbage", [](Bytes& b) { std::fill(b.begin(), b.end(), 'x'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      NavMeshData mesh;
+      ASSERT_TRUE(mesh.Build(g, Settings()));
+    }
+    Bytes bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 200u);
+    c.spoil(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    NavMeshData rebuilt;
+    ASSERT_TRUE(rebuilt.Build(g, Settings()));
+    EXPECT_FALSE(rebuilt.lastBuildFromCache());
+    EXPECT_EQ(PathCorners(rebuilt), expected);
+    NavMeshData loaded;
+    ASSERT_TRUE(loaded.Build(g, Settings()));
+    EXPECT_TRUE(loaded.lastBuildFromCache()) << "the rebuilt tiles were stored again";
+    EXPECT_EQ(PathCorners(loaded), expected);
+    fs::remove(file);
+  }
+}
+
+TEST_F(NavMeshCacheTest, TilesThatDoNotFitTheGridAreNotAdded) {
+  // A file whose checksum holds but whose blocks are not this build's tiles.
+  const NavMeshGeometry g = WalledFloor();
+  const uint64_t key = NavMeshCache::Key(g, Settings());
+  NavMeshData source;
+  ASSERT_TRUE(source.Build(WalledFloor(2.0f), Settings()));
+  std::vector<NavMeshCache::Tile> other;
+  ASSERT_TRUE(NavMeshCache::Load(NavMeshCache::Key(WalledFloor(2.0f), Settings()), other));
+  std::vector<NavMeshCache::Tile> shifted = other;
+  for (auto& t : shifted) t.x += 100;  // outside the grid
+  std::vector<NavMeshCache::Tile> cut = other;
+  cut[0].data.resize(cut[0].data.size() - 4);  // counts no longer match the size
+  std::vector<NavMeshCache::Tile> garbage = {{0, 0, std::vector<unsigned char>(64, 7)}};
+  for (const auto* tiles : {&shifted, &cut, &garbage}) {
+    NavMeshCache::Store(key, *tiles);
+    NavMeshData mesh;
+    ASSERT_TRUE(mesh.Build(g, Settings()));
+    EXPECT_FALSE(mesh.lastBuildFromCache());
+    EXPECT_EQ(PathCorners(mesh), Uncached(g));
+  }
+}
+
+TEST_F(NavMeshCacheTest, AFolderThatCannotBeWrittenOnlyWarnsOnce) {
+  fs::create_directories(folder.parent_path());
+  std::ofstream(folder) << "a file where the folder should be";
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, const std::string& m) {
+    if (level == LogLevel::Warning) warnings.push_back(m);
+  });
+  for (int i = 0; i < 2; ++i) {
+    NavMeshData mesh;
+    ASSERT_TRUE(mesh.Build(WalledFloor(), Settings()));
+    EXPECT_FALSE(mesh.lastBuildFromCache());
+    EXPECT_EQ(PathCorners(mesh), Uncached(WalledFloor()));
+  }
+  EXPECT_LE(warnings.size(), 1u);
+  fs::remove(folder);
+}
+
+TEST_F(NavMeshCacheTest, KeepsTheRecentlyUsedFilesOnly) {
+  const NavMeshGeometry g = WalledFloor();
+  NavMeshData kept;
+  ASSERT_TRUE(kept.Build(g, Settings()));
+  for (int i = 0; i < NavMeshCache::kMaxFiles + 3; ++i) {
+    NavMeshData touch;
+    ASSERT_TRUE(touch.Build(g, Settings()));  // in use: stays among the newest
+    NavMeshData other;
+    ASSERT_TRUE(other.Build(WalledFloor(-8.0f + 0.5f * static_cast<float>(i)), Settings()));
+  }
+  EXPECT_EQ(Files(), NavMeshCache::kMaxFiles);
+  NavMeshData again;
+  ASSERT_TRUE(again.Build(g, Settings()));
+  EXPECT_TRUE(again.lastBuildFromCache());
+}
+
+}  // namespace
