@@ -21,7 +21,6 @@
 #include "app/RunModes.h"
 #include "frontend/UIManager.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -150,7 +149,6 @@ int RunWindow(const Options& options) {
 
   if (!screenshot) {
     platform::AudioBackend::Install(engine, true);
-    platform::SoundBank::MakeMusicInBackground();  // while the scene builds; plays wait for it
     window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
   const bool game = options.demo.empty();

@@ -195,6 +195,35 @@ TEST_F(OffscreenRenderTest, ATextureThatNeedNotKeepItsPixelsStillDrawsAfterFreei
   EXPECT_GT(centre.g, centre.r + 0.3f);
 }
 
+// A texture shown at a quarter of its size reads its CPU-made mipmap levels (the average
+// of a fine checker); UI quads wholly off the screen are skipped, so their textures never
+// reach the GPU, while a quad that reaches in is drawn.
+TEST_F(OffscreenRenderTest, UiShowsMipmapsAndSkipsQuadsOffTheScreen) {
+  auto checker = std::make_shared<Texture>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Vec4(1, 0, 0, 1) : Vec4(0, 0, 1, 1));
+  auto hidden = std::make_shared<Texture>(8, 8, Vec4(1.0f));
+  auto edge = std::make_shared<Texture>(8, 8, Vec4(0, 1, 0, 1));
+  for (auto* t : {checker.get(), hidden.get(), edge.get()}) t->keepPixels = false;
+  UIDrawList list;
+  list.AddRect({0, 0, 16, 16}, Vec4(1.0f), checker.get());
+  list.AddRect({-300, 0, 40, 40}, Vec4(1.0f), hidden.get());  // off to the left
+  list.AddRect({-20, 100, 40, 20}, Vec4(1.0f), edge.get());   // half in
+  renderer->SubmitUI(list);
+  engine->Frame(1.0f / 60.0f);
+
+  Texture screen(1, 1);
+  ASSERT_TRUE(renderer->ReadScreen(screen));
+  const Vec4 mixed = screen.GetPixel(8, 8);
+  EXPECT_NEAR(mixed.r, 0.5f, 0.1f);
+  EXPECT_NEAR(mixed.b, 0.5f, 0.1f);
+  EXPECT_GT(screen.GetPixel(10, 110).g, 0.9f);
+  EXPECT_TRUE(checker->pixels().empty()) << "uploaded, CPU copy freed";
+  EXPECT_TRUE(edge->pixels().empty());
+  EXPECT_EQ(hidden->pixels().size(), 8u * 8u * 4u) << "never uploaded";
+  EXPECT_EQ(hidden->gpu().ids[0], 0u);
+}
+
 // Drawn at half size and scaled up: the whole window still shows the scene, UI on top.
 TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
   Window::UseOffscreenDriver();

@@ -1,9 +1,27 @@
 // The UI lists over the frame, and the debug overlay.
+#include <limits>
+
 #include "platform/render/internal/GlRendererImpl.h"
 
 namespace platform {
 
 using namespace gl;
+
+namespace {
+
+// Screens waiting off to the side (slid out, not yet shown) are still laid out every frame;
+// drawing them would cost a draw call each and keep their textures on the GPU.
+bool MissesScreen(const UIDrawList& list, const UIDrawList::Command& c, int width, int height) {
+  Vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+  const UIVertex* v = list.vertices().data() + c.firstVertex;
+  for (uint32_t i = 0; i < c.vertexCount; ++i) {
+    lo = glm::min(lo, v[i].position);
+    hi = glm::max(hi, v[i].position);
+  }
+  return hi.x <= 0.0f || hi.y <= 0.0f || lo.x >= static_cast<float>(width) || lo.y >= static_cast<float>(height);
+}
+
+}  // namespace
 
 void GLRenderer::Impl::DrawUiList(const UIDrawList& list) {
   if (list.vertices().empty()) return;
@@ -15,7 +33,7 @@ void GLRenderer::Impl::DrawUiList(const UIDrawList& list) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
   for (const UIDrawList::Command& c : list.commands()) {
-    if (c.vertexCount == 0) continue;
+    if (c.vertexCount == 0 || MissesScreen(list, c, screen.width, screen.height)) continue;
     if (c.clipped) {
       glEnable(GL_SCISSOR_TEST);
       const int x = static_cast<int>(std::floor(c.clip.x)), y = static_cast<int>(std::floor(c.clip.y));
