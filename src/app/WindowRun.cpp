@@ -21,6 +21,7 @@
 #include "app/RunModes.h"
 #include "frontend/UIManager.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -148,7 +149,10 @@ int RunWindow(const Options& options) {
   window.focusChanged.AddListener([&pause](bool focused) { pause.Set(!focused); });
 
   if (!screenshot) {
-    platform::AudioBackend::Install(engine, true);
+    // Made while the scene builds; plays wait for it. Without a device nobody hears it, so
+    // it is never made (a few megabytes and a tenth of a second of a core).
+    if (std::string(platform::AudioBackend::Install(engine, true).Name()) != "null")
+      platform::SoundBank::MakeMusicInBackground();
     window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
   const bool game = options.demo.empty();

@@ -4,7 +4,6 @@
 
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -26,12 +25,7 @@ AudioBackend& AudioBackend::Install(Engine& engine, bool wantSound) {
     // The device can be open only once: keep a mixer that is already there.
     if (auto* mixer = dynamic_cast<MixerAudioBackend*>(engine.TryService<AudioBackend>())) return *mixer;
     std::string why;
-    if (auto mixer = MixerAudioBackend::Open(&why)) {
-      // Made while the scene builds; plays wait for it. Without a device nobody hears it,
-      // so it is never made (a few megabytes and a core's tenth of a second).
-      SoundBank::MakeMusicInBackground();
-      return engine.SetService<AudioBackend>(std::move(mixer));
-    }
+    if (auto mixer = MixerAudioBackend::Open(&why)) return engine.SetService<AudioBackend>(std::move(mixer));
     Log::Warning("no audio device (" + why + "); playing without sound");
   }
   return engine.SetService<AudioBackend>(std::make_unique<NullAudioBackend>());

@@ -44,9 +44,8 @@ class AudioBackend : public Subsystem {
   /// The engine's backend; installs a null backend when none has been installed yet.
   static AudioBackend& Of(Engine& engine);
 
-  /// Installs the mixer backend when `wantSound` and an audio device opens (and starts
-  /// making the music on worker threads), else the null backend (one log line says why).
-  /// Never fails.
+  /// Installs the mixer backend when `wantSound` and an audio device opens, else the null
+  /// backend (one log line says why). Never fails.
   static AudioBackend& Install(Engine& engine, bool wantSound);
 
  private:
