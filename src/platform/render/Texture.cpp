@@ -24,6 +24,7 @@ Texture::Texture(int width, int height, const Vec4& fill) {
 Texture::~Texture() { GpuHandle::Release(GpuHandle::Kind::Texture, m_Gpu); }
 
 void Texture::Resize(int width, int height) {
+  std::vector<uint8_t>().swap(m_Packed);
   m_Width = std::max(0, width);
   m_Height = std::max(0, height);
   m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0);
@@ -31,12 +32,14 @@ void Texture::Resize(int width, int height) {
 }
 
 Vec4 Texture::GetPixel(int x, int y) const {
+  Unpack();
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height || m_Pixels.empty()) return Vec4(0.0f);
   const uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
   return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, const Vec4& rgba) {
+  Unpack();
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height || m_Pixels.empty()) return;
   uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(rgba.r);
@@ -52,6 +55,7 @@ bool Texture::ReadPixels(const RenderTexture& source) {
 }
 
 std::vector<uint8_t> Texture::EncodeToPNG() const {
+  Unpack();
   std::vector<uint8_t> out;
   if (m_Width == 0 || m_Height == 0 || m_Pixels.empty()) return out;
   auto sink = [](void* ctx, void* data, int size) {
@@ -74,12 +78,26 @@ bool Texture::WritePNG(const std::filesystem::path& file) const {
 std::shared_ptr<Texture> Texture::DecodeImage(const std::vector<uint8_t>& bytes) {
   int w = 0, h = 0, n = 0;
   uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!data) return nullptr;
-  auto tex = std::make_shared<Texture>(w, h);
-  std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, tex->pixels().begin());
+  if (!data) return nullptr;  // decoded once here, so a bad file is refused at once
   stbi_image_free(data);
+  auto tex = std::make_shared<Texture>(0, 0);
+  tex->m_Width = w;
+  tex->m_Height = h;
+  tex->m_Packed = bytes;
   tex->Apply();
   return tex;
+}
+
+void Texture::UnpackNow() const {
+  int w = 0, h = 0, n = 0;
+  uint8_t* data = stbi_load_from_memory(m_Packed.data(), static_cast<int>(m_Packed.size()), &w, &h, &n, 4);
+  const size_t size = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4;
+  if (data && w == m_Width && h == m_Height)
+    m_Pixels.assign(data, data + size);
+  else
+    m_Pixels.assign(size, 0);  // cannot happen: the same bytes decoded before
+  stbi_image_free(data);
+  std::vector<uint8_t>().swap(m_Packed);
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {

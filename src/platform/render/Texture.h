@@ -29,8 +29,14 @@ class Texture {
   int width() const { return m_Width; }
   int height() const { return m_Height; }
   /// width * height * 4 bytes, RGBA, top row first. Call Apply after writing.
-  std::vector<uint8_t>& pixels() { return m_Pixels; }
-  const std::vector<uint8_t>& pixels() const { return m_Pixels; }
+  std::vector<uint8_t>& pixels() {
+    Unpack();
+    return m_Pixels;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    Unpack();
+    return m_Pixels;
+  }
 
   Vec4 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Vec4& rgba);
@@ -50,7 +56,10 @@ class Texture {
   /// byte per texel instead of four (a glyph atlas).
   bool alphaOnly = false;
   /// Frees the CPU copy (the renderer calls it after uploading when keepPixels is off).
-  void ReleasePixels() const { std::vector<uint8_t>().swap(m_Pixels); }
+  void ReleasePixels() const {
+    std::vector<uint8_t>().swap(m_Pixels);
+    std::vector<uint8_t>().swap(m_Packed);
+  }
 
   /// Copies what was last rendered into `source` (resizing this texture to match) and
   /// applies it. False when no GPU renderer is running (nothing is copied then).
@@ -61,6 +70,8 @@ class Texture {
   /// Writes the PNG to `file` (the folder must exist); false when it could not be written.
   bool WritePNG(const std::filesystem::path& file) const;
   /// Decodes PNG (or another format stb_image reads) bytes; nullptr when they do not decode.
+  /// Until its pixels are first asked for (or drawn) the texture holds the encoded bytes
+  /// only: an icon on a screen that is never shown costs its file, not its pixels.
   static std::shared_ptr<Texture> DecodeImage(const std::vector<uint8_t>& bytes);
   static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
 
@@ -71,8 +82,15 @@ class Texture {
   GpuHandle& gpu() const { return m_Gpu; }
 
  private:
+  /// Decodes m_Packed into m_Pixels when that has not happened yet.
+  void Unpack() const {
+    if (!m_Packed.empty()) UnpackNow();
+  }
+  void UnpackNow() const;
+
   int m_Width = 0, m_Height = 0;
   mutable std::vector<uint8_t> m_Pixels;
+  mutable std::vector<uint8_t> m_Packed;  // an image file's bytes, while its pixels wait
   uint64_t m_Version = 1;
   mutable GpuHandle m_Gpu;
 };
