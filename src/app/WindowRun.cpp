@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -103,6 +104,24 @@ double SecondsSinceProcessStart() {
   return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
 }
 
+// Per-frame buffers (the driver's, the renderer's, the UI's) come and go, and the heap keeps
+// the free pages they leave in its middle: 3-6 MB within a minute. Handing them back every
+// ten seconds keeps a long run's memory flat for about a millisecond each time.
+class HeapTrim {
+ public:
+  void AfterFrame() {
+#ifdef __GLIBC__
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_Last < std::chrono::seconds(10)) return;
+    m_Last = now;
+    malloc_trim(0);
+#endif
+  }
+
+ private:
+  std::chrono::steady_clock::time_point m_Last = std::chrono::steady_clock::now();
+};
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -189,6 +208,7 @@ int RunWindow(const Options& options) {
   const int stages = options.stages.value_or(1 << 20);
   int status = 0;
   auto last = std::chrono::steady_clock::now();
+  HeapTrim heapTrim;
   for (frame = 0; frames < 0 || frame < frames; ++frame) {
     if (!window.PumpEvents(input)) break;
     float dt = 1.0f / 60.0f;  // screenshots step like headless runs, so N frames are always the same picture
@@ -208,6 +228,7 @@ int RunWindow(const Options& options) {
     const bool over = summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
     if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
     window.Swap();
+    heapTrim.AfterFrame();
     if (frame == 0 && timing)
       std::fprintf(stderr, "tumblemates: first frame shown %.3f s after start\n", SecondsSinceProcessStart());
     // In the background the game is paused: a few frames a second keep the window alive.
