@@ -1,5 +1,6 @@
 #pragma once
 // The shared state of one course build, and one builder per kind of course entry.
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -78,7 +79,10 @@ void BuildPlatforms(CourseBuildContext& c);
 void BuildTriggers(CourseBuildContext& c);
 void BuildLinks(CourseBuildContext& c);
 void BuildFinishArch(CourseBuildContext& c);
-/// After everything is built: the navigation surface connects every spawn group to the finish.
-void CheckCourseCanEnd(CourseBuildContext& c);
+/// After everything is built: the check that the navigation surface connects every spawn
+/// group to the finish. The build starts here (on a worker thread when asked); the check
+/// that is returned waits for it and throws the ContentError. Empty when the same course
+/// passed before in this process.
+std::function<void()> PrepareCourseCheck(CourseBuildContext& c, bool buildInBackground);
 
 }  // namespace game

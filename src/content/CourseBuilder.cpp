@@ -15,12 +15,12 @@
 namespace game {
 
 Location* CourseBuilder::Build(platform::Scene& scene, const std::filesystem::path& path, int competitors,
-                               const Visuals& visuals) {
-  return Parse(scene, JsonFile::ReadText(path), path.filename().string(), competitors, visuals);
+                               const Visuals& visuals, PendingChecks* later) {
+  return Parse(scene, JsonFile::ReadText(path), path.filename().string(), competitors, visuals, later);
 }
 
 Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, const std::string& file,
-                               int competitors, const Visuals& visuals) {
+                               int competitors, const Visuals& visuals, PendingChecks* later) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) throw ContentError(file, "file", "is not valid JSON");
   if (!j.is_object()) throw ContentError(file, "file", "expected an object");
@@ -57,7 +57,19 @@ Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, 
     BuildTriggers(c);
     BuildLinks(c);
     BuildFinishArch(c);
-    CheckCourseCanEnd(c);
+    std::function<void()> check = PrepareCourseCheck(c, later != nullptr);
+    if (check && later) {
+      later->Add([check = std::move(check), root = platform::Ref<platform::GameObject>(c.root)] {
+        try {
+          check();
+        } catch (...) {
+          if (platform::GameObject* r = root.Get()) r->scene().Destroy(r);
+          throw;
+        }
+      });
+    } else if (check) {
+      check();
+    }
   } catch (...) {
     scene.Destroy(c.root);
     throw;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -35,12 +37,26 @@ class CourseBuilder {
     std::function<std::shared_ptr<platform::Material>(const std::string& colour)> material;
   };
 
-  /// `competitors` is the most competitors a stage on this course can have.
+  /// Checks that courses can end, left for later while their navigation builds on worker
+  /// threads (a scene with several courses builds the rest meanwhile).
+  class PendingChecks {
+   public:
+    /// Runs the checks in the order of their courses, waiting for each build: the first
+    /// course that cannot end is removed from the scene and its ContentError thrown.
+    void Run();
+    void Add(std::function<void()> check) { m_Checks.push_back(std::move(check)); }
+
+   private:
+    std::vector<std::function<void()>> m_Checks;
+  };
+
+  /// `competitors` is the most competitors a stage on this course can have. With `later`,
+  /// the check that the course can end is added there instead of run now.
   static Location* Build(platform::Scene& scene, const std::filesystem::path& file, int competitors,
-                         const Visuals& visuals);
+                         const Visuals& visuals, PendingChecks* later = nullptr);
   /// The same from the file's text; `fileName` names it in messages.
   static Location* Parse(platform::Scene& scene, const std::string& text, const std::string& fileName, int competitors,
-                         const Visuals& visuals);
+                         const Visuals& visuals, PendingChecks* later = nullptr);
 
   /// Authoring: the course text with every hexagon floor's forward-neighbour lists computed
   /// from the tiles' rendered bounds (HexagonPaths::FindNearest), ready to be stored.

@@ -154,12 +154,14 @@ void BuildCameraAndLight(platform::Scene& scene, GameManager& gm) {
   scene.CreateObject("ShadowDistance")->AddComponent<ShadowDistance>()->shadowDistance = 60.0f;
 }
 
-// Only the first stage's course is shown; the others wait hidden for their stage.
+// Only the first stage's course is shown; the others wait hidden for their stage. Their
+// navigation builds on worker threads while the rest of the scene is made; `checks` holds
+// the test that each can end.
 void BuildCourses(platform::Scene& scene, GameManager& gm, const std::vector<fs::path>& courseFiles,
-                  const StageTable& stages) {
+                  const StageTable& stages, CourseBuilder::PendingChecks& checks) {
   const CourseBuilder::Visuals visuals = CourseVisuals::Make();
   for (const fs::path& file : courseFiles) {
-    Location* l = CourseBuilder::Build(scene, file, stages.initialPlayersCount, visuals);
+    Location* l = CourseBuilder::Build(scene, file, stages.initialPlayersCount, visuals, &checks);
     gm.m_Locations.emplace_back(l);
     if (l->m_LocationId == stages.stages.front().m_LocationId) gm.m_CurrentLocation = l;
   }
@@ -226,7 +228,8 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   SkinsManager& skins = SkinCatalogue::AddTo(*directors, assets);
 
   BuildCameraAndLight(scene, *gm);
-  BuildCourses(scene, *gm, courseFiles, stages);
+  CourseBuilder::PendingChecks courseChecks;
+  BuildCourses(scene, *gm, courseFiles, stages, courseChecks);
   ConfigureMatch(*gm, stages);
   PlayerIndicator& marker = BuildPlayerMarker(scene);
   BuildSounds(scene, *sound);
@@ -243,5 +246,6 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   countdown->onFinished.AddPersistentListener([gmRef] {
     if (GameManager* g = gmRef.Get()) g->BeginGameCountdownFinished();
   });
+  courseChecks.Run();
 }
 }  // namespace game

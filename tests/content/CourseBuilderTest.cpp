@@ -256,3 +256,26 @@ TEST(CourseBuilder, ACourseWhoseIdNoStageNamesIsRefused) {
 }
 
 }  // namespace
+
+// The game's scene checks its courses after building the rest (their navigation builds on
+// worker threads meanwhile): a course that cannot end still stops the build with its message.
+TEST(CourseBuilder, TheGameSceneStillRefusesACourseThatCannotEnd) {
+  const fs::path dir = fs::temp_directory_path() / "tm_assets_unreachable";
+  fs::remove_all(dir);
+  fs::copy(TUMBLEMATES_ASSETS_DIR, dir, fs::copy_options::recursive);
+  json j = Read(dir / "courses" / "course3.json");
+  for (auto& t : j["triggers"])
+    if (t["kind"] == "finish") t["center"] = {0, 3.5, 900};
+  std::ofstream(dir / "courses" / "course3.json") << j.dump();
+  platform::Engine engine;
+  engine.Service<platform::PhysicsWorld>();
+  try {
+    game::GameScene::Build(engine.scene(), dir);
+    ADD_FAILURE() << "a course whose finish no bot can reach was accepted";
+  } catch (const game::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("course3.json: spawn group '0': the navigation surface does not lead"),
+              std::string::npos)
+        << e.what();
+  }
+  fs::remove_all(dir);
+}

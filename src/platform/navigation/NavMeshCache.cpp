@@ -3,14 +3,16 @@
 #include <DetourNavMesh.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 
-#include "platform/core/Log.h"
+#include "platform/navigation/internal/NavLog.h"
 
 namespace platform {
 
@@ -146,12 +148,13 @@ void NavMeshCache::Store(uint64_t key, const std::vector<Tile>& tiles) {
   header.payloadHash = HashBytes(payload.data(), payload.size());
   header.tileCount = static_cast<uint32_t>(tiles.size());
 
-  static bool warned = false;
+  static std::atomic<bool> warned{false};
+  static std::atomic<unsigned> written{0};
   std::error_code ec;
   fs::create_directories(Folder(), ec);
   const fs::path file = FileFor(key);
   fs::path temp = file;
-  temp += ".tmp";
+  temp += "." + std::to_string(written++) + ".tmp";  // builds on two threads may store at once
   bool ok = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -162,8 +165,8 @@ void NavMeshCache::Store(uint64_t key, const std::vector<Tile>& tiles) {
   if (ok) fs::rename(temp, file, ec);
   if (!ok || ec) {
     fs::remove(temp, ec);
-    if (!warned) Log::Warning("navigation cache: cannot write to " + Folder().string() + "; building each time");
-    warned = true;
+    if (!warned.exchange(true))
+      navlog::Warning("navigation cache: cannot write to " + Folder().string() + "; building each time");
     return;
   }
   Prune(Folder());

@@ -13,7 +13,8 @@ namespace platform {
 /// again (a course's navigation costs tens of milliseconds to build, a few to load). The
 /// file is named by a hash of the whole input and carries a checksum of its content; a
 /// file that is missing, from another input, or damaged in any way is not used, the tiles
-/// are built and the file written anew. Off until a folder is set. Main thread only.
+/// are built and the file written anew. Off until a folder is set (on the main thread,
+/// before any build); builds on worker threads may load and store at the same time.
 class NavMeshCache {
  public:
   /// One tile as Detour holds it: its grid cell and its data block.

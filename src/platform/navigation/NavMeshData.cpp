@@ -11,9 +11,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshDebugDraw.h"
+#include "platform/navigation/internal/NavLog.h"
 #include "platform/navigation/internal/NavMeshTileBuilder.h"
 
 namespace platform {
@@ -178,7 +178,7 @@ bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings&
   gridWidth = gridHeight = 0;
   builder = std::make_unique<NavMeshTileBuilder>(s);
   if (!builder->valid()) {
-    Log::Error("navigation build: unusable settings (sizes must be positive, tile size 8..1024 voxels)");
+    navlog::Error("navigation build: unusable settings (sizes must be positive, tile size 8..1024 voxels)");
     return false;
   }
   bounds = GeometryBounds(g);
@@ -193,7 +193,7 @@ bool NavMeshDataImpl::Init(const NavMeshGeometry& g, const NavMeshBuildSettings&
   // 32-bit polygon refs: salt needs at least 10 bits, so tiles and polygons share 22.
   constexpr int kMaxTileBits = 14;
   if (across * along > double(1 << kMaxTileBits)) {
-    Log::Error("navigation build: the area needs too many tiles; use larger tiles");
+    navlog::Error("navigation build: the area needs too many tiles; use larger tiles");
     return false;
   }
   gridWidth = static_cast<int>(across);
@@ -282,7 +282,7 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
     const int x = TileOfX(l.start.x), z = TileOfZ(l.start.z);
     if (x < 0 || z < 0 || x >= gridWidth || z >= gridHeight) continue;
     if (std::abs(TileOfX(l.end.x) - x) > 1 || std::abs(TileOfZ(l.end.z) - z) > 1) {
-      Log::Warning("navigation build: an off-mesh link spans more than one tile and is left out");
+      navlog::Warning("navigation build: an off-mesh link spans more than one tile and is left out");
       continue;
     }
     const int slot = tileSlot[z * gridWidth + x];
@@ -320,7 +320,7 @@ void NavMeshDataImpl::WarnUnconnectedLinks() const {
       std::snprintf(text, sizeof text,
                     "navigation build: the off-mesh link from (%.2f, %.2f, %.2f) does not reach the mesh at its %s",
                     con.pos[0], con.pos[1], con.pos[2], start ? "end" : "start");
-      Log::Warning(text);
+      navlog::Warning(text);
     }
   }
 }
@@ -356,12 +356,12 @@ bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int
   // Polygon refs hold only maxPolysPerTile polygons per tile; more would alias other tiles.
   if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > maxPolysPerTile) {
     dtFree(data);
-    Log::Error("navigation build: a tile has too many polygons; use smaller tiles");
+    navlog::Error("navigation build: a tile has too many polygons; use smaller tiles");
     return false;
   }
   if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
     dtFree(data);
-    Log::Error("navigation build: a tile could not be added");
+    navlog::Error("navigation build: a tile could not be added");
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "platform/navigation/NavMeshLink.h"
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/navigation/NavMeshService.h"
+#include "platform/navigation/internal/NavLog.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -34,7 +35,23 @@ bool IsStaticFor(const Collider& c, const Rigidbody* body) {
 }  // namespace
 
 NavMeshSurface::NavMeshSurface() = default;
-NavMeshSurface::~NavMeshSurface() = default;
+NavMeshSurface::~NavMeshSurface() { Wait(); }
+
+void NavMeshSurface::BuildInBackground() {
+  Wait();
+  if (Deferred()) return;
+  Collect(m_Geometry, m_Sources);
+  m_Worker = std::async(std::launch::async, [this, settings = settings] {
+    navlog::Hold hold(m_WorkerLog);
+    m_Data.Build(m_Geometry, settings);
+  });
+}
+
+void NavMeshSurface::TakeWorkerResult() const {
+  m_Worker.get();
+  for (const auto& [level, line] : m_WorkerLog) Log::Write(level, line);
+  m_WorkerLog.clear();
+}
 
 void NavMeshSurface::CollectObject(const Transform& t, const Rigidbody* body, NavMeshGeometry& out,
                                    std::vector<Source>& sources) {
@@ -92,6 +109,7 @@ bool NavMeshSurface::Deferred() {
 }
 
 bool NavMeshSurface::BuildAllTiles() {
+  Wait();
   if (Deferred()) return m_Data.IsBuilt();
   Collect(m_Geometry, m_Sources);
   return m_Data.Build(m_Geometry, settings);
@@ -103,6 +121,7 @@ bool NavMeshSurface::BuildNavMesh() {
 }
 
 int NavMeshSurface::RebuildChanged() {
+  Wait();
   if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
     BuildAllTiles();
@@ -132,6 +151,7 @@ int NavMeshSurface::RebuildChanged() {
 }
 
 int NavMeshSurface::UpdateTiles(const Aabb& bounds) {
+  Wait();
   if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
     BuildAllTiles();
@@ -144,11 +164,13 @@ int NavMeshSurface::UpdateTiles(const Aabb& bounds) {
 }
 
 void NavMeshSurface::RemoveData() {
+  Wait();
   m_Data.Build(NavMeshGeometry{}, settings);
   m_Sources.clear();
 }
 
 void NavMeshSurface::Start() {
+  Wait();
   if (m_BuildPending || (buildOnStart && !m_Data.IsBuilt())) BuildNavMesh();
   m_BuildPending = false;
 }

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshGeometry.h"
@@ -38,6 +42,10 @@ class NavMeshSurface : public Component {
   /// changed, which gives the same mesh in a fraction of the time (see RebuildChanged).
   /// False when nothing walkable was found.
   bool BuildNavMesh();
+  /// Starts a full build on a worker thread from the geometry as it is now (collected here,
+  /// on the calling thread), for a scene that has more to build meanwhile. Everything that
+  /// reads or changes the mesh waits for it first; log lines of the build appear then.
+  void BuildInBackground();
   /// Builds every tile from scratch, on a tile grid fitted to the current geometry.
   bool BuildAllTiles();
   /// Compares the sources with those of the last build and rebuilds only the tiles touched
@@ -48,10 +56,13 @@ class NavMeshSurface : public Component {
   int UpdateTiles(const Aabb& bounds);
   void RemoveData();
 
-  const NavMeshData& navMeshData() const { return m_Data; }
+  const NavMeshData& navMeshData() const {
+    Wait();
+    return m_Data;
+  }
   /// The build input as it stands now.
   void CollectGeometry(NavMeshGeometry& out);
-  void DrawNavMesh(NavMeshDebugDraw& draw) const { m_Data.DebugDraw(draw); }
+  void DrawNavMesh(NavMeshDebugDraw& draw) const { navMeshData().DebugDraw(draw); }
 
   void Start() override;
   void OnEnable() override;
@@ -70,12 +81,19 @@ class NavMeshSurface : public Component {
   void CollectObject(const Transform& t, const Rigidbody* body, NavMeshGeometry& out, std::vector<Source>& sources);
 
   bool Deferred();
+  /// Takes the result of a build on a worker thread, if one was started.
+  void Wait() const {
+    if (m_Worker.valid()) TakeWorkerResult();
+  }
+  void TakeWorkerResult() const;
 
   NavMeshData m_Data;
   bool m_BuildPending = false;
   NavMeshGeometry m_Geometry;
   std::vector<Source> m_Sources, m_Scratch;
   std::vector<Aabb> m_Changed;
+  mutable std::future<void> m_Worker;  // last member: waited for before the rest goes
+  mutable std::vector<std::pair<LogLevel, std::string>> m_WorkerLog;
 };
 
 }  // namespace platform

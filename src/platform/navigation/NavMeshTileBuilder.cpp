@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/navigation/internal/NavLog.h"
 
 namespace platform {
 
@@ -32,9 +32,9 @@ void NavMeshTileBuilder::Context::doLog(const rcLogCategory category, const char
   if (category == RC_LOG_PROGRESS) return;
   std::string text = "navigation build: " + std::string(message, static_cast<size_t>(std::max(length, 0)));
   if (category == RC_LOG_ERROR)
-    Log::Error(text);
+    navlog::Error(text);
   else
-    Log::Warning(text);
+    navlog::Warning(text);
 }
 
 NavMeshTileBuilder::NavMeshTileBuilder(const NavMeshBuildSettings& s) : m_Settings(s) {
@@ -126,7 +126,7 @@ unsigned char* NavMeshTileBuilder::Build(const NavMeshTileInput& in, int& dataSi
     return nullptr;
   if (polys->npolys == 0 || polys->nverts == 0) return nullptr;
   if (polys->nverts >= 0xffff) {
-    Log::Error("navigation build: a tile has too many vertices; use smaller tiles");
+    navlog::Error("navigation build: a tile has too many vertices; use smaller tiles");
     return nullptr;
   }
   for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -181,7 +181,7 @@ unsigned char* NavMeshTileBuilder::Build(const NavMeshTileInput& in, int& dataSi
 
   unsigned char* data = nullptr;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    Log::Error("navigation build: tile data could not be created");
+    navlog::Error("navigation build: tile data could not be created");
     return nullptr;
   }
   return data;

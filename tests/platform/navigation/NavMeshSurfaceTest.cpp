@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshDebugDraw.h"
@@ -204,4 +209,43 @@ TEST_F(NavMeshSurfaceTest, BuildsOnStartAndCatchesUpWhenEnabledAgain) {
   surface->gameObject().SetActive(true);
   EXPECT_TRUE(Blocked(Vec3(3, 0, 3)));
   EXPECT_FALSE(Blocked(Vec3(0, 0, 0)));
+}
+
+// A build on a worker thread gives the mesh a synchronous build gives, and its log lines
+// (an off-mesh link spanning too many tiles) reach the log on the thread that waits for it.
+TEST_F(NavMeshSurfaceTest, ABuildInTheBackgroundMatchesOneInTheForeground) {
+  std::vector<std::thread::id> logThreads;
+  Log::SetSink([&](LogLevel, const std::string&) { logThreads.push_back(std::this_thread::get_id()); });
+  auto make = [&](const Vec3& at) {
+    NavMeshSurface* s = MakeSurface(at);
+    AddGround(s);
+    AddBox(s, "Wall", at + Vec3(0, 1, 0), Vec3(12, 2, 1));
+    GameObject* link = scene().CreateObject("FarLink", &s->transform());
+    auto* l = link->AddComponent<NavMeshLink>();
+    l->startPoint = Vec3(0, 0, -18);
+    l->endPoint = Vec3(0, 0, 18);
+    return s;
+  };
+  NavMeshSurface* foreground = make(Vec3(0.0f));
+  NavMeshSurface* background = make(Vec3(100, 0, 0));
+  ASSERT_TRUE(foreground->BuildNavMesh());
+  const size_t foregroundLines = logThreads.size();
+  EXPECT_GE(foregroundLines, 1u);
+  background->BuildInBackground();
+  const NavMeshData& mesh = background->navMeshData();  // waits
+  ASSERT_TRUE(mesh.IsBuilt());
+  EXPECT_EQ(mesh.PolygonCount(), foreground->navMeshData().PolygonCount());
+  EXPECT_EQ(mesh.TileCount(), foreground->navMeshData().TileCount());
+  NavMeshPath a, b;
+  ASSERT_TRUE(foreground->navMeshData().CalculatePath(Vec3(0, 0, -5), Vec3(0, 0, 5), a));
+  ASSERT_TRUE(mesh.CalculatePath(Vec3(100, 0, -5), Vec3(100, 0, 5), b));
+  ASSERT_EQ(a.corners().size(), b.corners().size());
+  for (size_t i = 0; i < a.corners().size(); ++i)
+    EXPECT_NEAR(glm::distance(a.corners()[i] + Vec3(100, 0, 0), b.corners()[i]), 0.0f, 1e-3f);
+  EXPECT_EQ(logThreads.size(), 2 * foregroundLines);
+  for (std::thread::id id : logThreads) EXPECT_EQ(id, std::this_thread::get_id());
+  // Changes after the background build are seen by the next local rebuild.
+  AddBox(background, "Block", Vec3(100, 1, 10), Vec3(4, 2, 4));
+  EXPECT_GT(background->RebuildChanged(), 0);
+  Log::SetSink({});
 }
