@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string HelpText() {
   return "usage: tumblemates [options]\n"
          "  --headless          run without a window, audio or renderer, at a fixed 1/60 s step\n"
-         "  --frames N          stop after N frames\n"
+         "  --frames N          stop after N frames (an autoplayed window run plays match after match)\n"
          "  --seed S            seed of the random source (a run with the same seed repeats)\n"
          "  --data-dir DIR      folder for settings and other files (else $TUMBLEMATES_DATA_DIR,\n"
          "                      else the per-user preference folder)\n"

@@ -225,7 +225,10 @@ int RunWindow(const Options& options) {
     if (albumOf) status |= albumOf->Take(renderer, frame);
     if (!album && screenshot && frame == frames - 1) return WriteScreenshot(renderer, options.screenshot);
     // An autoplayed match ends back at a fresh menu (or on its last asked-for podium).
-    const bool over = summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
+    // (With --frames and no --stages it plays match after match until the frames are run.)
+    const bool over = options.frames && !options.stages
+                          ? false
+                          : summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
     if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
     window.Swap();
     heapTrim.AfterFrame();
