@@ -1,16 +1,26 @@
 // The front end's costs: building the game scene up to its first menu frame (headless, so
-// without window or shader start-up), the exit-to-menu reload, and the memory a process
-// holds over many reloads.
+// without window or shader start-up), the four courses' navigation that a process's first
+// load builds for its course check (or loads from the navigation cache), the exit-to-menu
+// reload, and the memory a process holds over many reloads.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/GameSession.h"
+#include "courses/Location.h"
+#include "match/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/navigation/NavMeshCache.h"
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 namespace {
 
@@ -43,6 +53,45 @@ void BM_SceneToFirstMenuFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The course check's navigation on a process's first load: the four courses built from
+// their geometry (cache:0), or loaded from the files a previous run stored (cache:1). The
+// hexagon course's first floor shows a random path, so its input differs per seed.
+void BM_CourseNavigation(benchmark::State& state) {
+  Quiet();
+  const bool cached = state.range(0) != 0;
+  std::vector<std::pair<platform::NavMeshGeometry, platform::NavMeshBuildSettings>> inputs;
+  {
+    platform::Engine engine;
+    app::InstallGame(engine);
+    engine.Frame(kDt);
+    for (const auto& l : game::GameManager::Instance->m_Locations) {
+      platform::GameObject* root = l->m_RootGameObject.Get();
+      const bool active = root->activeSelf();
+      root->SetActive(true);
+      inputs.emplace_back();
+      l->m_NavmeshSurface->CollectGeometry(inputs.back().first);
+      inputs.back().second = l->m_NavmeshSurface->settings;
+      root->SetActive(active);
+    }
+  }
+  const auto folder = std::filesystem::temp_directory_path() / "tm_bench_navcache";
+  std::filesystem::remove_all(folder);
+  platform::NavMeshCache::SetFolder(cached ? folder : std::filesystem::path());
+  for (const auto& [geometry, settings] : inputs) platform::NavMeshData().Build(geometry, settings);  // stores them
+  int loaded = 0;
+  for (auto _ : state) {
+    for (const auto& [geometry, settings] : inputs) {
+      platform::NavMeshData mesh;
+      mesh.Build(geometry, settings);
+      loaded += mesh.lastBuildFromCache();
+    }
+  }
+  state.counters["from_cache"] = static_cast<double>(loaded) / static_cast<double>(state.iterations());
+  platform::NavMeshCache::SetFolder({});
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CourseNavigation)->ArgName("cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // What the exit button costs: the scene torn down and built anew, then its first frame.
 void BM_ExitToMenuReload(benchmark::State& state) {
