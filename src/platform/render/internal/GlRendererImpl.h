@@ -200,7 +200,7 @@ struct GLRenderer::Impl {
   uint32_t context = 0;
 
   MeshProgram meshProgram, shadowProgram;
-  Program skyProgram, quadProgram, uiProgram;
+  Program skyProgram, quadProgram, uiProgram, presentProgram;
   GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1;
   GLint quadViewProj = -1, quadTexture = -1, quadFlip = -1;
   GLint uiScreen = -1, uiTexture = -1, uiFlip = -1;

@@ -64,7 +64,9 @@ bool GLRenderer::Impl::Init() {
   skyProgram.id = gl::Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
   quadProgram.id = gl::Link(shaders::kQuadVertex, shaders::kQuadFragment, log);
   uiProgram.id = gl::Link(shaders::kUiVertex, shaders::kQuadFragment, log);
-  if (!meshProgram.id || !shadowProgram.id || !skyProgram.id || !quadProgram.id || !uiProgram.id) {
+  presentProgram.id = gl::Link(shaders::kPresentVertex, shaders::kPresentFragment, log);
+  if (!meshProgram.id || !shadowProgram.id || !skyProgram.id || !quadProgram.id || !uiProgram.id ||
+      !presentProgram.id) {
     Log::Error("renderer: shader build failed: " + log);
     return false;
   }
@@ -147,7 +149,7 @@ void GLRenderer::Impl::Shutdown() {
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &shadowTex);
   glDeleteFramebuffers(1, &shadowFbo);
-  for (GLuint p : {meshProgram.id, shadowProgram.id, skyProgram.id, quadProgram.id, uiProgram.id})
+  for (GLuint p : {meshProgram.id, shadowProgram.id, skyProgram.id, quadProgram.id, uiProgram.id, presentProgram.id})
     if (p) glDeleteProgram(p);
 }
 
@@ -465,11 +467,24 @@ GLRenderer::Impl::Target& GLRenderer::Impl::SceneTarget() { return scaled.fbo ? 
 
 void GLRenderer::Impl::PresentScaled() {
   if (!scaled.fbo) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scaled.width, scaled.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+  // Drawn rather than blitted: a scaled blit is a shader of the driver's own, which a
+  // software rasteriser compiles anew in every process (40 ms of the first frame), while
+  // this program's compiled form is kept in the driver's shader cache. Both sample the
+  // reduced scene bilinearly at each window pixel's centre.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screen.width, screen.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(presentProgram.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scaled.color);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  building.drawCalls++;
 }
 
 }  // namespace platform

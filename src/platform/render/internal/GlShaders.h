@@ -138,6 +138,23 @@ void main() {
 }
 )";
 
+// The scene drawn at a reduced size, stretched over the window with bilinear filtering.
+inline constexpr const char* kPresentVertex = R"(#version 330 core
+out vec2 v_Uv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  v_Uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(#version 330 core
+in vec2 v_Uv;
+uniform sampler2D u_Texture;
+out vec4 o_Color;
+void main() { o_Color = texture(u_Texture, v_Uv); }
+)";
+
 // World-space quads: sprites, text, particles.
 inline constexpr const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
