@@ -105,8 +105,8 @@ double SecondsSinceProcessStart() {
 }
 
 // Per-frame buffers (the driver's, the renderer's, the UI's) come and go, and the heap keeps
-// the free pages they leave in its middle: 3-6 MB within a minute. Handing them back every
-// ten seconds keeps a long run's memory flat for about a millisecond each time.
+// the free pages they leave in its middle: 3-6 MB within a minute. Every ten seconds they
+// are handed back to the system, for about a millisecond each time.
 class HeapTrim {
  public:
   void AfterFrame() {
