@@ -52,6 +52,9 @@ std::unique_ptr<btCollisionShape> HullOf(const Collider::Shape& s, const Vec3& s
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   filter = std::make_unique<LayerFilter>();
+  // Pairs are searched once per step, tree against tree, rather than for each box that
+  // moves as it moves: every awake body and every animated kinematic part moves every step.
+  broadphase.m_deferedcollide = true;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
