@@ -481,8 +481,9 @@ void PhysicsWorldImpl::ApplyBodyFlags(Rigidbody& r) {
 // A discrete step resolves an overlap the right way round while the body's centre has not
 // crossed the middle of what it hit: a step shorter than its own half thickness plus half the
 // thinnest obstacle cannot carry it through. Only longer steps are swept (Bullet sweeps twice
-// a step: predictive contacts, then the motion clamp), and never further than one body
-// thickness, so a fast body never sinks deeper than that into a thick floor either.
+// a step: predictive contacts, then the motion clamp). Against thick floors the unswept step
+// stops at one and a half body thicknesses: a limb of a puppet running at full speed is not
+// swept, and a fast body never sinks deeper than that for the step before it is pushed out.
 void PhysicsWorldImpl::ApplyContinuous(Rigidbody& r) {
   BodyBinding& b = r.binding();
   btRigidBody& body = *b.body;
@@ -494,7 +495,7 @@ void PhysicsWorldImpl::ApplyContinuous(Rigidbody& r) {
   body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 e = hi - lo;
   const float size = std::min({e.x(), e.y(), e.z()});
-  body.setCcdMotionThreshold(0.5f * size + 0.5f * std::min(thinnestObstacle, size));
+  body.setCcdMotionThreshold(0.5f * size + 0.5f * std::min(thinnestObstacle, 2.0f * size));
   body.setCcdSweptSphereRadius(size * 0.4f);
 }
 
