@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 using namespace platform;
 
@@ -158,6 +163,76 @@ TEST_F(TriggerTest, ReceiverOnTheBodyObjectHearsChildColliders) {
   EXPECT_EQ(Count("part.OnTriggerEnter"), 1);
   (void)zone;
 }
+
+// Where along its path a body sliding through a zone was when its first collider entered
+// and its last one left.
+class CrossingSpy : public Component {
+ public:
+  float enteredAt = NAN, leftAt = NAN;
+  int enters = 0, exits = 0;
+  void OnTriggerEnter(Collider&) override {
+    if (enters++ == 0) enteredAt = transform().position().x;
+  }
+  void OnTriggerExit(Collider&) override {
+    ++exits;
+    leftAt = transform().position().x;
+  }
+};
+
+struct Crossing {
+  const char* name;
+  float reach;  // how far the shape reaches ahead of (and behind) its object's origin along x
+  int colliders;
+  std::function<void(GameObject&)> build;
+};
+
+class TriggerCrossing : public PhysicsFixture, public ::testing::WithParamInterface<Crossing> {};
+
+// A body at 1 cm per step enters as its surface reaches the zone's, stays in while deep
+// inside (well past its own size), and leaves once it is clear of the zone. Poses are read
+// after the step, a step or two past where the contact was found.
+TEST_P(TriggerCrossing, EntersAtTheSurfaceAndLeavesWhenClear) {
+  const Crossing& c = GetParam();
+  TriggerBox({0, 0, 0}, {1, 1, 1});
+  GameObject* go = scene().CreateObject("mover");
+  go->transform().SetPosition({-0.5f - c.reach - 0.1f, 0, 0});
+  auto* body = go->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetSleepingAllowed(false);
+  c.build(*go);
+  auto* spy = go->AddComponent<CrossingSpy>();
+  Step(1);
+  body->SetVelocity({0.6f, 0, 0});
+  Step(200);
+  EXPECT_EQ(spy->enters, c.colliders);
+  EXPECT_EQ(spy->exits, c.colliders);
+  const float step = 0.6f / 60.0f;
+  EXPECT_GT(spy->enteredAt, -0.5f - c.reach);
+  EXPECT_LT(spy->enteredAt, -0.5f - c.reach + 3.0f * step);
+  // Bullet keeps a point up to 2 cm apart, then a step or two of grace.
+  EXPECT_GT(spy->leftAt, 0.5f + c.reach);
+  EXPECT_LT(spy->leftAt, 0.5f + c.reach + 0.02f + 4.0f * step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerCrossing,
+    ::testing::Values(
+        Crossing{"Sphere", 0.25f, 1, [](GameObject& g) { g.AddComponent<SphereCollider>(Vec3(0.0f), 0.25f); }},
+        Crossing{"CapsuleAlong", 0.4f, 1,
+                 [](GameObject& g) { g.AddComponent<CapsuleCollider>(Vec3(0.0f), 0.1f, 0.8f, 0); }},
+        Crossing{"CapsuleAcross", 0.1f, 1,
+                 [](GameObject& g) { g.AddComponent<CapsuleCollider>(Vec3(0.0f), 0.1f, 0.8f, 1); }},
+        Crossing{"Box", 0.15f, 1, [](GameObject& g) { g.AddComponent<BoxCollider>(Vec3(0.0f), Vec3(0.3f)); }},
+        // Two children: a compound body, tested child by child.
+        Crossing{"TwoChildren", 0.35f, 2,
+                 [](GameObject& g) {
+                   for (float x : {-0.25f, 0.25f}) {
+                     GameObject* part = g.scene().CreateObject("part", &g.transform());
+                     part->transform().SetLocalPosition({x, 0, 0});
+                     part->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(0.2f));
+                   }
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tmtest

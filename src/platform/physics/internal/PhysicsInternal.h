@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/TriggerDispatcher.h"
 
 namespace platform {
 
@@ -150,7 +151,7 @@ struct PhysicsWorldImpl {
 
   PhysicsWorld& self;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  TriggerDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btOverlapFilterCallback> filter;

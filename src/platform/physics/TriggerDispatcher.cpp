@@ -1,0 +1,80 @@
+#include "platform/physics/internal/TriggerDispatcher.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <new>
+
+namespace platform {
+
+namespace {
+
+bool IsTrigger(const btCollisionObjectWrapper* w) {
+  return (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// One point per step: touching (distance <= 0) while the two shapes overlap, kept within
+// the manifold's breaking distance while they are just apart, none beyond. That is all the
+// enter/exit bookkeeping reads; the solver never sees trigger points.
+class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
+ public:
+  explicit TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+  ~TriggerOverlapAlgorithm() override {
+    if (m_Manifold) m_dispatcher->releaseManifold(m_Manifold);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo&,
+                        btManifoldResult* out) override {
+    if (!m_Manifold) m_Manifold = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+    out->setPersistentManifold(m_Manifold);
+    m_Manifold->clearManifold();
+    const auto* a = static_cast<const btConvexShape*>(w0->getCollisionShape());
+    const auto* b = static_cast<const btConvexShape*>(w1->getCollisionShape());
+    const btTransform& ta = w0->getWorldTransform();
+    const btTransform& tb = w1->getWorldTransform();
+    const btScalar margins = a->getMargin() + b->getMargin();
+    btGjkEpaSolver2::sResults r;
+    // Distance between the shapes' inner cores; each shape is its core grown by its margin.
+    if (btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r)) {
+      const btScalar distance = r.distance - margins;
+      if (distance > m_Manifold->getContactBreakingThreshold()) return;
+      out->addContactPoint(r.normal, r.witnesses[1] + r.normal * b->getMargin(), distance);
+      return;
+    }
+    // The cores overlap (or the test gave up, which only happens on overlap-like cases).
+    const btVector3 between = ta.getOrigin() - tb.getOrigin();
+    const btVector3 normal = between.length2() > SIMD_EPSILON ? between.normalized() : btVector3(0, 1, 0);
+    out->addContactPoint(normal, (ta.getOrigin() + tb.getOrigin()) * 0.5f, -margins);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1.0f;
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (m_Manifold) manifolds.push_back(m_Manifold);
+  }
+
+ private:
+  btPersistentManifold* m_Manifold = nullptr;
+};
+
+}  // namespace
+
+btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1,
+                                                       btPersistentManifold* sharedManifold,
+                                                       ebtDispatcherQueryType queryType) {
+  // Contact generation of the step only (queries want real points), convex shapes on their
+  // own manifold (a mesh's triangles share their parent's).
+  if (queryType == BT_CONTACT_POINT_ALGORITHMS && !sharedManifold && (IsTrigger(body0) || IsTrigger(body1)) &&
+      body0->getCollisionShape()->isConvex() && body1->getCollisionShape()->isConvex()) {
+    btCollisionAlgorithmConstructionInfo ci;
+    ci.m_dispatcher1 = this;
+    void* memory = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    return new (memory) TriggerOverlapAlgorithm(ci);
+  }
+  return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
+}
+
+}  // namespace platform
