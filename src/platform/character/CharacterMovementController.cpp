@@ -122,10 +122,11 @@ void CharacterMovementController::ProbeGround() {
   m_GroundBody = nullptr;
   m_GroundNormal = kUp;
   if (m_NoGroundTime > 0.0f) return;
+  const float minUp = std::cos(glm::radians(m_SlopeLimit));
+  if (GroundFromContacts(minUp)) return;
   Rigidbody* rb = m_Body.Get();
   const float r = m_CapsuleRadius;
   const Vec3 origin = rb->position() + kUp * (m_FeetOffset + r + kProbeLift);
-  const float minUp = std::cos(glm::radians(m_SlopeLimit));
   // Probe travel while the capsule rests on ground of normal n: more on a slope, where the
   // feet sphere touches off to the side.
   auto rest = [&](float ny) { return kProbeLift + r * (1.0f - kProbeShrink) / std::max(ny, 0.1f); };
@@ -140,6 +141,43 @@ void CharacterMovementController::ProbeGround() {
   m_GroundPoint = hit.point;
   m_GroundDistance = hit.distance - rest(hit.normal.y);
   m_GroundBody = hit.rigidbody;
+}
+
+// Standing on something: the capsule's own contact from the last step tells as much as the
+// probe would (ground under the feet, its slope, what it belongs to, the gap left), for
+// nothing. It was found before the step moved the body, so it counts while it is still under
+// the feet sphere where that sphere can stand, with the gap the motion since has opened. The
+// probe runs only without one, to find ground a little below.
+bool CharacterMovementController::GroundFromContacts(float minUp) {
+  Rigidbody* rb = m_Body.Get();
+  rb->GetContacts(m_Contacts);
+  const Vec3 feet = rb->position() + kUp * (m_FeetOffset + m_CapsuleRadius);
+  const float reach = m_CapsuleRadius * std::sqrt(std::max(0.0f, 1.0f - minUp * minUp));
+  const Vec3 v = rb->velocity();
+  const float dt = Time::fixedDeltaTime();
+  const Rigidbody::Contact* best = nullptr;
+  float bestGap = 0.0f;
+  for (const Rigidbody::Contact& c : m_Contacts) {
+    const GameObject& owner = c.rigidbody ? c.rigidbody->gameObject() : c.collider->gameObject();
+    if (!(m_GroundLayerMask & (1u << (owner.layer() & 31)))) continue;
+    if (c.point.normal.y < minUp) continue;
+    const Vec3 off = Planar(c.point.point - feet);
+    if (glm::dot(off, off) > reach * reach) continue;
+    const Vec3 ground = c.rigidbody ? c.rigidbody->GetPointVelocity(c.point.point) : Vec3(0.0f);
+    const float gap = c.point.separation + glm::dot(c.point.normal, v - ground) * dt;
+    if (gap > kGroundTolerance) continue;
+    if (!best || c.point.normal.y > best->point.normal.y) {
+      best = &c;
+      bestGap = gap;
+    }
+  }
+  if (!best) return false;
+  m_Grounded = true;
+  m_GroundNormal = best->point.normal;
+  m_GroundPoint = best->point.point;
+  m_GroundDistance = bestGap;
+  m_GroundBody = best->rigidbody;
+  return true;
 }
 
 bool CharacterMovementController::StepAhead(const Vec3& direction) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -69,6 +70,7 @@ class CharacterMovementController : public Component {
 
  private:
   void ProbeGround();
+  bool GroundFromContacts(float minUp);
   Vec3 DesiredVelocity() const;
   bool StepAhead(const Vec3& direction) const;
   float Gravity() const;
@@ -82,6 +84,7 @@ class CharacterMovementController : public Component {
   float m_FeetOffset = 0.0f;  // height of the capsule's bottom above the transform
   bool m_DrivingEnabled = true;
 
+  std::vector<Rigidbody::Contact> m_Contacts;  // kept for its capacity
   bool m_Grounded = false;
   Vec3 m_GroundNormal{0.0f, 1.0f, 0.0f};
   Vec3 m_GroundPoint{0.0f};

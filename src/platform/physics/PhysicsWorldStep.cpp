@@ -58,6 +58,7 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
       b.body->setInterpolationWorldTransform(pose);
       b.body->activate(true);
     }
+    b.contactsCurrent = false;
     // Queries see it before the step; the step itself refreshes the box of every awake body.
     if (!beforeStep && b.body->getBroadphaseHandle()) world->updateSingleAabb(b.body.get());
     b.syncedVersion = t.worldVersion();
@@ -105,6 +106,7 @@ void PhysicsWorldImpl::Step(float dt) {
   for (size_t i = 0; i < preStep.size(); ++i)
     if (preStep[i].fn) preStep[i].fn(dt);
   world->stepSimulation(dt, 0, dt);
+  for (Rigidbody* r : bodies) r->binding().contactsCurrent = true;
   WritePoses();
   for (size_t i = 0; i < postStep.size(); ++i)
     if (postStep[i].fn) postStep[i].fn(dt);

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/internal/BulletAccess.h"
 #include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
@@ -165,6 +166,7 @@ void Place(Rigidbody& r, const Vec3& p, const Quat& q, bool teleport) {
   t.SetPositionAndRotation(p, q);
   if (!b.world) return;
   const btTransform pose = BodyPose(b, p, q);
+  if (!NearlyEqualPose(pose, b.body->getWorldTransform())) b.contactsCurrent = false;
   b.body->setWorldTransform(pose);
   if (teleport || !r.isKinematic()) b.body->setInterpolationWorldTransform(pose);
   b.body->activate(true);
@@ -242,6 +244,34 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
       break;
   }
   b.activate(true);
+}
+
+void Rigidbody::GetContacts(std::vector<Contact>& out) const {
+  out.clear();
+  const BodyBinding& b = *m_Binding;
+  if (!b.world || !b.contactsCurrent || transform().worldVersion() != b.syncedVersion) return;
+  const btCollisionDispatcher& dispatcher = b.world->impl().dispatcher;
+  const btRigidBody* self = b.body.get();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const bool first = m->getBody0() == self;
+    if (!first && m->getBody1() != self) continue;
+    const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+    if (!other->hasContactResponse()) continue;  // a trigger
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      Contact c;
+      c.collider = ColliderOf(other, first ? p.m_index1 : p.m_index0);
+      if (!c.collider) continue;
+      c.rigidbody = RigidbodyOf(other);
+      const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
+      c.point.normal = first ? towards0 : -towards0;
+      c.point.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+      c.point.separation = p.getDistance();
+      out.push_back(c);
+    }
+  }
 }
 
 }  // namespace platform

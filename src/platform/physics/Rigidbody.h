@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Collision.h"
 
 namespace platform {
 
@@ -89,6 +91,16 @@ class Rigidbody : public Component {
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vec3& force, const Vec3& worldPosition, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+
+  /// A point where the body met a solid collider in the last step.
+  struct Contact {
+    ContactPoint point;  // the normal points towards this body
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the collider's body, nullptr for static geometry
+  };
+  /// The body's contacts as of the last step, points up to about 2 cm apart included, in the
+  /// world's fixed order. None once code has moved the body since that step.
+  void GetContacts(std::vector<Contact>& out) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -191,6 +191,33 @@ TEST_F(CharacterTest, TeleportStartsAfreshWhereItLands) {
   EXPECT_TRUE(controller->IsGrounded());
 }
 
+// The floor it stood on before a move in code does not hold it up afterwards.
+TEST_F(CharacterTest, MovedIntoTheAirItFallsAtOnce) {
+  ASSERT_TRUE(controller->IsGrounded());
+  controller->body()->Teleport({0, 5, 0}, IdentityQuat());
+  Step();
+  EXPECT_FALSE(controller->IsGrounded());
+  EXPECT_LT(controller->body()->velocity().y, 0.0f);
+}
+
+struct GroundLayerCase {
+  bool inMask;
+};
+class GroundLayerTest : public CharacterTest, public ::testing::WithParamInterface<GroundLayerCase> {};
+
+// Standing on a box counts as ground only when the box's layer is in the ground mask.
+TEST_P(GroundLayerTest, OnlyGroundLayersCount) {
+  GameObject* crate = Box({0, 0.25f, 10}, {2, 0.5f, 2});
+  crate->SetLayer(5);
+  if (!GetParam().inMask) controller->m_GroundLayerMask &= ~(1u << 5);
+  controller->Teleport({0, 0.51f, 10}, IdentityQuat());
+  Step(30);
+  EXPECT_NEAR(Position().y, 0.5f, 0.05f);  // held up either way
+  EXPECT_EQ(controller->IsGrounded(), GetParam().inMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, GroundLayerTest, ::testing::Values(GroundLayerCase{true}, GroundLayerCase{false}));
+
 TEST_F(CharacterTest, RidesAMovingPlatform) {
   GameObject* deck = Box({0, 0.25f, 10}, {3, 0.5f, 3});
   deck->AddComponent<Rigidbody>()->SetIsKinematic(true);

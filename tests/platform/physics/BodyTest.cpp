@@ -269,5 +269,43 @@ TEST_F(BodyTest, MatrixChangeAppliesToBodiesAlreadyTouching) {
   EXPECT_LT(ball->position().y, -2.0f);
 }
 
+// A body's contacts: what it rests on, with its body when it has one, no triggers, and
+// nothing from where it was before a move in code until the next step.
+TEST_F(BodyTest, ContactsNameWhatTheBodyRestsOn) {
+  GameObject* ground = Ground();
+  GameObject* deck = scene().CreateObject("deck");
+  deck->transform().SetPosition({5, 0.25f, 0});
+  deck->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(2, 0.5f, 2));
+  auto* deckBody = deck->AddComponent<Rigidbody>();
+  deckBody->SetIsKinematic(true);
+  GameObject* zone = scene().CreateObject("zone");
+  zone->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(20, 4, 20))->SetIsTrigger(true);
+  Rigidbody* ball = Ball({0, 0.3f, 0});
+  ball->SetSleepingAllowed(false);
+  Step(30);
+  std::vector<Rigidbody::Contact> contacts;
+  ball->GetContacts(contacts);
+  ASSERT_FALSE(contacts.empty());
+  for (const Rigidbody::Contact& c : contacts) {
+    EXPECT_EQ(c.collider, ground->GetComponent<Collider>());
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_GT(c.point.normal.y, 0.99f);
+    EXPECT_NEAR(c.point.point.y, 0.0f, 0.02f);
+    EXPECT_LT(c.point.separation, 0.02f);
+  }
+  ball->Teleport({5, 0.8f, 0}, IdentityQuat());
+  ball->GetContacts(contacts);
+  EXPECT_TRUE(contacts.empty());
+  Step(30);
+  ball->GetContacts(contacts);
+  ASSERT_FALSE(contacts.empty());
+  EXPECT_EQ(contacts[0].rigidbody, deckBody);
+  EXPECT_EQ(contacts[0].collider, deck->GetComponent<Collider>());
+  // The transform moved in code counts as a move too.
+  ball->transform().SetPosition({0, 3, 0});
+  ball->GetContacts(contacts);
+  EXPECT_TRUE(contacts.empty());
+}
+
 }  // namespace
 }  // namespace tmtest

@@ -67,7 +67,8 @@ struct BodyBinding {
   uint64_t syncedVersion = 0;
   int layer = 0;
   int depth = 0;
-  bool swept = false;  // continuous collision as last applied
+  bool swept = false;            // continuous collision as last applied
+  bool contactsCurrent = false;  // the manifolds still hold where the body was last stepped
   Vec3 preLinear{0.0f};
   Vec3 preAngular{0.0f};
 };
