@@ -105,6 +105,7 @@ void PhysicsWorldImpl::Step(float dt) {
   }
   for (size_t i = 0; i < preStep.size(); ++i)
     if (preStep[i].fn) preStep[i].fn(dt);
+  manifoldsListedAt = ~uint64_t(0);  // listed again after the step
   world->stepSimulation(dt, 0, dt);
   for (Rigidbody* r : bodies) r->binding().contactsCurrent = true;
   WritePoses();
@@ -201,9 +202,14 @@ bool PhysicsWorldImpl::StillNear(const Collider& a, const Collider& b) {
 
 void PhysicsWorldImpl::ProcessContacts() {
   std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+  for (Rigidbody* r : bodies) r->binding().manifolds.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+      const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+      if (info && info->body && info->body->binding().body.get() == o) info->body->binding().manifolds.push_back(m);
+    }
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
@@ -232,6 +238,8 @@ void PhysicsWorldImpl::ProcessContacts() {
       t.impulse += p.getAppliedImpulse();
     }
   }
+
+  manifoldsListedAt = dispatcher.releases();
 
   std::vector<Event> events;
   for (auto it = pairs.begin(); it != pairs.end();) {

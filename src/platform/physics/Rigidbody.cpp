@@ -250,11 +250,14 @@ void Rigidbody::GetContacts(std::vector<Contact>& out) const {
   out.clear();
   const BodyBinding& b = *m_Binding;
   if (!b.world || !b.contactsCurrent || transform().worldVersion() != b.syncedVersion) return;
-  const btCollisionDispatcher& dispatcher = b.world->impl().dispatcher;
+  const PhysicsWorldImpl& w = b.world->impl();
   const btRigidBody* self = b.body.get();
-  const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+  // The list made after the step holds while no manifold has gone since; else all are looked at.
+  const bool listed = w.manifoldsListedAt == w.dispatcher.releases();
+  const int count = listed ? static_cast<int>(b.manifolds.size()) : w.dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m =
+        listed ? b.manifolds[static_cast<size_t>(i)] : w.dispatcher.getManifoldByIndexInternal(i);
     const bool first = m->getBody0() == self;
     if (!first && m->getBody1() != self) continue;
     const btCollisionObject* other = first ? m->getBody1() : m->getBody0();

@@ -301,6 +301,13 @@ TEST_F(BodyTest, ContactsNameWhatTheBodyRestsOn) {
   ASSERT_FALSE(contacts.empty());
   EXPECT_EQ(contacts[0].rigidbody, deckBody);
   EXPECT_EQ(contacts[0].collider, deck->GetComponent<Collider>());
+  // Another body leaving the world (its contacts with it) does not lose this one's.
+  Rigidbody* other = Ball({0, 0.3f, 0}, "other");
+  Step(10);
+  other->gameObject().SetActive(false);
+  ball->GetContacts(contacts);
+  ASSERT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(contacts[0].rigidbody, deckBody);
   // The transform moved in code counts as a move too.
   ball->transform().SetPosition({0, 3, 0});
   ball->GetContacts(contacts);

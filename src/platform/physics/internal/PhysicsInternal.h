@@ -13,7 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/internal/TriggerDispatcher.h"
+#include "platform/physics/internal/ContactDispatcher.h"
 
 namespace platform {
 
@@ -67,8 +67,9 @@ struct BodyBinding {
   uint64_t syncedVersion = 0;
   int layer = 0;
   int depth = 0;
-  bool swept = false;            // continuous collision as last applied
-  bool contactsCurrent = false;  // the manifolds still hold where the body was last stepped
+  bool swept = false;                                  // continuous collision as last applied
+  bool contactsCurrent = false;                        // the manifolds still hold where the body was last stepped
+  std::vector<const btPersistentManifold*> manifolds;  // its manifolds after the last step
   Vec3 preLinear{0.0f};
   Vec3 preAngular{0.0f};
 };
@@ -152,7 +153,9 @@ struct PhysicsWorldImpl {
 
   PhysicsWorld& self;
   btDefaultCollisionConfiguration config;
-  TriggerDispatcher dispatcher{&config};
+  ContactDispatcher dispatcher{&config};
+  // Dispatcher releases when each body's manifolds were listed (after the last step).
+  uint64_t manifoldsListedAt = ~uint64_t(0);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btOverlapFilterCallback> filter;

@@ -1,4 +1,4 @@
-#include "platform/physics/internal/TriggerDispatcher.h"
+#include "platform/physics/internal/ContactDispatcher.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
@@ -61,7 +61,7 @@ class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
 
 }  // namespace
 
-btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
+btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1,
                                                        btPersistentManifold* sharedManifold,
                                                        ebtDispatcherQueryType queryType) {
@@ -75,6 +75,11 @@ btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWr
     return new (memory) TriggerOverlapAlgorithm(ci);
   }
   return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
+}
+
+void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
+  ++m_Releases;
+  btCollisionDispatcher::releaseManifold(manifold);
 }
 
 }  // namespace platform
