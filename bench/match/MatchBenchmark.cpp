@@ -1,6 +1,6 @@
 // The headless stage on each course (16 competitors, spawn limit 8): simulated seconds per
 // wall second on one core, where a 60 Hz frame goes and the slowest frame; the same on
-// course 1 with a wider field; and the navigation rebuild of a hexagon path inserted
+// course 1 with fields of 16 to 256 on a grid; and the navigation rebuild of a hexagon path inserted
 // mid-race.
 #include <benchmark/benchmark.h>
 
@@ -45,8 +45,9 @@ void WidenField(platform::Engine& engine, int competitors) {
   gm->m_GameStages.at(0).m_SpawnLimit = competitors / 2;
 }
 
-// Course `course`, `competitors` in the field (the game's own 16 leave the course as it is).
-void RunStages(benchmark::State& state, int course, int competitors) {
+// Course `course`, `competitors` in the field; `widen` lays them out on the grid above (else
+// the game's own 16 start where the course puts them).
+void RunStages(benchmark::State& state, int course, int competitors, bool widen) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
   double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0;
   game::NavRebuilds::ResetStats();
@@ -58,7 +59,7 @@ void RunStages(benchmark::State& state, int course, int competitors) {
     platform::Settings::Store().OpenInMemory();
     auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false, course,
                                                       [&](platform::Engine& e) {
-                                                        if (competitors != kGameField) WidenField(e, competitors);
+                                                        if (widen) WidenField(e, competitors);
                                                       });
     platform::Engine& engine = match->engine();
     engine.SetProfiling(true);
@@ -93,12 +94,21 @@ void RunStages(benchmark::State& state, int course, int competitors) {
 }  // namespace
 
 static void BM_HeadlessStage(benchmark::State& state) {
-  RunStages(state, static_cast<int>(state.range(0)), kGameField);
+  RunStages(state, static_cast<int>(state.range(0)), kGameField, false);
 }
 BENCHMARK(BM_HeadlessStage)->ArgName("course")->DenseRange(1, 4)->Unit(benchmark::kSecond)->Iterations(3);
 
-static void BM_HeadlessStageField(benchmark::State& state) { RunStages(state, 1, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_HeadlessStageField)->ArgName("competitors")->Arg(64)->Unit(benchmark::kSecond)->Iterations(3);
+// The same grid from 16 to 256 competitors: the cost per competitor should stay flat.
+static void BM_HeadlessStageField(benchmark::State& state) {
+  RunStages(state, 1, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_HeadlessStageField)
+    ->ArgName("competitors")
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
 
 // A competitor's first touch of the lower hexagon floor: one path grown across it and the
 // navigation brought up to date (only the tiles the new path touches are rebuilt).

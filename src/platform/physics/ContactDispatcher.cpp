@@ -2,7 +2,10 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <new>
+
+#include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
 
@@ -78,7 +81,12 @@ btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWr
 }
 
 void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
-  ++m_Releases;
+  for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()}) {
+    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+    if (!info || !info->body || info->body->binding().body.get() != o) continue;
+    auto& list = info->body->binding().manifolds;
+    list.erase(std::remove(list.begin(), list.end(), manifold), list.end());
+  }
   btCollisionDispatcher::releaseManifold(manifold);
 }
 

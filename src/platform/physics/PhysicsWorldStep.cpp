@@ -105,7 +105,7 @@ void PhysicsWorldImpl::Step(float dt) {
   }
   for (size_t i = 0; i < preStep.size(); ++i)
     if (preStep[i].fn) preStep[i].fn(dt);
-  manifoldsListedAt = ~uint64_t(0);  // listed again after the step
+  manifoldsListed = false;  // the step makes new ones: listed again after it
   world->stepSimulation(dt, 0, dt);
   for (Rigidbody* r : bodies) r->binding().contactsCurrent = true;
   WritePoses();
@@ -239,7 +239,7 @@ void PhysicsWorldImpl::ProcessContacts() {
     }
   }
 
-  manifoldsListedAt = dispatcher.releases();
+  manifoldsListed = true;
 
   std::vector<Event> events;
   for (auto it = pairs.begin(); it != pairs.end();) {

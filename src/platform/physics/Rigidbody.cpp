@@ -252,8 +252,8 @@ void Rigidbody::GetContacts(std::vector<Contact>& out) const {
   if (!b.world || !b.contactsCurrent || transform().worldVersion() != b.syncedVersion) return;
   const PhysicsWorldImpl& w = b.world->impl();
   const btRigidBody* self = b.body.get();
-  // The list made after the step holds while no manifold has gone since; else all are looked at.
-  const bool listed = w.manifoldsListedAt == w.dispatcher.releases();
+  // Listed after each step (manifolds that go leave the list); during the step, all are looked at.
+  const bool listed = w.manifoldsListed;
   const int count = listed ? static_cast<int>(b.manifolds.size()) : w.dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m =

@@ -69,7 +69,7 @@ struct BodyBinding {
   int depth = 0;
   bool swept = false;                                  // continuous collision as last applied
   bool contactsCurrent = false;                        // the manifolds still hold where the body was last stepped
-  std::vector<const btPersistentManifold*> manifolds;  // its manifolds after the last step
+  std::vector<const btPersistentManifold*> manifolds;  // its manifolds since the last step
   Vec3 preLinear{0.0f};
   Vec3 preAngular{0.0f};
 };
@@ -154,8 +154,7 @@ struct PhysicsWorldImpl {
   PhysicsWorld& self;
   btDefaultCollisionConfiguration config;
   ContactDispatcher dispatcher{&config};
-  // Dispatcher releases when each body's manifolds were listed (after the last step).
-  uint64_t manifoldsListedAt = ~uint64_t(0);
+  bool manifoldsListed = false;  // each body's manifolds, from after the step on
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btOverlapFilterCallback> filter;
