@@ -146,11 +146,7 @@ namespace {
 constexpr int kContactGraceSteps = 2;
 
 struct Touch {
-  Collider* a = nullptr;
-  Collider* b = nullptr;
-  bool trigger = false;
-  bool touching = false;
-  std::vector<ContactPoint> contacts;  // as seen by a, touching points only
+  std::vector<ContactPoint> contacts;  // as seen by the pair's first collider, touching points only
   float impulse = 0.0f;
 };
 
@@ -201,7 +197,10 @@ bool PhysicsWorldImpl::StillNear(const Collider& a, const Collider& b) {
 }
 
 void PhysicsWorldImpl::ProcessContacts() {
-  std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+  // Every manifold point between two live colliders, then grouped by collider pair in key
+  // order (stable, so a pair's points keep the manifolds' order).
+  std::vector<ContactHit>& hits = contactHits;
+  hits.clear();
   for (Rigidbody* r : bodies) r->binding().manifolds.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -216,41 +215,51 @@ void PhysicsWorldImpl::ProcessContacts() {
       Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1 || !c0->binding().world || !c1->binding().world) continue;
       const uint64_t s0 = c0->binding().sequence, s1 = c1->binding().sequence;
-      const auto key = std::minmax(s0, s1);
-      Touch& t = now[key];
-      if (!t.a) {
-        t.a = s0 < s1 ? c0 : c1;
-        t.b = s0 < s1 ? c1 : c0;
-        t.trigger = c0->isTrigger() || c1->isTrigger();
-      }
-      // A pair starts at a touching point (distance <= 0) and lasts while Bullet keeps any
-      // point (within its breaking distance), so resting contacts that jitter around zero
-      // do not enter again and again.
-      if (p.getDistance() > 0.0f) continue;
-      t.touching = true;
-      if (t.trigger) continue;
-      ContactPoint cp;
-      const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
-      cp.normal = t.a == c0 ? towards0 : -towards0;
-      cp.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-      cp.separation = p.getDistance();
-      t.contacts.push_back(cp);
-      t.impulse += p.getAppliedImpulse();
+      hits.push_back({std::minmax(s0, s1), c0, c1, &p});
     }
   }
-
   manifoldsListed = true;
+  std::stable_sort(hits.begin(), hits.end(), [](const ContactHit& x, const ContactHit& y) { return x.key < y.key; });
+
+  struct Group {
+    std::pair<uint64_t, uint64_t> key;
+    size_t begin, end;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    // A pair starts at a touching point (distance <= 0) and lasts while Bullet keeps any
+    // point (within its breaking distance), so resting contacts that jitter around zero do
+    // not enter again and again.
+    bool touching;
+  };
+  std::vector<Group> now;
+  for (size_t i = 0; i < hits.size();) {
+    const ContactHit& first = hits[i];
+    const bool lower = first.c0->binding().sequence < first.c1->binding().sequence;
+    Group g{first.key,
+            i,
+            i,
+            lower ? first.c0 : first.c1,
+            lower ? first.c1 : first.c0,
+            first.c0->isTrigger() || first.c1->isTrigger(),
+            false};
+    for (; i < hits.size() && hits[i].key == g.key; ++i)
+      g.touching = g.touching || hits[i].point->getDistance() <= 0.0f;
+    g.end = i;
+    now.push_back(g);
+  }
 
   std::vector<Event> events;
+  size_t g = 0;
   for (auto it = pairs.begin(); it != pairs.end();) {
-    auto found = now.find(it->first);
-    const bool same = found != now.end() && found->second.trigger == it->second.trigger;
+    while (g < now.size() && now[g].key < it->first) ++g;
+    const bool found = g < now.size() && now[g].key == it->first;
+    const bool same = found && now[g].trigger == it->second.trigger;
     // Bullet drops a compound child's contact the moment the two boxes only touch (a body
     // resting exactly on the floor), so a pair whose objects are still side by side in the
     // broadphase survives a couple of steps without points.
     if (same) it->second.missing = 0;
-    if (same ||
-        (found == now.end() && StillNear(*it->second.a, *it->second.b) && ++it->second.missing <= kContactGraceSteps)) {
+    if (same || (!found && StillNear(*it->second.a, *it->second.b) && ++it->second.missing <= kContactGraceSteps)) {
       ++it;
       continue;
     }
@@ -264,17 +273,30 @@ void PhysicsWorldImpl::ProcessContacts() {
                         {}});
     it = pairs.erase(it);
   }
-  for (auto& [key, t] : now) {
-    if (pairs.count(key) || !t.touching) continue;
-    Rigidbody* ra = t.a->binding().body;
-    Rigidbody* rb = t.b->binding().body;
-    if (t.trigger) {
-      events.push_back({EventKind::Enter, key, t.a, t.b, ra, rb, {}});
-    } else {
-      pairs[key] = {t.a, t.b, false, 0};
-      // Contacts between bodies that do not move by themselves are not reported.
-      if (IsDynamic(ra) || IsDynamic(rb)) events.push_back({EventKind::Collide, key, t.a, t.b, ra, rb, std::move(t)});
+  for (const Group& n : now) {
+    if (!n.touching || pairs.count(n.key)) continue;
+    Rigidbody* ra = n.a->binding().body;
+    Rigidbody* rb = n.b->binding().body;
+    if (n.trigger) {
+      events.push_back({EventKind::Enter, n.key, n.a, n.b, ra, rb, {}});
+      continue;
     }
+    pairs[n.key] = {n.a, n.b, false, 0};
+    // Contacts between bodies that do not move by themselves are not reported.
+    if (!IsDynamic(ra) && !IsDynamic(rb)) continue;
+    Touch t;
+    for (size_t i = n.begin; i < n.end; ++i) {
+      const btManifoldPoint& p = *hits[i].point;
+      if (p.getDistance() > 0.0f) continue;
+      ContactPoint cp;
+      const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
+      cp.normal = n.a == hits[i].c0 ? towards0 : -towards0;
+      cp.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+      cp.separation = p.getDistance();
+      t.contacts.push_back(cp);
+      t.impulse += p.getAppliedImpulse();
+    }
+    events.push_back({EventKind::Collide, n.key, n.a, n.b, ra, rb, std::move(t)});
   }
 
   for (Event& e : events) {

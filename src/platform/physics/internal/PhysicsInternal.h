@@ -199,6 +199,14 @@ struct PhysicsWorldImpl {
     int missing;  // steps in a row without a manifold point
   };
   std::map<std::pair<uint64_t, uint64_t>, Pair> pairs;
+  /// A manifold point of the last step between two colliders (kept for its capacity).
+  struct ContactHit {
+    std::pair<uint64_t, uint64_t> key;
+    Collider* c0;  // the collider on the manifold's first object
+    Collider* c1;
+    const btManifoldPoint* point;
+  };
+  std::vector<ContactHit> contactHits;
 };
 
 }  // namespace platform
