@@ -52,9 +52,11 @@ std::unique_ptr<btCollisionShape> HullOf(const Collider::Shape& s, const Vec3& s
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   filter = std::make_unique<LayerFilter>();
-  // Pairs are searched once per step, tree against tree, rather than for each box that
-  // moves as it moves: every awake body and every animated kinematic part moves every step.
-  broadphase.m_deferedcollide = true;
+  // A moving box is stretched half its size ahead along its motion, so pairs are searched
+  // again only after a move of that much rather than at every 5 cm. (Searching once per step
+  // for the whole tree instead costs more on a course of many floor tiles, where every part
+  // standing on them asks the pair filters again each step.)
+  broadphase.setVelocityPrediction(1.0f);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
