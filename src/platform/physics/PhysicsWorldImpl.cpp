@@ -58,7 +58,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   // standing on them asks the pair filters again each step.)
   broadphase.setVelocityPrediction(1.0f);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
-  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
   world->getDispatchInfo().m_deterministicOverlappingPairs = true;
   world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;

@@ -114,6 +114,7 @@ void PhysicsWorldImpl::Step(float dt) {
   for (auto* list : {&preStep, &postStep})
     list->erase(std::remove_if(list->begin(), list->end(), [](const Callback& c) { return !c.fn; }), list->end());
   ProcessContacts();
+  world->ReleasePredictiveContacts();
 }
 
 void PhysicsWorldImpl::WritePoses() {

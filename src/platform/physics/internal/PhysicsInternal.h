@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/ContactDispatcher.h"
+#include "platform/physics/internal/DynamicsWorld.h"
 
 namespace platform {
 
@@ -158,7 +159,7 @@ struct PhysicsWorldImpl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btOverlapFilterCallback> filter;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<DynamicsWorld> world;
 
   uint32_t matrix[32];
   // Smallest thickness of the solid colliders swept bodies must not pass (static geometry

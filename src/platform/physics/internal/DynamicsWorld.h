@@ -1,0 +1,17 @@
+#pragma once
+// The Bullet world the module steps.
+#include <btBulletDynamicsCommon.h>
+
+namespace platform {
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  /// Bullet keeps the swept bodies' predictive manifolds until the next step begins, even
+  /// when what they point at leaves the world or is destroyed meanwhile; the module lets
+  /// them go once the step's contacts have been delivered, so none outlives its objects.
+  void ReleasePredictiveContacts() { releasePredictiveContacts(); }
+};
+
+}  // namespace platform
