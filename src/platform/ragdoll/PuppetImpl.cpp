@@ -333,14 +333,15 @@ void PuppetImpl::BeginContacts() {
   countedContact = false;
 }
 
-void PuppetImpl::OnContact(int part, const btCollisionObject* other, float impulse) {
+void PuppetImpl::OnContact(int part, const btCollisionObject* other, float impulse, float depth, bool otherPart) {
   touching[Idx(part)] = true;
   const Collider* collider = ColliderOf(other);
   if (!collider) return;
   const int layer = collider->gameObject().layer() & 31;
   if (((owner.collisionLayers() >> layer) & 1u) == 0) return;
   const PuppetSettings& s = owner.settings();
-  if (!other->isStaticObject() || s.activateOnStaticCollisions) countedContact = true;
+  const bool felt = !otherPart || impulse > s.minPuppetContactImpulse || depth > s.minPuppetContactDepth;
+  if (felt && (!other->isStaticObject() || s.activateOnStaticCollisions)) countedContact = true;
   if (impulse > s.collisionThreshold)
     pendingUnpin[Idx(part)] += (impulse - s.collisionThreshold) / std::max(s.collisionResistance, 1e-3f);
 }

@@ -193,15 +193,17 @@ void PuppetSystem::PostStep(float dt) {
     if (!partA && !partB) continue;
     if (partA && partB && ia.puppet == ib.puppet) continue;
     float impulse = 0.0f;
+    float depth = 0.0f;
     bool touching = false;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       impulse += pt.getAppliedImpulse();
+      depth = std::max(depth, -pt.getDistance());
       touching = touching || pt.getDistance() <= 0.01f;
     }
     if (!touching && impulse <= 0.0f) continue;
-    if (partA) ia.puppet->m_Impl->OnContact(ia.part, b, impulse);
-    if (partB) ib.puppet->m_Impl->OnContact(ib.part, a, impulse);
+    if (partA) ia.puppet->m_Impl->OnContact(ia.part, b, impulse, depth, partB);
+    if (partB) ib.puppet->m_Impl->OnContact(ib.part, a, impulse, depth, partA);
   }
   // A listener may disable a puppet (and so edit the list) while balance is settled.
   const std::vector<PuppetBehaviour*> puppets = m_Puppets;

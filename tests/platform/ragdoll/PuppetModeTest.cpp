@@ -212,6 +212,35 @@ TEST_F(PuppetKinematicCycle, SkeletonBlendsBackToTheAnimationWithoutAJump) {
   EXPECT_LT(handBack, simulated * 1.2f);
 }
 
+// Two kinematic puppets side by side, the second sliding sideways into the first 2 mm a
+// frame: how far it has come when the first one wakes (0: it never did).
+float SlideUntilWoken(float minDepth) {
+  Random::InitState(17);
+  Engine engine;
+  AddGround(engine.scene());
+  TestPuppet a = AddPuppet(engine.scene(), Vec3(0.0f), 0.0f, NormalMode::Kinematic, "A");
+  TestPuppet b = AddPuppet(engine.scene(), Vec3(0.8f, 0.0f, 0.0f), 0.0f, NormalMode::Kinematic, "B");
+  for (TestPuppet* p : {&a, &b}) p->puppet->settings().minPuppetContactDepth = minDepth;
+  RunFrames(engine, 5);
+  constexpr float kSlide = 0.002f;
+  for (int f = 1; f <= 300; ++f) {
+    b.root->transform().SetPosition(b.root->transform().position() - Vec3(kSlide, 0.0f, 0.0f));
+    engine.Frame(kStep);
+    if (!a.puppet->partsKinematic()) return kSlide * static_cast<float>(f);
+  }
+  return 0.0f;
+}
+
+TEST(PuppetKinematicNeighbours, GrazingAnotherPuppetWakesOnlyPastTheOverlapAllowed) {
+  const float firstTouch = SlideUntilWoken(0.0f);
+  ASSERT_GT(firstTouch, 0.0f);
+  for (float depth : {0.02f, 0.05f}) {
+    const float woken = SlideUntilWoken(depth);
+    ASSERT_GT(woken, 0.0f) << depth;  // a deep enough overlap still wakes it
+    EXPECT_GE(woken, firstTouch + depth - 0.004f) << depth;
+  }
+}
+
 // A box thrown at the chest: only a counted layer's blow costs pin weight.
 float LowestSpinePinAfterThrow(int boxLayer) {
   Random::InitState(13);

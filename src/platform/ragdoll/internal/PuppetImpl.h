@@ -40,7 +40,8 @@ struct PuppetImpl {
   void BeforeStep(float dt);  // FixedUpdate: targets; kinematic parts follow them
   void Drive(float dt);       // pre-step: pins and muscles
   void BeginContacts();
-  void OnContact(int part, const btCollisionObject* other, float impulse);
+  /// `depth`: the contact's deepest overlap (m); `otherPart`: `other` is another puppet's part.
+  void OnContact(int part, const btCollisionObject* other, float impulse, float depth, bool otherPart);
   void AfterStep(float dt);  // post-step: unpinning, balance, get-up, mode changes
   void MapToSkeleton();      // before rendering
 
