@@ -340,7 +340,7 @@ void PuppetImpl::OnContact(int part, const btCollisionObject* other, float impul
   const int layer = collider->gameObject().layer() & 31;
   if (((owner.collisionLayers() >> layer) & 1u) == 0) return;
   const PuppetSettings& s = owner.settings();
-  const bool felt = !otherPart || impulse > s.minPuppetContactImpulse || depth > s.minPuppetContactDepth;
+  const bool felt = !otherPart || impulse > s.collisionThreshold || depth > s.minPuppetContactDepth;
   if (felt && (!other->isStaticObject() || s.activateOnStaticCollisions)) countedContact = true;
   if (impulse > s.collisionThreshold)
     pendingUnpin[Idx(part)] += (impulse - s.collisionThreshold) / std::max(s.collisionResistance, 1e-3f);

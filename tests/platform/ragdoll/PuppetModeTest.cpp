@@ -241,6 +241,30 @@ TEST(PuppetKinematicNeighbours, GrazingAnotherPuppetWakesOnlyPastTheOverlapAllow
   }
 }
 
+TEST(PuppetKinematicNeighbours, LeaningOnANeighbourGoesBackOnceNoBlowComes) {
+  Random::InitState(19);
+  Engine engine;
+  AddGround(engine.scene());
+  TestPuppet a = AddPuppet(engine.scene(), Vec3(0.0f), 0.0f, NormalMode::Kinematic, "A");
+  // Close enough that an arm rests on the neighbour's; too shallow an overlap to wake either.
+  TestPuppet b = AddPuppet(engine.scene(), Vec3(0.63f, 0.0f, 0.0f), 0.0f, NormalMode::Kinematic, "B");
+  RunFrames(engine, 10);
+  ASSERT_TRUE(a.puppet->partsKinematic());
+  ASSERT_TRUE(b.puppet->partsKinematic());
+  Muscle* spine = a.puppet->muscle(RagdollPart::Spine);
+  spine->Hit(0.05f, Vec3(0.0f), spine->transform().position());
+  int awake = 0;
+  for (int f = 0; f < 300; ++f) {
+    engine.Frame(kStep);
+    awake += a.puppet->partsKinematic() ? 0 : 1;
+  }
+  EXPECT_GT(awake, 0);
+  // Still leaning on each other, but nothing hard enough to unpin: both back on the animation.
+  EXPECT_TRUE(a.puppet->partsKinematic());
+  EXPECT_TRUE(b.puppet->partsKinematic());
+  EXPECT_EQ(a.puppet->state(), PuppetState::Puppet);
+}
+
 // A box thrown at the chest: only a counted layer's blow costs pin weight.
 float LowestSpinePinAfterThrow(int boxLayer) {
   Random::InitState(13);
