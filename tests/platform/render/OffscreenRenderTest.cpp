@@ -263,3 +263,44 @@ TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
   const Vec4 corner = image.GetPixel(94, 126);
   EXPECT_GT(corner.r + corner.g + corner.b, 0.3f) << "the far corner is drawn, not left black";
 }
+
+// A window opened without a depth buffer at full render scale: the scene still goes through a
+// target with one, so the sky (drawn last, behind everything) and a far box stay behind a
+// near one.
+TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder) {
+  Window::UseOffscreenDriver();
+  Window window;
+  Window::Settings s;
+  s.width = 96;
+  s.height = 128;
+  s.hidden = true;
+  s.samples = 0;
+  s.depth = false;
+  std::string error;
+  ASSERT_TRUE(window.Open(s, error)) << error;
+  Engine engine;
+  auto gl = std::make_unique<GLRenderer>(engine);  // full size
+  ASSERT_TRUE(gl->ok());
+  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
+  engine.scene().CreateObject("Camera")->AddComponent<Camera>();
+  GameObject* sun = engine.scene().CreateObject("Sun");
+  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
+  sun->AddComponent<Light>();
+  const auto box = [&](float z, float size, const Vec4& color) {
+    GameObject* go = engine.scene().CreateObject("Box");
+    go->transform().SetLocalPosition(Vec3(0, 0, z));
+    go->transform().SetLocalScale(Vec3(size));
+    MeshRenderer::Add(*go, ProceduralMeshes::Box(), Material::Create(color, "Box"));
+  };
+  box(4.0f, 1.0f, Vec4(0.1f, 0.8f, 0.2f, 1.0f));   // near, green
+  box(12.0f, 6.0f, Vec4(0.9f, 0.15f, 0.1f, 1.0f));  // far and large, red, around it
+  engine.Frame(1.0f / 60.0f);
+
+  Texture image(1, 1);
+  ASSERT_TRUE(renderer.ReadScreen(image));
+  const Vec4 centre = image.GetPixel(48, 64);
+  EXPECT_GT(centre.g, centre.r + 0.2f) << "the near box in front of the far one and the sky";
+  const Vec4 ring = image.GetPixel(48, 40);
+  EXPECT_GT(ring.r, ring.b + 0.3f) << "the far box in front of the sky";
+  EXPECT_EQ(renderer.stats().glErrors, 0);
+}

@@ -216,6 +216,7 @@ struct GLRenderer::Impl {
   Target screen;
   Target scaled;                   // the 3D scene below full size (render scale), scaled up onto the screen
   GLint screenSampleBuffers = -1;  // of the window's framebuffer, asked once
+  int screenDepth = -1;            // whether it has a depth buffer, likewise
   std::shared_ptr<Texture> softDot;
 
   // Per-frame scratch, reused (no allocation once warm).
@@ -283,6 +284,7 @@ struct GLRenderer::Impl {
   /// Where cameras without a render texture draw: the screen, or the scaled scene.
   Target& SceneTarget();
   bool ScreenIsMultisampled();
+  bool ScreenHasDepth();
   /// Scales the scene drawn below full size up onto the screen.
   void PresentScaled();
 

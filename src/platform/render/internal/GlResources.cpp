@@ -444,8 +444,9 @@ void GLRenderer::Impl::EnsureScreen() {
   screen.width = w;
   screen.height = h;
   const float scale = std::clamp(options.renderScale, 0.25f, 1.0f);
-  // A multisampled window cannot take a scaled copy: such a window draws at full size.
-  if (scale > 0.999f || ScreenIsMultisampled()) {
+  // A multisampled window cannot take a scaled copy: such a window draws at full size. One
+  // without a depth buffer always takes a copy.
+  if ((scale > 0.999f && ScreenHasDepth()) || ScreenIsMultisampled()) {
     if (scaled.fbo) DestroyTarget(scaled);
     return;
   }
@@ -461,6 +462,17 @@ bool GLRenderer::Impl::ScreenIsMultisampled() {
     glGetIntegerv(GL_SAMPLE_BUFFERS, &screenSampleBuffers);
   }
   return screenSampleBuffers > 0;
+}
+
+bool GLRenderer::Impl::ScreenHasDepth() {
+  if (screenDepth < 0) {
+    // Asking a missing attachment for its size is an error: its type says whether it is there.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    screenDepth = type != GL_NONE ? 1 : 0;
+  }
+  return screenDepth > 0;
 }
 
 GLRenderer::Impl::Target& GLRenderer::Impl::SceneTarget() { return scaled.fbo ? scaled : screen; }
