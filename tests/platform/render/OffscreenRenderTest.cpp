@@ -304,3 +304,41 @@ TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder
   EXPECT_GT(ring.r, ring.b + 0.3f) << "the far box in front of the sky";
   EXPECT_EQ(renderer.stats().glErrors, 0);
 }
+
+// Shadows off (the low level) leaves the shadow pass and its program out; the lit scene is
+// drawn the same way otherwise.
+TEST(OffscreenRenderScaleTest, WithoutShadowsTheShadowPassIsLeftOut) {
+  Window::UseOffscreenDriver();
+  Window window;
+  Window::Settings s;
+  s.width = 64;
+  s.height = 64;
+  s.hidden = true;
+  s.samples = 0;
+  std::string error;
+  ASSERT_TRUE(window.Open(s, error)) << error;
+  int drawCalls[2] = {0, 0};
+  for (int shadowSize : {0, 512}) {
+    Engine engine;
+    GLRenderer::Options options;
+    options.shadowMapSize = shadowSize;
+    auto gl = std::make_unique<GLRenderer>(engine, options);
+    ASSERT_TRUE(gl->ok()) << "shadow map size " << shadowSize;
+    Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
+    engine.scene().CreateObject("Camera")->AddComponent<Camera>();
+    GameObject* sun = engine.scene().CreateObject("Sun");
+    sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
+    sun->AddComponent<Light>();
+    GameObject* box = engine.scene().CreateObject("Box");
+    box->transform().SetLocalPosition(Vec3(0, 0, 5));
+    MeshRenderer::Add(*box, ProceduralMeshes::Box(), Material::Create(Vec4(0.9f, 0.15f, 0.1f, 1.0f), "Red"));
+    engine.Frame(1.0f / 60.0f);
+    Texture image(1, 1);
+    ASSERT_TRUE(renderer.ReadScreen(image));
+    const Vec4 centre = image.GetPixel(32, 32);
+    EXPECT_GT(centre.r, centre.g + 0.3f) << "shadow map size " << shadowSize;
+    EXPECT_EQ(renderer.stats().glErrors, 0) << "shadow map size " << shadowSize;
+    drawCalls[shadowSize ? 1 : 0] = renderer.stats().drawCalls;
+  }
+  EXPECT_EQ(drawCalls[1], drawCalls[0] + 1) << "one shadow draw for the box, only with shadows";
+}

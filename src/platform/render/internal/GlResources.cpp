@@ -60,18 +60,20 @@ bool GLRenderer::Impl::Init() {
   }
   std::string log;
   meshProgram.id = gl::Link(shaders::kMeshVertex, shaders::kMeshFragment, log);
-  shadowProgram.id = gl::Link(shaders::kMeshVertex, shaders::kShadowFragment, log);
+  // Without shadows its compiled form would only take memory.
+  const bool shadows = options.shadowMapSize > 0;
+  if (shadows) shadowProgram.id = gl::Link(shaders::kMeshVertex, shaders::kShadowFragment, log);
   skyProgram.id = gl::Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
   quadProgram.id = gl::Link(shaders::kQuadVertex, shaders::kQuadFragment, log);
   uiProgram.id = gl::Link(shaders::kUiVertex, shaders::kQuadFragment, log);
   presentProgram.id = gl::Link(shaders::kPresentVertex, shaders::kPresentFragment, log);
-  if (!meshProgram.id || !shadowProgram.id || !skyProgram.id || !quadProgram.id || !uiProgram.id ||
+  if (!meshProgram.id || (shadows && !shadowProgram.id) || !skyProgram.id || !quadProgram.id || !uiProgram.id ||
       !presentProgram.id) {
     Log::Error("renderer: shader build failed: " + log);
     return false;
   }
   meshProgram.Init();
-  shadowProgram.Init();
+  if (shadows) shadowProgram.Init();
   skyInvViewProj = skyProgram.Loc("u_InverseViewProj");
   skyTop = skyProgram.Loc("u_Top");
   skyHorizon = skyProgram.Loc("u_Horizon");
