@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,12 @@ class Texture {
   void ReleasePixels() const {
     std::vector<uint8_t>().swap(m_Pixels);
     std::vector<uint8_t>().swap(m_Packed);
+    m_Paint = nullptr;
   }
+  /// Makes the pixels on first use (asked for or drawn) rather than now: `paint` gets this
+  /// texture cleared to transparent black and writes it. An image on a screen that is never
+  /// shown costs its recipe, not its pixels.
+  void PaintLater(std::function<void(Texture&)> paint);
 
   /// Copies what was last rendered into `source` (resizing this texture to match) and
   /// applies it. False when no GPU renderer is running (nothing is copied then).
@@ -84,13 +90,14 @@ class Texture {
  private:
   /// Decodes m_Packed into m_Pixels when that has not happened yet.
   void Unpack() const {
-    if (!m_Packed.empty()) UnpackNow();
+    if (!m_Packed.empty() || m_Paint) UnpackNow();
   }
   void UnpackNow() const;
 
   int m_Width = 0, m_Height = 0;
   mutable std::vector<uint8_t> m_Pixels;
-  mutable std::vector<uint8_t> m_Packed;  // an image file's bytes, while its pixels wait
+  mutable std::vector<uint8_t> m_Packed;          // an image file's bytes, while its pixels wait
+  mutable std::function<void(Texture&)> m_Paint;  // or what makes them
   uint64_t m_Version = 1;
   mutable GpuHandle m_Gpu;
 };

@@ -195,6 +195,37 @@ TEST_F(OffscreenRenderTest, ATextureThatNeedNotKeepItsPixelsStillDrawsAfterFreei
   EXPECT_GT(centre.g, centre.r + 0.3f);
 }
 
+// A texture painted later is painted when first drawn, and only then.
+TEST_F(OffscreenRenderTest, ATexturePaintedLaterIsPaintedWhenFirstDrawn) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  AddCamera(rt);
+  int shownPaints = 0, hiddenPaints = 0;
+  auto shown = std::make_shared<Texture>(4, 4);
+  shown->keepPixels = false;
+  shown->PaintLater([&shownPaints](Texture& t) {
+    ++shownPaints;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) t.SetPixel(x, y, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
+  });
+  auto hidden = std::make_shared<Texture>(4, 4);
+  hidden->PaintLater([&hiddenPaints](Texture&) { ++hiddenPaints; });
+  auto material = Material::Create(Vec4(1.0f), "Painted");
+  material->SetMainTexture(shown);
+  Box(Vec3(0, 0, 3), 3.0f, material);
+  auto other = Material::Create(Vec4(1.0f), "Hidden");
+  other->SetMainTexture(hidden);
+  Box(Vec3(0, 0, -3), 1.0f, other);  // behind the camera
+  engine->Frame(1.0f / 60.0f);
+  engine->Frame(1.0f / 60.0f);
+
+  EXPECT_EQ(shownPaints, 1);
+  EXPECT_EQ(hiddenPaints, 0);
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f) << "drawn with the painted pixels";
+}
+
 // A texture shown at a quarter of its size reads its CPU-made mipmap levels (the average
 // of a fine checker); UI quads wholly off the screen are skipped, so their textures never
 // reach the GPU, while a quad that reaches in is drawn.
@@ -292,7 +323,7 @@ TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder
     go->transform().SetLocalScale(Vec3(size));
     MeshRenderer::Add(*go, ProceduralMeshes::Box(), Material::Create(color, "Box"));
   };
-  box(4.0f, 1.0f, Vec4(0.1f, 0.8f, 0.2f, 1.0f));   // near, green
+  box(4.0f, 1.0f, Vec4(0.1f, 0.8f, 0.2f, 1.0f));    // near, green
   box(12.0f, 6.0f, Vec4(0.9f, 0.15f, 0.1f, 1.0f));  // far and large, red, around it
   engine.Frame(1.0f / 60.0f);
 
