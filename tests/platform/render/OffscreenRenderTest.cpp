@@ -195,6 +195,35 @@ TEST_F(OffscreenRenderTest, ATextureThatNeedNotKeepItsPixelsStillDrawsAfterFreei
   EXPECT_GT(centre.g, centre.r + 0.3f);
 }
 
+// A mesh that need not keep its arrays is still drawn (and culled by its bounds) from its
+// GPU copy once they are freed; one that keeps them keeps them.
+TEST_F(OffscreenRenderTest, AMeshThatNeedNotKeepItsArraysStillDrawsAfterFreeingThem) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  AddCamera(rt);
+  auto scenery = ProceduralMeshes::Box();
+  scenery->keepData = false;
+  const size_t indices = scenery->indices().size();
+  const Bounds bounds = scenery->bounds();
+  GameObject* front = scene().CreateObject("Front");
+  front->transform().SetLocalPosition(Vec3(0, 0, 3));
+  front->transform().SetLocalScale(Vec3(3.0f));
+  MeshRenderer::Add(*front, scenery, Material::Create(Vec4(0.1f, 0.9f, 0.2f, 1.0f), "Green"));
+  Box(Vec3(2.5f, 0, 6), 1.0f, Material::Create(Vec4(1.0f), "Kept"));  // keeps its arrays
+  engine->Frame(1.0f / 60.0f);
+  EXPECT_TRUE(scenery->vertices().empty());
+  EXPECT_TRUE(scenery->indices().empty());
+  EXPECT_EQ(scenery->indexCount(), indices);
+  EXPECT_EQ(scenery->bounds().extents, bounds.extents);
+  EXPECT_FALSE(m_Box->vertices().empty());
+  engine->Frame(1.0f / 60.0f);  // drawn again from the GPU copy alone
+
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f);
+  EXPECT_EQ(renderer->stats().glErrors, 0);
+}
+
 // A texture painted later is painted when first drawn, and only then.
 TEST_F(OffscreenRenderTest, ATexturePaintedLaterIsPaintedWhenFirstDrawn) {
   auto rt = std::make_shared<RenderTexture>(32, 32);

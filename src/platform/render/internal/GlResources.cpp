@@ -286,6 +286,7 @@ GLuint GLRenderer::Impl::MeshVao(const Mesh& mesh) {
       glVertexAttribDivisor(loc, 1);
     }
     h.version = mesh.version();
+    if (!mesh.keepData) mesh.ReleaseData();
   }
   return h.ids[0];
 }
