@@ -99,10 +99,11 @@ void Texture::PaintLater(std::function<void(Texture&)> paint) {
 void Texture::UnpackNow() const {
   if (m_Paint) {
     // Taken out first: the painter writes through this texture's own accessors.
-    const auto paint = std::move(m_Paint);
+    auto paint = std::move(m_Paint);
     m_Paint = nullptr;
     m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0);
-    paint(const_cast<Texture&>(*this));  // the content it stands for is only made now
+    paint(const_cast<Texture&>(*this));           // the content it stands for is only made now
+    if (!keepPixels) m_Paint = std::move(paint);  // to make them again once freed
     return;
   }
   int w = 0, h = 0, n = 0;
@@ -113,7 +114,7 @@ void Texture::UnpackNow() const {
   else
     m_Pixels.assign(size, 0);  // cannot happen: the same bytes decoded before
   stbi_image_free(data);
-  std::vector<uint8_t>().swap(m_Packed);
+  if (keepPixels) std::vector<uint8_t>().swap(m_Packed);  // else kept to decode again once freed
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {

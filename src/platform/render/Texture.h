@@ -51,16 +51,23 @@ class Texture {
   Wrap wrap = Wrap::Clamp;
   std::string name;
   /// Off for images nothing reads or edits once drawn (a font atlas, icons): the renderer
-  /// frees the CPU copy after its first upload, and pixels() is empty from then on.
+  /// frees the CPU copy after its first upload, and pixels() is empty from then on. One
+  /// that can remake its pixels (from its file's bytes or its painter) makes them again
+  /// when asked, so the renderer may also free its GPU copy while it is not drawn.
   bool keepPixels = true;
+  /// Whether the pixels can be made again once freed (an image file's bytes or a painter
+  /// are kept by a texture that does not keep its pixels).
+  bool CanRemakePixels() const { return !keepPixels && (!m_Packed.empty() || m_Paint); }
   /// Only the alpha channel carries anything (the colour is white): the GPU copy keeps one
   /// byte per texel instead of four (a glyph atlas).
   bool alphaOnly = false;
   /// Frees the CPU copy (the renderer calls it after uploading when keepPixels is off).
   void ReleasePixels() const {
     std::vector<uint8_t>().swap(m_Pixels);
-    std::vector<uint8_t>().swap(m_Packed);
-    m_Paint = nullptr;
+    if (keepPixels) {
+      std::vector<uint8_t>().swap(m_Packed);
+      m_Paint = nullptr;
+    }
   }
   /// Makes the pixels on first use (asked for or drawn) rather than now: `paint` gets this
   /// texture cleared to transparent black and writes it. An image on a screen that is never
@@ -88,9 +95,9 @@ class Texture {
   GpuHandle& gpu() const { return m_Gpu; }
 
  private:
-  /// Decodes m_Packed into m_Pixels when that has not happened yet.
+  /// Makes m_Pixels from the file's bytes or the painter when they are not there.
   void Unpack() const {
-    if (!m_Packed.empty() || m_Paint) UnpackNow();
+    if (m_Pixels.empty() && (!m_Packed.empty() || m_Paint)) UnpackNow();
   }
   void UnpackNow() const;
 

@@ -224,6 +224,60 @@ TEST_F(OffscreenRenderTest, AMeshThatNeedNotKeepItsArraysStillDrawsAfterFreeingT
   EXPECT_EQ(renderer->stats().glErrors, 0);
 }
 
+// A texture that can make its pixels again gives back its GPU copy while it is not drawn
+// and is drawn the same when it shows again; one that cannot keeps its copy.
+TEST(OffscreenUnusedTextureTest, AnUndrawnRemakeableTextureGivesBackItsGpuCopy) {
+  Window::UseOffscreenDriver();
+  Window window;
+  Window::Settings s;
+  s.width = 32;
+  s.height = 32;
+  s.hidden = true;
+  s.samples = 0;
+  std::string error;
+  ASSERT_TRUE(window.Open(s, error)) << error;
+  Engine engine;
+  GLRenderer::Options options;
+  options.unusedTextureFrames = 4;
+  auto gl = std::make_unique<GLRenderer>(engine, options);
+  ASSERT_TRUE(gl->ok());
+  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
+
+  Texture green(2, 2, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
+  const auto icon = Texture::DecodeImage(green.EncodeToPNG());
+  ASSERT_TRUE(icon);
+  icon->keepPixels = false;
+  auto painted = std::make_shared<Texture>(2, 2);
+  painted->keepPixels = false;
+  painted->PaintLater([](Texture& t) { t.SetPixel(0, 0, Vec4(1.0f)); });
+  auto plain = std::make_shared<Texture>(2, 2, Vec4(1.0f));  // nothing to make it from again
+  plain->keepPixels = false;
+  const auto frame = [&](bool shown) {
+    UIDrawList list;
+    if (shown) {
+      list.AddRect({0, 0, 32, 32}, Vec4(1.0f), icon.get());
+      list.AddRect({0, 0, 1, 1}, Vec4(1.0f), painted.get());
+      list.AddRect({1, 0, 1, 1}, Vec4(1.0f), plain.get());
+    }
+    renderer.SubmitUI(list);
+    engine.Frame(1.0f / 60.0f);
+  };
+  frame(true);
+  ASSERT_NE(icon->gpu().ids[0], 0u);
+  for (int i = 0; i < 10; ++i) frame(false);
+  EXPECT_EQ(icon->gpu().ids[0], 0u) << "not drawn for 10 frames";
+  EXPECT_EQ(painted->gpu().ids[0], 0u);
+  EXPECT_NE(plain->gpu().ids[0], 0u) << "its pixels are gone: the GPU copy is all there is";
+
+  frame(true);
+  EXPECT_NE(icon->gpu().ids[0], 0u);
+  Texture image(1, 1);
+  ASSERT_TRUE(renderer.ReadScreen(image));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f) << "drawn from pixels made again";
+  EXPECT_EQ(renderer.stats().glErrors, 0);
+}
+
 // A texture painted later is painted when first drawn, and only then.
 TEST_F(OffscreenRenderTest, ATexturePaintedLaterIsPaintedWhenFirstDrawn) {
   auto rt = std::make_shared<RenderTexture>(32, 32);

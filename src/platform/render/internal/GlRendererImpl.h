@@ -245,6 +245,11 @@ struct GLRenderer::Impl {
   TextLayout overlayLayout;
   char overlayText[160] = {};
 
+  // Uploaded textures that can remake their pixels, with their GL names: their GPU copies
+  // go when unused for a while. A texture's entry leaves when it is deleted.
+  std::vector<std::pair<const Texture*, GLuint>> remakeable;
+  uint64_t frameIndex = 0;
+
   RenderStats stats, building;
   bool overlay = false;
   bool reportedGlError = false;
@@ -264,6 +269,7 @@ struct GLRenderer::Impl {
   void EnsureQuadIndices(size_t quads);
 
   GLuint TextureId(const Texture* tex);
+  void ReleaseUnusedTextures();
 
   // VAO with the mesh's vertices and indices; instance attributes are pointed per draw.
   GLuint MeshVao(const Mesh& mesh);

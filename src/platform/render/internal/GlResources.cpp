@@ -160,6 +160,10 @@ void GLRenderer::Impl::DeletePending() {
   for (const auto& p : pending) {
     switch (p.kind) {
       case GpuHandle::Kind::Texture:
+        // Its texture is gone: the entry's pointer must not be followed again.
+        remakeable.erase(
+            std::remove_if(remakeable.begin(), remakeable.end(), [&](const auto& e) { return e.second == p.ids[0]; }),
+            remakeable.end());
         glDeleteTextures(1, &p.ids[0]);
         break;
       case GpuHandle::Kind::Mesh: {
@@ -207,7 +211,9 @@ GLuint GLRenderer::Impl::TextureId(const Texture* tex) {
     h = GpuHandle{};
     glGenTextures(1, &h.ids[0]);
     h.context = context;
+    if (tex->CanRemakePixels() && options.unusedTextureFrames > 0) remakeable.emplace_back(tex, h.ids[0]);
   }
+  h.lastUsed = frameIndex;
   glBindTexture(GL_TEXTURE_2D, h.ids[0]);
   if (h.version != tex->version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -245,6 +251,24 @@ GLuint GLRenderer::Impl::TextureId(const Texture* tex) {
     h.version = tex->version();
   }
   return h.ids[0];
+}
+
+void GLRenderer::Impl::ReleaseUnusedTextures() {
+  const auto unused = static_cast<uint64_t>(options.unusedTextureFrames);
+  if (unused == 0 || frameIndex % std::min<uint64_t>(unused, 60) != 0) return;  // a look a second
+  for (size_t i = 0; i < remakeable.size();) {
+    GpuHandle& h = remakeable[i].first->gpu();
+    if (h.ValidFor(context) && h.ids[0] == remakeable[i].second && h.lastUsed + unused >= frameIndex) {
+      ++i;
+      continue;
+    }
+    if (h.ValidFor(context) && h.ids[0] == remakeable[i].second) {
+      glDeleteTextures(1, &h.ids[0]);
+      h = GpuHandle{};  // uploaded again, from pixels made again, when next drawn
+    }
+    remakeable[i] = remakeable.back();
+    remakeable.pop_back();
+  }
 }
 
 GLuint GLRenderer::Impl::MeshVao(const Mesh& mesh) {
