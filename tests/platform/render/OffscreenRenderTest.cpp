@@ -20,6 +20,35 @@ namespace {
 
 using namespace platform;
 
+// A hidden single-sampled window for the tests below that make their own renderers.
+::testing::AssertionResult OpenHidden(Window& window, int width, int height, bool depth = true) {
+  Window::UseOffscreenDriver();
+  Window::Settings s;
+  s.width = width;
+  s.height = height;
+  s.hidden = true;
+  s.samples = 0;
+  s.depth = depth;
+  std::string error;
+  if (!window.Open(s, error)) return ::testing::AssertionFailure() << error;
+  return ::testing::AssertionSuccess();
+}
+
+// The GL renderer as the engine's renderer; nullptr when it cannot start.
+Renderer* InstallRenderer(Engine& engine, const GLRenderer::Options& options = {}) {
+  auto gl = std::make_unique<GLRenderer>(engine, options);
+  if (!gl->ok()) return nullptr;
+  return &engine.SetService<Renderer>(std::move(gl));
+}
+
+// A camera at the origin looking down +Z, lit from behind it.
+void AddCameraAndSun(Scene& scene) {
+  scene.CreateObject("Camera")->AddComponent<Camera>();
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
+  sun->AddComponent<Light>();
+}
+
 // Real rendering through SDL's offscreen driver (EGL on llvmpipe): no display needed.
 class OffscreenRenderTest : public ::testing::Test {
  protected:
@@ -227,21 +256,14 @@ TEST_F(OffscreenRenderTest, AMeshThatNeedNotKeepItsArraysStillDrawsAfterFreeingT
 // A texture that can make its pixels again gives back its GPU copy while it is not drawn
 // and is drawn the same when it shows again; one that cannot keeps its copy.
 TEST(OffscreenUnusedTextureTest, AnUndrawnRemakeableTextureGivesBackItsGpuCopy) {
-  Window::UseOffscreenDriver();
   Window window;
-  Window::Settings s;
-  s.width = 32;
-  s.height = 32;
-  s.hidden = true;
-  s.samples = 0;
-  std::string error;
-  ASSERT_TRUE(window.Open(s, error)) << error;
+  ASSERT_TRUE(OpenHidden(window, 32, 32));
   Engine engine;
   GLRenderer::Options options;
   options.unusedTextureFrames = 4;
-  auto gl = std::make_unique<GLRenderer>(engine, options);
-  ASSERT_TRUE(gl->ok());
-  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
+  Renderer* installed = InstallRenderer(engine, options);
+  ASSERT_TRUE(installed);
+  Renderer& renderer = *installed;
 
   Texture green(2, 2, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
   const auto icon = Texture::DecodeImage(green.EncodeToPNG());
@@ -340,26 +362,15 @@ TEST_F(OffscreenRenderTest, UiShowsMipmapsAndSkipsQuadsOffTheScreen) {
 
 // Drawn at half size and scaled up: the whole window still shows the scene, UI on top.
 TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
-  Window::UseOffscreenDriver();
   Window window;
-  Window::Settings s;
-  s.width = 96;
-  s.height = 128;
-  s.hidden = true;
-  s.samples = 0;
-  std::string error;
-  ASSERT_TRUE(window.Open(s, error)) << error;
+  ASSERT_TRUE(OpenHidden(window, 96, 128));
   Engine engine;
   GLRenderer::Options options;
   options.renderScale = 0.5f;
-  auto gl = std::make_unique<GLRenderer>(engine, options);
-  ASSERT_TRUE(gl->ok());
-  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
-  GameObject* cam = engine.scene().CreateObject("Camera");
-  cam->AddComponent<Camera>();
-  GameObject* sun = engine.scene().CreateObject("Sun");
-  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
-  sun->AddComponent<Light>();
+  Renderer* installed = InstallRenderer(engine, options);
+  ASSERT_TRUE(installed);
+  Renderer& renderer = *installed;
+  AddCameraAndSun(engine.scene());
   GameObject* box = engine.scene().CreateObject("Box");
   box->transform().SetLocalPosition(Vec3(0, 0, 5));
   box->transform().SetLocalScale(Vec3(1.5f));
@@ -382,24 +393,13 @@ TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
 // target with one, so the sky (drawn last, behind everything) and a far box stay behind a
 // near one.
 TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder) {
-  Window::UseOffscreenDriver();
   Window window;
-  Window::Settings s;
-  s.width = 96;
-  s.height = 128;
-  s.hidden = true;
-  s.samples = 0;
-  s.depth = false;
-  std::string error;
-  ASSERT_TRUE(window.Open(s, error)) << error;
+  ASSERT_TRUE(OpenHidden(window, 96, 128, false));
   Engine engine;
-  auto gl = std::make_unique<GLRenderer>(engine);  // full size
-  ASSERT_TRUE(gl->ok());
-  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
-  engine.scene().CreateObject("Camera")->AddComponent<Camera>();
-  GameObject* sun = engine.scene().CreateObject("Sun");
-  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
-  sun->AddComponent<Light>();
+  Renderer* installed = InstallRenderer(engine);  // full size
+  ASSERT_TRUE(installed);
+  Renderer& renderer = *installed;
+  AddCameraAndSun(engine.scene());
   const auto box = [&](float z, float size, const Vec4& color) {
     GameObject* go = engine.scene().CreateObject("Box");
     go->transform().SetLocalPosition(Vec3(0, 0, z));
@@ -422,27 +422,17 @@ TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder
 // Shadows off (the low level) leaves the shadow pass and its program out; the lit scene is
 // drawn the same way otherwise.
 TEST(OffscreenRenderScaleTest, WithoutShadowsTheShadowPassIsLeftOut) {
-  Window::UseOffscreenDriver();
   Window window;
-  Window::Settings s;
-  s.width = 64;
-  s.height = 64;
-  s.hidden = true;
-  s.samples = 0;
-  std::string error;
-  ASSERT_TRUE(window.Open(s, error)) << error;
+  ASSERT_TRUE(OpenHidden(window, 64, 64));
   int drawCalls[2] = {0, 0};
   for (int shadowSize : {0, 512}) {
     Engine engine;
     GLRenderer::Options options;
     options.shadowMapSize = shadowSize;
-    auto gl = std::make_unique<GLRenderer>(engine, options);
-    ASSERT_TRUE(gl->ok()) << "shadow map size " << shadowSize;
-    Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
-    engine.scene().CreateObject("Camera")->AddComponent<Camera>();
-    GameObject* sun = engine.scene().CreateObject("Sun");
-    sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
-    sun->AddComponent<Light>();
+    Renderer* installed = InstallRenderer(engine, options);
+    ASSERT_TRUE(installed) << "shadow map size " << shadowSize;
+    Renderer& renderer = *installed;
+    AddCameraAndSun(engine.scene());
     GameObject* box = engine.scene().CreateObject("Box");
     box->transform().SetLocalPosition(Vec3(0, 0, 5));
     MeshRenderer::Add(*box, ProceduralMeshes::Box(), Material::Create(Vec4(0.9f, 0.15f, 0.1f, 1.0f), "Red"));
