@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "content/Palette.h"
 #include "platform/core/GameObject.h"
@@ -53,7 +54,11 @@ void Part(platform::GameObject& parent, const std::string& name, const Vec3& loc
           const std::shared_ptr<platform::Material>& material, bool solid) {
   platform::GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(localPos);
-  platform::MeshRenderer::Add(*go, Scenery(platform::ProceduralMeshes::Box(size)), material);
+  // One mesh per size: the rings and crosses of a floor's hundred tiles are all alike.
+  static std::map<std::tuple<float, float, float>, std::shared_ptr<platform::Mesh>> boxes;
+  auto& mesh = boxes[{size.x, size.y, size.z}];
+  if (!mesh) mesh = platform::ProceduralMeshes::Box(size);
+  platform::MeshRenderer::Add(*go, mesh, material);
   if (solid) go->AddComponent<platform::BoxCollider>(Vec3(0.0f), size);
 }
 
