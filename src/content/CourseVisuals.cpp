@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "content/Palette.h"
 #include "platform/core/GameObject.h"
@@ -43,11 +44,21 @@ std::shared_ptr<platform::Material> Checker() {
   return m;
 }
 
+// Drawn only: nothing reads a scenery mesh's arrays once it is on the GPU.
+std::shared_ptr<platform::Mesh> Scenery(std::shared_ptr<platform::Mesh> mesh) {
+  mesh->keepData = false;
+  return mesh;
+}
+
 void Part(platform::GameObject& parent, const std::string& name, const Vec3& localPos, const Vec3& size,
           const std::shared_ptr<platform::Material>& material, bool solid) {
   platform::GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(localPos);
-  platform::MeshRenderer::Add(*go, platform::ProceduralMeshes::Box(size), material);
+  // One mesh per size: the rings and crosses of a floor's hundred tiles are all alike.
+  static std::map<std::tuple<float, float, float>, std::shared_ptr<platform::Mesh>> boxes;
+  auto& mesh = boxes[{size.x, size.y, size.z}];
+  if (!mesh) mesh = platform::ProceduralMeshes::Box(size);
+  platform::MeshRenderer::Add(*go, mesh, material);
   if (solid) go->AddComponent<platform::BoxCollider>(Vec3(0.0f), size);
 }
 
@@ -73,7 +84,7 @@ CourseBuilder::Visuals CourseVisuals::Make() {
       Part(block, "Ring", Vec3(0.0f), Vec3(size.x, size.y, size.z * 0.25f), SharedMaterial(colour), false);
       Part(block, "RingCross", Vec3(0.0f), Vec3(size.x * 0.25f, size.y, size.z), SharedMaterial(colour), false);
     } else if (shape == "sphere") {
-      platform::MeshRenderer::Add(block, platform::ProceduralMeshes::Sphere(size.x * 0.5f, 16, 10),
+      platform::MeshRenderer::Add(block, Scenery(platform::ProceduralMeshes::Sphere(size.x * 0.5f, 16, 10)),
                                   SharedMaterial(colour));
     } else if (shape == "pad") {
       // A plate on the floor with two chevrons pointing down the course.
@@ -85,12 +96,12 @@ CourseBuilder::Visuals CourseVisuals::Make() {
           stripe->transform().SetLocalPositionAndRotation(
               Vec3(side * size.x * 0.15f, -size.y * 0.5f + 0.07f, (i - 0.5f) * size.z * 0.4f),
               platform::Euler(0.0f, side * 40.0f, 0.0f));
-          platform::MeshRenderer::Add(*stripe,
-                                      platform::ProceduralMeshes::Box(Vec3(size.x * 0.12f, 0.04f, size.z * 0.35f)),
-                                      SharedMaterial("white"));
+          platform::MeshRenderer::Add(
+              *stripe, Scenery(platform::ProceduralMeshes::Box(Vec3(size.x * 0.12f, 0.04f, size.z * 0.35f))),
+              SharedMaterial("white"));
         }
     } else {
-      platform::MeshRenderer::Add(block, platform::ProceduralMeshes::Box(size), SharedMaterial(colour));
+      platform::MeshRenderer::Add(block, Scenery(platform::ProceduralMeshes::Box(size)), SharedMaterial(colour));
     }
   };
   v.material = [](const std::string& colour) { return SharedMaterial(colour); };

@@ -124,14 +124,16 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
     auto texture = std::make_shared<platform::Texture>(kWidth, kHeight);
     texture->name = name;
     texture->keepPixels = false;  // only drawn
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;
-        platform::Vec4 colour = Paint(base, baseColours, u, v, canton, cantonDisc);
-        if (hasDisc && std::hypot((u - dx) * kWidth / kHeight, v - dy) < dr) colour = discColour;
-        texture->SetPixel(x, y, colour);
-      }
-    texture->Apply();
+    // Painted when the country screen first shows it.
+    texture->PaintLater([=](platform::Texture& t) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;
+          platform::Vec4 colour = Paint(base, baseColours, u, v, canton, cantonDisc);
+          if (hasDisc && std::hypot((u - dx) * kWidth / kHeight, v - dy) < dr) colour = discColour;
+          t.SetPixel(x, y, colour);
+        }
+    });
     auto sprite = platform::Sprite::Create(texture);
     sprite->name = name;
     cat.names.push_back(name);

@@ -89,8 +89,8 @@ std::shared_ptr<platform::Texture> PatternTexture(const SkinTemplates::Design& d
   auto tex = std::make_shared<platform::Texture>(kTexWidth, kTexHeight);
   tex->name = "Pattern_" + d.name;
   tex->keepPixels = false;  // only drawn
-  tex->pixels() = PatternPixels(d);
-  tex->Apply();
+  // Made when a character first wears it: most designs are not on any course.
+  tex->PaintLater([d](platform::Texture& t) { t.pixels() = PatternPixels(d); });
   return tex;
 }
 

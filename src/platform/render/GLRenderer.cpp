@@ -14,7 +14,9 @@ void GLRenderer::Impl::Frame() {
   }
   lastFrame = start;
   building = RenderStats{};
+  ++frameIndex;
   DeletePending();
+  ReleaseUnusedTextures();
   EnsureScreen();
   RenderWorld& world = engine.Service<RenderWorld>();
 

@@ -22,6 +22,10 @@ class GLRenderer : public Renderer {
     /// UI stays sharp. Fewer pixels to shade for devices that cannot afford them all. (A
     /// multisampled window draws at full size.)
     float renderScale = 1.0f;
+    /// A texture that can remake its pixels (Texture::CanRemakePixels) and was not drawn for
+    /// this many frames gives back its GPU copy; it is uploaded again when next drawn. Icons
+    /// and flags of screens left behind stop holding memory. 0 keeps every copy.
+    int unusedTextureFrames = 600;
   };
   GLRenderer(Engine& engine, const Options& options);
   explicit GLRenderer(Engine& engine) : GLRenderer(engine, Options{}) {}

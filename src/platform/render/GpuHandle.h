@@ -9,8 +9,9 @@ namespace platform {
 /// types out of public headers.
 struct GpuHandle {
   uint32_t ids[6] = {0, 0, 0, 0, 0, 0};
-  uint32_t context = 0;  // the context generation the ids belong to (0: none)
-  uint64_t version = 0;  // resource version last uploaded
+  uint32_t context = 0;   // the context generation the ids belong to (0: none)
+  uint64_t version = 0;   // resource version last uploaded
+  uint64_t lastUsed = 0;  // the renderer's frame it was last drawn in
 
   bool ValidFor(uint32_t ctx) const { return context != 0 && context == ctx; }
 

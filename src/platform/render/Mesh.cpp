@@ -34,7 +34,18 @@ void Mesh::RecalculateNormals() {
   }
 }
 
+void Mesh::ReleaseData() const {
+  if (m_Released || isSkinned()) return;
+  m_ReleasedIndexCount = m_Indices.size();
+  m_Released = true;
+  std::vector<Vec3>().swap(m_Vertices);
+  std::vector<Vec3>().swap(m_Normals);
+  std::vector<Vec2>().swap(m_Uv);
+  std::vector<uint32_t>().swap(m_Indices);
+}
+
 void Mesh::MarkChanged() {
+  m_Released = false;  // the arrays were written anew
   if (m_Normals.size() != m_Vertices.size()) RecalculateNormals();
   if (m_Uv.size() != m_Vertices.size()) m_Uv.resize(m_Vertices.size(), Vec2(0.0f));
   if (!m_BoneWeights.empty() && m_BoneWeights.size() != m_Vertices.size()) m_BoneWeights.resize(m_Vertices.size());

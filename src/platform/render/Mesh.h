@@ -52,7 +52,16 @@ class Mesh {
 
   int subMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
   bool isSkinned() const { return !m_BoneWeights.empty() && !m_Bindposes.empty(); }
-  int triangleCount() const { return static_cast<int>(m_Indices.size() / 3); }
+  int triangleCount() const { return static_cast<int>(indexCount() / 3); }
+  /// Indices drawn (still known once the arrays are freed).
+  size_t indexCount() const { return m_Released ? m_ReleasedIndexCount : m_Indices.size(); }
+
+  /// Off for meshes nothing reads once drawn (scenery): the renderer frees the vertex and
+  /// index arrays after their first upload; bounds, sub-meshes and the index count stay.
+  /// Skinned meshes always keep theirs (they are skinned on the CPU).
+  bool keepData = true;
+  /// Frees the arrays (the renderer calls it after uploading when keepData is off).
+  void ReleaseData() const;
 
   /// Local bounding box of the vertices (kept by RecalculateBounds).
   const Bounds& bounds() const { return m_Bounds; }
@@ -68,11 +77,13 @@ class Mesh {
   GpuHandle& gpu() const { return m_Gpu; }
 
  private:
-  std::vector<Vec3> m_Vertices, m_Normals;
-  std::vector<Vec2> m_Uv;
+  mutable std::vector<Vec3> m_Vertices, m_Normals;
+  mutable std::vector<Vec2> m_Uv;
   std::vector<BoneWeight> m_BoneWeights;
   std::vector<Mat4> m_Bindposes;
-  std::vector<uint32_t> m_Indices;
+  mutable std::vector<uint32_t> m_Indices;
+  mutable bool m_Released = false;
+  mutable size_t m_ReleasedIndexCount = 0;
   std::vector<SubMesh> m_SubMeshes;
   Bounds m_Bounds;
   uint64_t m_Version = 1;

@@ -31,6 +31,8 @@ void StoreRenderQuality(RenderQuality quality) {
 void ApplyRenderQuality(RenderQuality quality, Window::Settings& window, GLRenderer::Options& renderer) {
   const RenderQualityParts parts = PartsOf(quality);
   window.samples = parts.screenSamples;
+  // Below full size the scene is drawn elsewhere and the window takes a copy and the UI.
+  window.depth = parts.renderScale >= 1.0f || parts.screenSamples > 0;
   renderer.shadowMapSize = parts.shadowMapSize;
   renderer.shadowTaps = parts.shadowTaps;
   renderer.renderScale = parts.renderScale;

@@ -25,6 +25,7 @@ Texture::~Texture() { GpuHandle::Release(GpuHandle::Kind::Texture, m_Gpu); }
 
 void Texture::Resize(int width, int height) {
   std::vector<uint8_t>().swap(m_Packed);
+  m_Paint = nullptr;
   m_Width = std::max(0, width);
   m_Height = std::max(0, height);
   m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0);
@@ -88,7 +89,23 @@ std::shared_ptr<Texture> Texture::DecodeImage(const std::vector<uint8_t>& bytes)
   return tex;
 }
 
+void Texture::PaintLater(std::function<void(Texture&)> paint) {
+  std::vector<uint8_t>().swap(m_Packed);
+  std::vector<uint8_t>().swap(m_Pixels);
+  m_Paint = std::move(paint);
+  Apply();
+}
+
 void Texture::UnpackNow() const {
+  if (m_Paint) {
+    // Taken out first: the painter writes through this texture's own accessors.
+    auto paint = std::move(m_Paint);
+    m_Paint = nullptr;
+    m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0);
+    paint(const_cast<Texture&>(*this));           // the content it stands for is only made now
+    if (!keepPixels) m_Paint = std::move(paint);  // to make them again once freed
+    return;
+  }
   int w = 0, h = 0, n = 0;
   uint8_t* data = stbi_load_from_memory(m_Packed.data(), static_cast<int>(m_Packed.size()), &w, &h, &n, 4);
   const size_t size = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4;
@@ -97,7 +114,7 @@ void Texture::UnpackNow() const {
   else
     m_Pixels.assign(size, 0);  // cannot happen: the same bytes decoded before
   stbi_image_free(data);
-  std::vector<uint8_t>().swap(m_Packed);
+  if (keepPixels) std::vector<uint8_t>().swap(m_Packed);  // else kept to decode again once freed
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {

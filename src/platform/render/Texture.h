@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,16 +51,28 @@ class Texture {
   Wrap wrap = Wrap::Clamp;
   std::string name;
   /// Off for images nothing reads or edits once drawn (a font atlas, icons): the renderer
-  /// frees the CPU copy after its first upload, and pixels() is empty from then on.
+  /// frees the CPU copy after its first upload, and pixels() is empty from then on. One
+  /// that can remake its pixels (from its file's bytes or its painter) makes them again
+  /// when asked, so the renderer may also free its GPU copy while it is not drawn.
   bool keepPixels = true;
+  /// Whether the pixels can be made again once freed (an image file's bytes or a painter
+  /// are kept by a texture that does not keep its pixels).
+  bool CanRemakePixels() const { return !keepPixels && (!m_Packed.empty() || m_Paint); }
   /// Only the alpha channel carries anything (the colour is white): the GPU copy keeps one
   /// byte per texel instead of four (a glyph atlas).
   bool alphaOnly = false;
   /// Frees the CPU copy (the renderer calls it after uploading when keepPixels is off).
   void ReleasePixels() const {
     std::vector<uint8_t>().swap(m_Pixels);
-    std::vector<uint8_t>().swap(m_Packed);
+    if (keepPixels) {
+      std::vector<uint8_t>().swap(m_Packed);
+      m_Paint = nullptr;
+    }
   }
+  /// Makes the pixels on first use (asked for or drawn) rather than now: `paint` gets this
+  /// texture cleared to transparent black and writes it. An image on a screen that is never
+  /// shown costs its recipe, not its pixels.
+  void PaintLater(std::function<void(Texture&)> paint);
 
   /// Copies what was last rendered into `source` (resizing this texture to match) and
   /// applies it. False when no GPU renderer is running (nothing is copied then).
@@ -82,15 +95,16 @@ class Texture {
   GpuHandle& gpu() const { return m_Gpu; }
 
  private:
-  /// Decodes m_Packed into m_Pixels when that has not happened yet.
+  /// Makes m_Pixels from the file's bytes or the painter when they are not there.
   void Unpack() const {
-    if (!m_Packed.empty()) UnpackNow();
+    if (m_Pixels.empty() && (!m_Packed.empty() || m_Paint)) UnpackNow();
   }
   void UnpackNow() const;
 
   int m_Width = 0, m_Height = 0;
   mutable std::vector<uint8_t> m_Pixels;
-  mutable std::vector<uint8_t> m_Packed;  // an image file's bytes, while its pixels wait
+  mutable std::vector<uint8_t> m_Packed;          // an image file's bytes, while its pixels wait
+  mutable std::function<void(Texture&)> m_Paint;  // or what makes them
   uint64_t m_Version = 1;
   mutable GpuHandle m_Gpu;
 };

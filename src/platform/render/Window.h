@@ -20,6 +20,9 @@ class Window {
     bool fullscreen = false;
     bool hidden = false;  // off-screen rendering (screenshots, tests)
     int samples = 4;      // multisampling of the window's framebuffer (0 turns it off)
+    /// A depth buffer on the window's framebuffer: off when the 3D scene is drawn into a
+    /// target of its own and only copied and overlaid there (a full-screen buffer saved).
+    bool depth = true;
     std::string title = "Tumblemates";
   };
 

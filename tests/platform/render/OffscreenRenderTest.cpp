@@ -20,6 +20,35 @@ namespace {
 
 using namespace platform;
 
+// A hidden single-sampled window for the tests below that make their own renderers.
+::testing::AssertionResult OpenHidden(Window& window, int width, int height, bool depth = true) {
+  Window::UseOffscreenDriver();
+  Window::Settings s;
+  s.width = width;
+  s.height = height;
+  s.hidden = true;
+  s.samples = 0;
+  s.depth = depth;
+  std::string error;
+  if (!window.Open(s, error)) return ::testing::AssertionFailure() << error;
+  return ::testing::AssertionSuccess();
+}
+
+// The GL renderer as the engine's renderer; nullptr when it cannot start.
+Renderer* InstallRenderer(Engine& engine, const GLRenderer::Options& options = {}) {
+  auto gl = std::make_unique<GLRenderer>(engine, options);
+  if (!gl->ok()) return nullptr;
+  return &engine.SetService<Renderer>(std::move(gl));
+}
+
+// A camera at the origin looking down +Z, lit from behind it.
+void AddCameraAndSun(Scene& scene) {
+  scene.CreateObject("Camera")->AddComponent<Camera>();
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
+  sun->AddComponent<Light>();
+}
+
 // Real rendering through SDL's offscreen driver (EGL on llvmpipe): no display needed.
 class OffscreenRenderTest : public ::testing::Test {
  protected:
@@ -195,6 +224,113 @@ TEST_F(OffscreenRenderTest, ATextureThatNeedNotKeepItsPixelsStillDrawsAfterFreei
   EXPECT_GT(centre.g, centre.r + 0.3f);
 }
 
+// A mesh that need not keep its arrays is still drawn (and culled by its bounds) from its
+// GPU copy once they are freed; one that keeps them keeps them.
+TEST_F(OffscreenRenderTest, AMeshThatNeedNotKeepItsArraysStillDrawsAfterFreeingThem) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  AddCamera(rt);
+  auto scenery = ProceduralMeshes::Box();
+  scenery->keepData = false;
+  const size_t indices = scenery->indices().size();
+  const Bounds bounds = scenery->bounds();
+  GameObject* front = scene().CreateObject("Front");
+  front->transform().SetLocalPosition(Vec3(0, 0, 3));
+  front->transform().SetLocalScale(Vec3(3.0f));
+  MeshRenderer::Add(*front, scenery, Material::Create(Vec4(0.1f, 0.9f, 0.2f, 1.0f), "Green"));
+  Box(Vec3(2.5f, 0, 6), 1.0f, Material::Create(Vec4(1.0f), "Kept"));  // keeps its arrays
+  engine->Frame(1.0f / 60.0f);
+  EXPECT_TRUE(scenery->vertices().empty());
+  EXPECT_TRUE(scenery->indices().empty());
+  EXPECT_EQ(scenery->indexCount(), indices);
+  EXPECT_EQ(scenery->bounds().extents, bounds.extents);
+  EXPECT_FALSE(m_Box->vertices().empty());
+  engine->Frame(1.0f / 60.0f);  // drawn again from the GPU copy alone
+
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f);
+  EXPECT_EQ(renderer->stats().glErrors, 0);
+}
+
+// A texture that can make its pixels again gives back its GPU copy while it is not drawn
+// and is drawn the same when it shows again; one that cannot keeps its copy.
+TEST(OffscreenUnusedTextureTest, AnUndrawnRemakeableTextureGivesBackItsGpuCopy) {
+  Window window;
+  ASSERT_TRUE(OpenHidden(window, 32, 32));
+  Engine engine;
+  GLRenderer::Options options;
+  options.unusedTextureFrames = 4;
+  Renderer* installed = InstallRenderer(engine, options);
+  ASSERT_TRUE(installed);
+  Renderer& renderer = *installed;
+
+  Texture green(2, 2, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
+  const auto icon = Texture::DecodeImage(green.EncodeToPNG());
+  ASSERT_TRUE(icon);
+  icon->keepPixels = false;
+  auto painted = std::make_shared<Texture>(2, 2);
+  painted->keepPixels = false;
+  painted->PaintLater([](Texture& t) { t.SetPixel(0, 0, Vec4(1.0f)); });
+  auto plain = std::make_shared<Texture>(2, 2, Vec4(1.0f));  // nothing to make it from again
+  plain->keepPixels = false;
+  const auto frame = [&](bool shown) {
+    UIDrawList list;
+    if (shown) {
+      list.AddRect({0, 0, 32, 32}, Vec4(1.0f), icon.get());
+      list.AddRect({0, 0, 1, 1}, Vec4(1.0f), painted.get());
+      list.AddRect({1, 0, 1, 1}, Vec4(1.0f), plain.get());
+    }
+    renderer.SubmitUI(list);
+    engine.Frame(1.0f / 60.0f);
+  };
+  frame(true);
+  ASSERT_NE(icon->gpu().ids[0], 0u);
+  for (int i = 0; i < 10; ++i) frame(false);
+  EXPECT_EQ(icon->gpu().ids[0], 0u) << "not drawn for 10 frames";
+  EXPECT_EQ(painted->gpu().ids[0], 0u);
+  EXPECT_NE(plain->gpu().ids[0], 0u) << "its pixels are gone: the GPU copy is all there is";
+
+  frame(true);
+  EXPECT_NE(icon->gpu().ids[0], 0u);
+  Texture image(1, 1);
+  ASSERT_TRUE(renderer.ReadScreen(image));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f) << "drawn from pixels made again";
+  EXPECT_EQ(renderer.stats().glErrors, 0);
+}
+
+// A texture painted later is painted when first drawn, and only then.
+TEST_F(OffscreenRenderTest, ATexturePaintedLaterIsPaintedWhenFirstDrawn) {
+  auto rt = std::make_shared<RenderTexture>(32, 32);
+  AddCamera(rt);
+  int shownPaints = 0, hiddenPaints = 0;
+  auto shown = std::make_shared<Texture>(4, 4);
+  shown->keepPixels = false;
+  shown->PaintLater([&shownPaints](Texture& t) {
+    ++shownPaints;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) t.SetPixel(x, y, Vec4(0.1f, 0.9f, 0.2f, 1.0f));
+  });
+  auto hidden = std::make_shared<Texture>(4, 4);
+  hidden->PaintLater([&hiddenPaints](Texture&) { ++hiddenPaints; });
+  auto material = Material::Create(Vec4(1.0f), "Painted");
+  material->SetMainTexture(shown);
+  Box(Vec3(0, 0, 3), 3.0f, material);
+  auto other = Material::Create(Vec4(1.0f), "Hidden");
+  other->SetMainTexture(hidden);
+  Box(Vec3(0, 0, -3), 1.0f, other);  // behind the camera
+  engine->Frame(1.0f / 60.0f);
+  engine->Frame(1.0f / 60.0f);
+
+  EXPECT_EQ(shownPaints, 1);
+  EXPECT_EQ(hiddenPaints, 0);
+  Texture image(1, 1);
+  ASSERT_TRUE(image.ReadPixels(*rt));
+  const Vec4 centre = image.GetPixel(16, 16);
+  EXPECT_GT(centre.g, centre.r + 0.3f) << "drawn with the painted pixels";
+}
+
 // A texture shown at a quarter of its size reads its CPU-made mipmap levels (the average
 // of a fine checker); UI quads wholly off the screen are skipped, so their textures never
 // reach the GPU, while a quad that reaches in is drawn.
@@ -226,26 +362,15 @@ TEST_F(OffscreenRenderTest, UiShowsMipmapsAndSkipsQuadsOffTheScreen) {
 
 // Drawn at half size and scaled up: the whole window still shows the scene, UI on top.
 TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
-  Window::UseOffscreenDriver();
   Window window;
-  Window::Settings s;
-  s.width = 96;
-  s.height = 128;
-  s.hidden = true;
-  s.samples = 0;
-  std::string error;
-  ASSERT_TRUE(window.Open(s, error)) << error;
+  ASSERT_TRUE(OpenHidden(window, 96, 128));
   Engine engine;
   GLRenderer::Options options;
   options.renderScale = 0.5f;
-  auto gl = std::make_unique<GLRenderer>(engine, options);
-  ASSERT_TRUE(gl->ok());
-  Renderer& renderer = engine.SetService<Renderer>(std::move(gl));
-  GameObject* cam = engine.scene().CreateObject("Camera");
-  cam->AddComponent<Camera>();
-  GameObject* sun = engine.scene().CreateObject("Sun");
-  sun->transform().SetLocalRotation(Euler(40.0f, 20.0f, 0.0f));
-  sun->AddComponent<Light>();
+  Renderer* installed = InstallRenderer(engine, options);
+  ASSERT_TRUE(installed);
+  Renderer& renderer = *installed;
+  AddCameraAndSun(engine.scene());
   GameObject* box = engine.scene().CreateObject("Box");
   box->transform().SetLocalPosition(Vec3(0, 0, 5));
   box->transform().SetLocalScale(Vec3(1.5f));
@@ -262,4 +387,62 @@ TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
   EXPECT_GT(sky.b, sky.r) << "the sky reaches the top edge";
   const Vec4 corner = image.GetPixel(94, 126);
   EXPECT_GT(corner.r + corner.g + corner.b, 0.3f) << "the far corner is drawn, not left black";
+}
+
+// A window opened without a depth buffer at full render scale: the scene still goes through a
+// target with one, so the sky (drawn last, behind everything) and a far box stay behind a
+// near one.
+TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder) {
+  Window window;
+  ASSERT_TRUE(OpenHidden(window, 96, 128, false));
+  Engine engine;
+  Renderer* installed = InstallRenderer(engine);  // full size
+  ASSERT_TRUE(installed);
+  Renderer& renderer = *installed;
+  AddCameraAndSun(engine.scene());
+  const auto box = [&](float z, float size, const Vec4& color) {
+    GameObject* go = engine.scene().CreateObject("Box");
+    go->transform().SetLocalPosition(Vec3(0, 0, z));
+    go->transform().SetLocalScale(Vec3(size));
+    MeshRenderer::Add(*go, ProceduralMeshes::Box(), Material::Create(color, "Box"));
+  };
+  box(4.0f, 1.0f, Vec4(0.1f, 0.8f, 0.2f, 1.0f));    // near, green
+  box(12.0f, 6.0f, Vec4(0.9f, 0.15f, 0.1f, 1.0f));  // far and large, red, around it
+  engine.Frame(1.0f / 60.0f);
+
+  Texture image(1, 1);
+  ASSERT_TRUE(renderer.ReadScreen(image));
+  const Vec4 centre = image.GetPixel(48, 64);
+  EXPECT_GT(centre.g, centre.r + 0.2f) << "the near box in front of the far one and the sky";
+  const Vec4 ring = image.GetPixel(48, 40);
+  EXPECT_GT(ring.r, ring.b + 0.3f) << "the far box in front of the sky";
+  EXPECT_EQ(renderer.stats().glErrors, 0);
+}
+
+// Shadows off (the low level) leaves the shadow pass and its program out; the lit scene is
+// drawn the same way otherwise.
+TEST(OffscreenRenderScaleTest, WithoutShadowsTheShadowPassIsLeftOut) {
+  Window window;
+  ASSERT_TRUE(OpenHidden(window, 64, 64));
+  int drawCalls[2] = {0, 0};
+  for (int shadowSize : {0, 512}) {
+    Engine engine;
+    GLRenderer::Options options;
+    options.shadowMapSize = shadowSize;
+    Renderer* installed = InstallRenderer(engine, options);
+    ASSERT_TRUE(installed) << "shadow map size " << shadowSize;
+    Renderer& renderer = *installed;
+    AddCameraAndSun(engine.scene());
+    GameObject* box = engine.scene().CreateObject("Box");
+    box->transform().SetLocalPosition(Vec3(0, 0, 5));
+    MeshRenderer::Add(*box, ProceduralMeshes::Box(), Material::Create(Vec4(0.9f, 0.15f, 0.1f, 1.0f), "Red"));
+    engine.Frame(1.0f / 60.0f);
+    Texture image(1, 1);
+    ASSERT_TRUE(renderer.ReadScreen(image));
+    const Vec4 centre = image.GetPixel(32, 32);
+    EXPECT_GT(centre.r, centre.g + 0.3f) << "shadow map size " << shadowSize;
+    EXPECT_EQ(renderer.stats().glErrors, 0) << "shadow map size " << shadowSize;
+    drawCalls[shadowSize ? 1 : 0] = renderer.stats().drawCalls;
+  }
+  EXPECT_EQ(drawCalls[1], drawCalls[0] + 1) << "one shadow draw for the box, only with shadows";
 }

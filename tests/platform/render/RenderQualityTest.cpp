@@ -44,6 +44,9 @@ TEST(RenderQualityTest, EachLowerLevelCostsLessAndReachesTheWindowAndRenderer) {
   EXPECT_EQ(renderer.shadowMapSize, low.shadowMapSize);
   EXPECT_EQ(renderer.shadowTaps, low.shadowTaps);
   EXPECT_EQ(renderer.renderScale, low.renderScale);
+  EXPECT_FALSE(window.depth) << "the scene is drawn below full size, into a target with its own";
+  ApplyRenderQuality(RenderQuality::High, window, renderer);
+  EXPECT_TRUE(window.depth) << "the scene is drawn straight into the window";
 }
 
 }  // namespace

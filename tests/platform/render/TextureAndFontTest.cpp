@@ -36,6 +36,32 @@ TEST(TextureTest, GarbageDoesNotDecodeAndOutOfRangePixelsAreIgnored) {
   EXPECT_EQ(t.GetPixel(-1, 0), Vec4(0.0f));
 }
 
+// The painter runs once, on first use, over a cleared image of the texture's size; a resize
+// before that drops it.
+TEST(TextureTest, PaintedLaterOnFirstUseOnly) {
+  int painted = 0;
+  Texture t(3, 2, Vec4(1.0f));
+  const uint64_t before = t.version();
+  t.PaintLater([&painted](Texture& self) {
+    ++painted;
+    EXPECT_EQ(self.GetPixel(2, 1), Vec4(0.0f)) << "starts cleared";
+    self.SetPixel(2, 1, Vec4(0.0f, 1.0f, 0.0f, 1.0f));
+  });
+  EXPECT_GT(t.version(), before) << "the GPU copy must be redone";
+  EXPECT_EQ(painted, 0);
+  EXPECT_EQ(t.width(), 3);
+  EXPECT_EQ(t.GetPixel(2, 1), Vec4(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(t.GetPixel(0, 0), Vec4(0.0f));
+  EXPECT_EQ(t.pixels().size(), 3u * 2u * 4u);
+  EXPECT_EQ(painted, 1);
+
+  Texture dropped(2, 2);
+  dropped.PaintLater([&painted](Texture&) { ++painted; });
+  dropped.Resize(4, 4);
+  EXPECT_EQ(dropped.pixels().size(), 4u * 4u * 4u);
+  EXPECT_EQ(painted, 1);
+}
+
 TEST(SpriteTest, UvsCoverItsRectOfTheTexture) {
   auto tex = std::make_shared<Texture>(200, 100);
   platform::Sprite s(tex, {50.0f, 25.0f, 100.0f, 50.0f}, Vec2(0.5f), 100.0f);

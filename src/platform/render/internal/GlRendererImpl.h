@@ -216,6 +216,7 @@ struct GLRenderer::Impl {
   Target screen;
   Target scaled;                   // the 3D scene below full size (render scale), scaled up onto the screen
   GLint screenSampleBuffers = -1;  // of the window's framebuffer, asked once
+  int screenDepth = -1;            // whether it has a depth buffer, likewise
   std::shared_ptr<Texture> softDot;
 
   // Per-frame scratch, reused (no allocation once warm).
@@ -244,6 +245,11 @@ struct GLRenderer::Impl {
   TextLayout overlayLayout;
   char overlayText[160] = {};
 
+  // Uploaded textures that can remake their pixels, with their GL names: their GPU copies
+  // go when unused for a while. A texture's entry leaves when it is deleted.
+  std::vector<std::pair<const Texture*, GLuint>> remakeable;
+  uint64_t frameIndex = 0;
+
   RenderStats stats, building;
   bool overlay = false;
   bool reportedGlError = false;
@@ -263,6 +269,7 @@ struct GLRenderer::Impl {
   void EnsureQuadIndices(size_t quads);
 
   GLuint TextureId(const Texture* tex);
+  void ReleaseUnusedTextures();
 
   // VAO with the mesh's vertices and indices; instance attributes are pointed per draw.
   GLuint MeshVao(const Mesh& mesh);
@@ -283,6 +290,7 @@ struct GLRenderer::Impl {
   /// Where cameras without a render texture draw: the screen, or the scaled scene.
   Target& SceneTarget();
   bool ScreenIsMultisampled();
+  bool ScreenHasDepth();
   /// Scales the scene drawn below full size up onto the screen.
   void PresentScaled();
 

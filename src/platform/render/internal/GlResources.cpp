@@ -60,18 +60,20 @@ bool GLRenderer::Impl::Init() {
   }
   std::string log;
   meshProgram.id = gl::Link(shaders::kMeshVertex, shaders::kMeshFragment, log);
-  shadowProgram.id = gl::Link(shaders::kMeshVertex, shaders::kShadowFragment, log);
+  // Without shadows its compiled form would only take memory.
+  const bool shadows = options.shadowMapSize > 0;
+  if (shadows) shadowProgram.id = gl::Link(shaders::kMeshVertex, shaders::kShadowFragment, log);
   skyProgram.id = gl::Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
   quadProgram.id = gl::Link(shaders::kQuadVertex, shaders::kQuadFragment, log);
   uiProgram.id = gl::Link(shaders::kUiVertex, shaders::kQuadFragment, log);
   presentProgram.id = gl::Link(shaders::kPresentVertex, shaders::kPresentFragment, log);
-  if (!meshProgram.id || !shadowProgram.id || !skyProgram.id || !quadProgram.id || !uiProgram.id ||
+  if (!meshProgram.id || (shadows && !shadowProgram.id) || !skyProgram.id || !quadProgram.id || !uiProgram.id ||
       !presentProgram.id) {
     Log::Error("renderer: shader build failed: " + log);
     return false;
   }
   meshProgram.Init();
-  shadowProgram.Init();
+  if (shadows) shadowProgram.Init();
   skyInvViewProj = skyProgram.Loc("u_InverseViewProj");
   skyTop = skyProgram.Loc("u_Top");
   skyHorizon = skyProgram.Loc("u_Horizon");
@@ -158,6 +160,10 @@ void GLRenderer::Impl::DeletePending() {
   for (const auto& p : pending) {
     switch (p.kind) {
       case GpuHandle::Kind::Texture:
+        // Its texture is gone: the entry's pointer must not be followed again.
+        remakeable.erase(
+            std::remove_if(remakeable.begin(), remakeable.end(), [&](const auto& e) { return e.second == p.ids[0]; }),
+            remakeable.end());
         glDeleteTextures(1, &p.ids[0]);
         break;
       case GpuHandle::Kind::Mesh: {
@@ -205,7 +211,9 @@ GLuint GLRenderer::Impl::TextureId(const Texture* tex) {
     h = GpuHandle{};
     glGenTextures(1, &h.ids[0]);
     h.context = context;
+    if (tex->CanRemakePixels() && options.unusedTextureFrames > 0) remakeable.emplace_back(tex, h.ids[0]);
   }
+  h.lastUsed = frameIndex;
   glBindTexture(GL_TEXTURE_2D, h.ids[0]);
   if (h.version != tex->version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -243,6 +251,24 @@ GLuint GLRenderer::Impl::TextureId(const Texture* tex) {
     h.version = tex->version();
   }
   return h.ids[0];
+}
+
+void GLRenderer::Impl::ReleaseUnusedTextures() {
+  const auto unused = static_cast<uint64_t>(options.unusedTextureFrames);
+  if (unused == 0 || frameIndex % std::min<uint64_t>(unused, 60) != 0) return;  // a look a second
+  for (size_t i = 0; i < remakeable.size();) {
+    GpuHandle& h = remakeable[i].first->gpu();
+    if (h.ValidFor(context) && h.ids[0] == remakeable[i].second && h.lastUsed + unused >= frameIndex) {
+      ++i;
+      continue;
+    }
+    if (h.ValidFor(context) && h.ids[0] == remakeable[i].second) {
+      glDeleteTextures(1, &h.ids[0]);
+      h = GpuHandle{};  // uploaded again, from pixels made again, when next drawn
+    }
+    remakeable[i] = remakeable.back();
+    remakeable.pop_back();
+  }
 }
 
 GLuint GLRenderer::Impl::MeshVao(const Mesh& mesh) {
@@ -284,6 +310,7 @@ GLuint GLRenderer::Impl::MeshVao(const Mesh& mesh) {
       glVertexAttribDivisor(loc, 1);
     }
     h.version = mesh.version();
+    if (!mesh.keepData) mesh.ReleaseData();
   }
   return h.ids[0];
 }
@@ -444,8 +471,9 @@ void GLRenderer::Impl::EnsureScreen() {
   screen.width = w;
   screen.height = h;
   const float scale = std::clamp(options.renderScale, 0.25f, 1.0f);
-  // A multisampled window cannot take a scaled copy: such a window draws at full size.
-  if (scale > 0.999f || ScreenIsMultisampled()) {
+  // A multisampled window cannot take a scaled copy: such a window draws at full size. One
+  // without a depth buffer always takes a copy.
+  if ((scale > 0.999f && ScreenHasDepth()) || ScreenIsMultisampled()) {
     if (scaled.fbo) DestroyTarget(scaled);
     return;
   }
@@ -461,6 +489,17 @@ bool GLRenderer::Impl::ScreenIsMultisampled() {
     glGetIntegerv(GL_SAMPLE_BUFFERS, &screenSampleBuffers);
   }
   return screenSampleBuffers > 0;
+}
+
+bool GLRenderer::Impl::ScreenHasDepth() {
+  if (screenDepth < 0) {
+    // Asking a missing attachment for its size is an error: its type says whether it is there.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    screenDepth = type != GL_NONE ? 1 : 0;
+  }
+  return screenDepth > 0;
 }
 
 GLRenderer::Impl::Target& GLRenderer::Impl::SceneTarget() { return scaled.fbo ? scaled : screen; }

@@ -42,7 +42,7 @@ void GLRenderer::Impl::Collect(RenderWorld& world, const Camera& cam, const Frus
   for (size_t ri = 0; ri < world.renderers.size(); ++ri) {
     RendererComponent* r = world.renderers[ri];
     const Mesh* mesh = r->mesh();
-    if (!mesh || mesh->indices().empty() || !LayerVisible(cam.cullingMask, *r)) continue;
+    if (!mesh || mesh->indexCount() == 0 || !LayerVisible(cam.cullingMask, *r)) continue;
     const Bounds b = r->bounds();
     const bool inView = frustum.Visible(b) && r->shadowCastingMode != ShadowCastingMode::ShadowsOnly;
     const bool casts = shadowFrustum && r->shadowCastingMode != ShadowCastingMode::Off && shadowFrustum->Visible(b);
@@ -132,7 +132,7 @@ void GLRenderer::Impl::DrawItems(const std::vector<DrawItem>& list, size_t first
     }
     const uint32_t start = shadow ? 0 : it.mesh->subMeshes()[it.subMesh].indexStart;
     const uint32_t count =
-        shadow ? static_cast<uint32_t>(it.mesh->indices().size()) : it.mesh->subMeshes()[it.subMesh].indexCount;
+        shadow ? static_cast<uint32_t>(it.mesh->indexCount()) : it.mesh->subMeshes()[it.subMesh].indexCount;
     if (it.skinned()) {
       // Every character has its own skinned vertices: one multi-draw over their base vertices.
       multiCounts.assign(j - i, static_cast<GLsizei>(count));
