@@ -115,10 +115,11 @@ TEST_F(HexagonFloor, ALowerFloorsFirstTouchGrowsAPathThatBotsThenRouteAlong) {
       const bool onPath = std::find(path.begin(), path.end(), grid[r][c]) != path.end();
       EXPECT_EQ(grid[r][c]->m_IsStaticHexagon, onPath || r == kRows - 1) << r << "," << c;
       EXPECT_EQ(grid[r][c]->m_NavMeshModifier->ignoreFromBuild, !grid[r][c]->m_IsStaticHexagon);
-      if (!grid[r][c]->m_IsStaticHexagon)
+      if (!grid[r][c]->m_IsStaticHexagon) {
         EXPECT_FALSE(
             platform::NavMesh::SamplePosition(grid[r][c]->transform().position() + Vec3(0, 0.25f, 0), 0.4f).hit)
             << "off-path tile " << r << "," << c << " is on the mesh";
+      }
     }
   const Vec3 from = touched->transform().position() + Vec3(0, 0.25f, 0);
   const Vec3 to = path.back()->transform().position() + Vec3(0, 0.25f, 0);
