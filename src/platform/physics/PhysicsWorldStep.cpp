@@ -289,12 +289,7 @@ void PhysicsWorldImpl::ProcessContacts() {
     for (size_t i = n.begin; i < n.end; ++i) {
       const btManifoldPoint& p = *hits[i].point;
       if (p.getDistance() > 0.0f) continue;
-      ContactPoint cp;
-      const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
-      cp.normal = n.a == hits[i].c0 ? towards0 : -towards0;
-      cp.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-      cp.separation = p.getDistance();
-      t.contacts.push_back(cp);
+      t.contacts.push_back(ContactPointOf(p, n.a == hits[i].c0));
       t.impulse += p.getAppliedImpulse();
     }
     events.push_back({EventKind::Collide, n.key, n.a, n.b, ra, rb, std::move(t)});

@@ -268,10 +268,7 @@ void Rigidbody::GetContacts(std::vector<Contact>& out) const {
       c.collider = ColliderOf(other, first ? p.m_index1 : p.m_index0);
       if (!c.collider) continue;
       c.rigidbody = RigidbodyOf(other);
-      const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
-      c.point.normal = first ? towards0 : -towards0;
-      c.point.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-      c.point.separation = p.getDistance();
+      c.point = ContactPointOf(p, first);
       out.push_back(c);
     }
   }

@@ -11,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/ContactDispatcher.h"
@@ -80,6 +81,12 @@ inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+// A manifold point as the contact reports it, seen from body 0 (`fromBody0`) or body 1.
+inline ContactPoint ContactPointOf(const btManifoldPoint& p, bool fromBody0) {
+  const Vec3 towards0 = FromBt(p.m_normalWorldOnB);
+  return {(FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f, fromBody0 ? towards0 : -towards0,
+          p.getDistance()};
+}
 // Within 0.1 mm and ~0.1°: recomputing a child's offset from world poses far from the
 // origin must not count as a move.
 inline bool NearlyEqualPose(const btTransform& a, const btTransform& b) {
