@@ -45,10 +45,11 @@ struct PuppetSettings {
   /// A puppet woken again within the delay of going back waits twice as long next time, up to
   /// this many times the delay.
   float maxKinematicReturnBackoff = 4.0f;
-  /// Another puppet's part counts as a touch (to wake, or to keep awake) only with a blow
-  /// above the collision threshold, one that can cost balance, or with this much overlap (m,
-  /// about a limb's thickness): in a crowd, limbs brushing or leaning would otherwise wake one
-  /// body after another, and two neighbours would keep waking each other in turn.
+  /// Another puppet's simulated part counts as a touch (to wake, or to keep awake) only with
+  /// a blow above the collision threshold, one that can cost balance, or with this much
+  /// overlap (m, about a limb's thickness): in a crowd, limbs brushing or leaning would
+  /// otherwise wake one body after another, and two neighbours would keep waking each other in
+  /// turn. Two kinematic puppets' parts never meet at all.
   float minPuppetContactDepth = 0.1f;
   /// Whether touching static geometry wakes a kinematic puppet (off: only moving bodies do).
   bool activateOnStaticCollisions = false;

@@ -70,7 +70,11 @@ bool PuppetSystem::MayCollide(const btCollisionObject* a, const btCollisionObjec
   PartKey pa = PartOf(a);
   PartKey pb = PartOf(b);
   if (!pa.puppet && !pb.puppet) return true;
-  if (pa.puppet && pb.puppet) return pa.puppet != pb.puppet;
+  // Two kinematic parts cannot push each other, and their runners' capsules already keep
+  // them apart: brushing limbs in a crowd would wake body after body, each woken one then
+  // shoving its neighbours awake. A simulated part, an obstacle or a hit wakes a runner.
+  // (A mode change re-adds the parts, so the pair is asked again.)
+  if (pa.puppet && pb.puppet) return pa.puppet != pb.puppet && !(a->isKinematicObject() && b->isKinematicObject());
   if (!pa.puppet) {
     std::swap(a, b);
     std::swap(pa, pb);

@@ -212,14 +212,14 @@ TEST_F(PuppetKinematicCycle, SkeletonBlendsBackToTheAnimationWithoutAJump) {
   EXPECT_LT(handBack, simulated * 1.2f);
 }
 
-// Two kinematic puppets side by side, the second sliding sideways into the first 2 mm a
-// frame: how far it has come when the first one wakes (0: it never did).
-float SlideUntilWoken(float minDepth) {
+// A kinematic puppet, and beside it a second one in mode `slider` sliding sideways into it
+// 2 mm a frame: how far the second has come when the first wakes (0: it never did).
+float SlideUntilWoken(NormalMode slider, float minDepth) {
   Random::InitState(17);
   Engine engine;
   AddGround(engine.scene());
   TestPuppet a = AddPuppet(engine.scene(), Vec3(0.0f), 0.0f, NormalMode::Kinematic, "A");
-  TestPuppet b = AddPuppet(engine.scene(), Vec3(0.8f, 0.0f, 0.0f), 0.0f, NormalMode::Kinematic, "B");
+  TestPuppet b = AddPuppet(engine.scene(), Vec3(0.8f, 0.0f, 0.0f), 0.0f, slider, "B");
   for (TestPuppet* p : {&a, &b}) p->puppet->settings().minPuppetContactDepth = minDepth;
   RunFrames(engine, 5);
   constexpr float kSlide = 0.002f;
@@ -231,14 +231,16 @@ float SlideUntilWoken(float minDepth) {
   return 0.0f;
 }
 
-TEST(PuppetKinematicNeighbours, GrazingAnotherPuppetWakesOnlyPastTheOverlapAllowed) {
-  const float firstTouch = SlideUntilWoken(0.0f);
+TEST(PuppetKinematicNeighbours, OnlyASimulatedNeighbourWakesAKinematicPuppet) {
+  // Two bodies on their animation pass through each other, however deep, whatever the setting.
+  for (float depth : {0.0f, 0.1f}) EXPECT_EQ(SlideUntilWoken(NormalMode::Kinematic, depth), 0.0f) << depth;
+  // A simulated one wakes it: at the first touch when any overlap counts, and otherwise
+  // a little later, with the first blow that can cost balance.
+  const float firstTouch = SlideUntilWoken(NormalMode::Active, 0.0f);
   ASSERT_GT(firstTouch, 0.0f);
-  for (float depth : {0.02f, 0.05f}) {
-    const float woken = SlideUntilWoken(depth);
-    ASSERT_GT(woken, 0.0f) << depth;  // a deep enough overlap still wakes it
-    EXPECT_GE(woken, firstTouch + depth - 0.004f) << depth;
-  }
+  const float blow = SlideUntilWoken(NormalMode::Active, 0.1f);
+  ASSERT_GT(blow, 0.0f);
+  EXPECT_GT(blow, firstTouch);
 }
 
 TEST(PuppetKinematicNeighbours, LeaningOnANeighbourGoesBackOnceNoBlowComes) {
