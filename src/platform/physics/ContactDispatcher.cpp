@@ -62,7 +62,32 @@ class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
   btPersistentManifold* m_Manifold = nullptr;
 };
 
+bool HoldsPoints(const btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return false;
+  thread_local btManifoldArray manifolds;
+  manifolds.resizeNoInitialize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i)
+    if (manifolds[i]->getNumContacts() > 0) return true;
+  return false;
+}
+
+// The broadphase keeps a pair while the two bodies' enlarged boxes overlap, and lets go of
+// it only some steps after they part: in a crowd most pairs are of bodies well apart. Boxes
+// of this step that do not meet (each already grown by the contact distance) cannot give a
+// contact point, so the shape test runs only to clear the points such a pair still holds.
+void TestNearPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const btBroadphaseProxy* a = pair.m_pProxy0;
+  const btBroadphaseProxy* b = pair.m_pProxy1;
+  if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax) && !HoldsPoints(pair)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(TestNearPairsOnly);
+}
 
 btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1,

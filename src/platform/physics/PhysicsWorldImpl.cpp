@@ -57,6 +57,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
   // for the whole tree instead costs more on a course of many floor tiles, where every part
   // standing on them asks the pair filters again each step.)
   broadphase.setVelocityPrediction(1.0f);
+  // And grown by 10 cm rather than 5 all round, so a swinging limb leaves its box half as
+  // often. The extra pairs this keeps cost a box test each: the dispatcher skips the shape
+  // test of bodies whose own boxes are apart. (Bullet's setting is global; every world here
+  // wants the same.)
+  gDbvtMargin = 0.1f;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(btVector3(0.0f, -9.81f, 0.0f));

@@ -2,14 +2,15 @@
 // The world's collision dispatcher. A trigger only needs to know whether it overlaps
 // something, so its convex pairs skip contact generation (and the penetration solve that a
 // body deep inside a trigger volume costs every step). A manifold that goes is taken off
-// the lists of its bodies' manifolds.
+// the lists of its bodies' manifolds. A pair whose bodies' boxes of this step are apart is
+// not tested at all.
 #include <btBulletCollisionCommon.h>
 
 namespace platform {
 
 class ContactDispatcher : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  explicit ContactDispatcher(btCollisionConfiguration* config);
 
   void releaseManifold(btPersistentManifold* manifold) override;
 
