@@ -1,7 +1,7 @@
 // The headless stage on each course (16 competitors, spawn limit 8): simulated seconds per
 // wall second on one core, where a 60 Hz frame goes and the slowest frame; the same on
-// course 1 with fields of 16 to 256 on a grid; and the navigation rebuild of a hexagon path inserted
-// mid-race.
+// course 1 with fields of 16 to 256 on a grid, with its sweeping bar and without; and the
+// navigation rebuild of a hexagon path inserted mid-race.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,8 +26,9 @@ namespace {
 constexpr int kGameField = 16;
 
 // A 16-wide grid of spawn points on the start plaza of course 1, left half in spawn group 0,
-// right half in group 1; half the field has ragdolls.
-void WidenField(platform::Engine& engine, int competitors) {
+// right half in group 1; half the field has ragdolls. Without `sweeper` the course's sweeping
+// bar stands still, hidden.
+void WidenField(platform::Engine& engine, int competitors, bool sweeper) {
   game::GameManager* gm = game::GameManager::Instance;
   game::Location* location = gm ? gm->m_CurrentLocation.Get() : nullptr;
   if (!location || location->m_SpawnPoints.size() < 2) return;
@@ -41,13 +42,15 @@ void WidenField(platform::Engine& engine, int competitors) {
     s->transform().SetPosition(platform::Vec3(x, 0.0f, z));
     location->m_SpawnPoints.emplace_back(&s->transform());
   }
+  if (!sweeper)
+    if (platform::Transform* bars = location->transform().FindDeep("Sweepers")) bars->gameObject().SetActive(false);
   gm->m_InitialPlayersCount = competitors;
   gm->m_GameStages.at(0).m_SpawnLimit = competitors / 2;
 }
 
 // Course `course`, `competitors` in the field; `widen` lays them out on the grid above (else
 // the game's own 16 start where the course puts them).
-void RunStages(benchmark::State& state, int course, int competitors, bool widen) {
+void RunStages(benchmark::State& state, int course, int competitors, bool widen, bool sweeper = true) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
   double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0;
   game::NavRebuilds::ResetStats();
@@ -59,7 +62,7 @@ void RunStages(benchmark::State& state, int course, int competitors, bool widen)
     platform::Settings::Store().OpenInMemory();
     auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false, course,
                                                       [&](platform::Engine& e) {
-                                                        if (widen) WidenField(e, competitors);
+                                                        if (widen) WidenField(e, competitors, sweeper);
                                                       });
     platform::Engine& engine = match->engine();
     engine.SetProfiling(true);
@@ -103,6 +106,20 @@ static void BM_HeadlessStageField(benchmark::State& state) {
   RunStages(state, 1, static_cast<int>(state.range(0)), true);
 }
 BENCHMARK(BM_HeadlessStageField)
+    ->ArgName("competitors")
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+
+// The same grid with the sweeping bar stopped: the crowd reaching it together is knocked into
+// a pile of simulated bodies, which is most of what the grid costs at 256 beyond 16 per
+// competitor. Without it the rest of the scaling shows.
+static void BM_HeadlessStageFieldNoSweeper(benchmark::State& state) {
+  RunStages(state, 1, static_cast<int>(state.range(0)), true, false);
+}
+BENCHMARK(BM_HeadlessStageFieldNoSweeper)
     ->ArgName("competitors")
     ->Arg(16)
     ->Arg(64)
