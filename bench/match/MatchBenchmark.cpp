@@ -101,17 +101,15 @@ static void BM_HeadlessStage(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStage)->ArgName("course")->DenseRange(1, 4)->Unit(benchmark::kSecond)->Iterations(3);
 
+static void FieldSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("competitors")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kSecond)->Iterations(3);
+}
+
 // The same grid from 16 to 256 competitors: the cost per competitor should stay flat.
 static void BM_HeadlessStageField(benchmark::State& state) {
   RunStages(state, 1, static_cast<int>(state.range(0)), true);
 }
-BENCHMARK(BM_HeadlessStageField)
-    ->ArgName("competitors")
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(3);
+BENCHMARK(BM_HeadlessStageField)->Apply(FieldSizes);
 
 // The same grid with the sweeping bar stopped: the crowd reaching it together is knocked into
 // a pile of simulated bodies, which is most of what the grid costs at 256 beyond 16 per
@@ -119,13 +117,7 @@ BENCHMARK(BM_HeadlessStageField)
 static void BM_HeadlessStageFieldNoSweeper(benchmark::State& state) {
   RunStages(state, 1, static_cast<int>(state.range(0)), true, false);
 }
-BENCHMARK(BM_HeadlessStageFieldNoSweeper)
-    ->ArgName("competitors")
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(3);
+BENCHMARK(BM_HeadlessStageFieldNoSweeper)->Apply(FieldSizes);
 
 // A competitor's first touch of the lower hexagon floor: one path grown across it and the
 // navigation brought up to date (only the tiles the new path touches are rebuilt).
