@@ -2,7 +2,6 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
-#include <algorithm>
 #include <new>
 
 #include "platform/physics/internal/PhysicsInternal.h"
@@ -106,12 +105,8 @@ btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWr
 }
 
 void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
-  for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()}) {
-    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-    if (!info || !info->body || info->body->binding().body.get() != o) continue;
-    auto& list = info->body->binding().manifolds;
-    list.erase(std::remove(list.begin(), list.end(), manifold), list.end());
-  }
+  for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()})
+    if (BodyBinding* b = BindingOf(*o)) std::erase(b->manifolds, manifold);
   btCollisionDispatcher::releaseManifold(manifold);
 }
 

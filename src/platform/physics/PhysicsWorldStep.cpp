@@ -206,10 +206,8 @@ void PhysicsWorldImpl::ProcessContacts() {
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
-      const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-      if (info && info->body && info->body->binding().body.get() == o) info->body->binding().manifolds.push_back(m);
-    }
+    for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+      if (BodyBinding* b = BindingOf(*o)) b->manifolds.push_back(m);
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);

@@ -97,12 +97,11 @@ inline bool NearlyEqualPose(const btTransform& a, const btTransform& b) {
 using PhysicsCallbackId = uint64_t;
 using ConstraintId = uint64_t;
 
-/// The Bullet world and the module's registries. Everything is kept in vectors in
-/// registration order (never pointer-keyed maps) so that runs are reproducible.
-/// The module's bookkeeping behind a Bullet body (nullptr for foreign and fixed bodies).
-inline BodyBinding* BindingOf(btRigidBody& body) {
-  const auto* info = static_cast<const ObjectInfo*>(body.getUserPointer());
-  return info && info->body ? &info->body->binding() : nullptr;
+/// The module's bookkeeping behind a body's own Bullet object (nullptr for foreign and fixed
+/// bodies, and for the objects of colliders that are not the body itself).
+inline BodyBinding* BindingOf(const btCollisionObject& object) {
+  const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+  return info && info->body && info->body->binding().body.get() == &object ? &info->body->binding() : nullptr;
 }
 
 /// Bullet pose of a body whose object has this world pose.
@@ -118,6 +117,8 @@ inline void ObjectPose(const BodyBinding& b, Vec3& p, Quat& q) {
   q = FromBt(w.getRotation());
 }
 
+/// The Bullet world and the module's registries. Everything is kept in vectors in
+/// registration order (never pointer-keyed maps) so that runs are reproducible.
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(PhysicsWorld& owner);
   ~PhysicsWorldImpl();
