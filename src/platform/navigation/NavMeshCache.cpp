@@ -31,7 +31,7 @@ uint64_t MixFloat(uint64_t h, float f) { return Mix(h, std::bit_cast<uint32_t>(f
 
 uint64_t HashBytes(const unsigned char* bytes, size_t size) {
   uint64_t h = kFnvOffset;
-  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * kFnvPrime;
+  for (size_t i = 0; i < size; ++i) h = Mix(h, bytes[i]);
   return h;
 }
 
@@ -154,7 +154,8 @@ void NavMeshCache::Store(uint64_t key, const std::vector<Tile>& tiles) {
   fs::create_directories(Folder(), ec);
   const fs::path file = FileFor(key);
   fs::path temp = file;
-  temp += "." + std::to_string(written++) + ".tmp";  // builds on two threads may store at once
+  temp += '.' + std::to_string(written++);  // builds on two threads may store at once
+  temp += ".tmp";
   bool ok = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
