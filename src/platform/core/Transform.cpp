@@ -27,10 +27,13 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 void Transform::MarkWorldDirty() {
-  // Always walk the subtree: every descendant's version must move so that physics sees it.
+  // A pose written top-down (a skeleton, a ragdoll's parts) would otherwise walk each
+  // subtree once per ancestor written.
+  if (m_SubtreeFresh) return;
   m_WorldDirty = true;
   ++m_WorldVersion;
   for (Transform* c : m_Children) c->MarkWorldDirty();
+  m_SubtreeFresh = true;
 }
 
 void Transform::UpdateWorld() const {
@@ -49,6 +52,7 @@ void Transform::UpdateWorld() const {
                glm::scale(Mat4(1.0f), m_LocalScale);
   m_LocalToWorld = m_Parent ? m_Parent->m_LocalToWorld * local : local;
   m_WorldDirty = false;
+  m_SubtreeFresh = false;  // the parents are clean now too, so none of them is fresh
 }
 
 Vec3 Transform::position() const {

@@ -73,7 +73,11 @@ class Transform : public Object {
   bool IsChildOf(const Transform* other) const;
 
   /// Grows whenever the world pose of this transform changes (directly or through a parent).
-  uint64_t worldVersion() const { return m_WorldVersion; }
+  uint64_t worldVersion() const {
+    // A version once read must move at the next change: this subtree is no longer fresh.
+    for (const Transform* t = this; t && t->m_SubtreeFresh; t = t->m_Parent) t->m_SubtreeFresh = false;
+    return m_WorldVersion;
+  }
 
  private:
   friend class GameObject;
@@ -90,6 +94,10 @@ class Transform : public Object {
   Vec3 m_LocalScale{1.0f};
 
   mutable bool m_WorldDirty = true;
+  // This transform and all below it are dirty and their versions unread since they last
+  // grew, so marking them dirty again would change nothing anyone can see. A fresh parent
+  // implies fresh children: reading or cleaning one clears the flag up the chain.
+  mutable bool m_SubtreeFresh = false;
   mutable Mat4 m_LocalToWorld{1.0f};
   mutable Vec3 m_WorldPosition{0.0f};
   mutable Quat m_WorldRotation = IdentityQuat();

@@ -61,6 +61,37 @@ TEST_F(Transforms, SettingTheWorldPoseRoundTripsThroughTheLocalOne) {
   EXPECT_TRUE(Near(child->position(), p + Vec3(0, 5, 0)));
 }
 
+// Writes that nobody has looked at yet are not walked again; once a version is read, the next
+// change anywhere above it must move it.
+TEST_F(Transforms, AVersionOnceReadGrowsAtTheNextChangeAbove) {
+  Transform* grandchild = &scene().CreateObject("Grandchild", child)->transform();
+  grandchild->SetLocalPosition(Vec3(0, 0, 1));
+
+  child->SetLocalPosition(Vec3(0, 2, 3));
+  const uint64_t readWhileDirty = grandchild->worldVersion();
+  parent->SetLocalPosition(Vec3(10, 5, -4));
+  EXPECT_GT(grandchild->worldVersion(), readWhileDirty) << "read before the parent moved, while still dirty";
+
+  // Top-down writes with no read between them: the pose still composes all of them.
+  const uint64_t before = grandchild->worldVersion();
+  parent->SetLocalPositionAndRotation(Vec3(0, 0, 0), Quat(1, 0, 0, 0));
+  child->SetLocalPosition(Vec3(1, 0, 0));
+  grandchild->SetLocalPosition(Vec3(0, 0, 2));
+  EXPECT_GT(grandchild->worldVersion(), before);
+  EXPECT_TRUE(Near(grandchild->position(), Vec3(2, 0, 4))) << "scale 2 from the parent";
+
+  // A child taken in by a parent that is dirty and unread moves with that parent's next change.
+  Transform* other = &scene().CreateObject("Other")->transform();
+  other->SetLocalPosition(Vec3(0, 1, 0));
+  const uint64_t adopted = grandchild->worldVersion();
+  ASSERT_TRUE(grandchild->SetParent(other, false));
+  const uint64_t afterAdoption = grandchild->worldVersion();
+  EXPECT_GT(afterAdoption, adopted);
+  other->SetLocalPosition(Vec3(0, 3, 0));
+  EXPECT_GT(grandchild->worldVersion(), afterAdoption);
+  EXPECT_TRUE(Near(grandchild->position(), Vec3(0, 3, 2)));
+}
+
 TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalPoseAsAsked) {
   Transform* other = &scene().CreateObject("Other")->transform();
   other->SetLocalPositionAndRotation(Vec3(0, 3, 0), platform::Euler(0, -45, 0));
