@@ -61,7 +61,9 @@ void BM_RagdollActiveRunning(benchmark::State& state) { RunCrowd(state, NormalMo
 void BM_RagdollKinematicRunning(benchmark::State& state) { RunCrowd(state, NormalMode::Kinematic, 5.0f); }
 BENCHMARK(BM_RagdollActive)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RagdollKinematic)->Arg(16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RagdollActiveRunning)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RagdollKinematicRunning)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+// The crowd's grid grows with it, so each runner has as many neighbours at 256 as at 16: the
+// cost per runner shows how the engine scales apart from crowding.
+BENCHMARK(BM_RagdollActiveRunning)->RangeMultiplier(2)->Range(16, 256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RagdollKinematicRunning)->RangeMultiplier(2)->Range(16, 256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
