@@ -140,6 +140,7 @@ void PuppetSystem::Remove(PuppetBehaviour* puppet) {
   auto it = std::find(m_Puppets.begin(), m_Puppets.end(), puppet);
   if (it == m_Puppets.end()) return;
   m_Puppets.erase(it);
+  ++m_Removals;
   if (m_Puppets.empty() && m_World) {
     RemoveStepCallback(*m_World, m_PreStep);
     RemoveStepCallback(*m_World, m_PostStep);
@@ -209,10 +210,13 @@ void PuppetSystem::PostStep(float dt) {
     if (partA) ia.puppet->m_Impl->OnContact(ia.part, b, impulse, depth, partB);
     if (partB) ib.puppet->m_Impl->OnContact(ib.part, a, impulse, depth, partA);
   }
-  // A listener may disable a puppet (and so edit the list) while balance is settled.
+  // A listener may disable a puppet (and so edit the list) while balance is settled; only
+  // after a removal is each one looked up, which would cost the square of the crowd.
   const std::vector<PuppetBehaviour*> puppets = m_Puppets;
+  const uint64_t removals = m_Removals;
   for (PuppetBehaviour* p : puppets)
-    if (std::find(m_Puppets.begin(), m_Puppets.end(), p) != m_Puppets.end()) p->m_Impl->AfterStep(dt);
+    if (m_Removals == removals || std::find(m_Puppets.begin(), m_Puppets.end(), p) != m_Puppets.end())
+      p->m_Impl->AfterStep(dt);
 }
 
 void PuppetSystem::BeforeRender() {

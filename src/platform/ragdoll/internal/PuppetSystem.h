@@ -66,6 +66,7 @@ class PuppetSystem : public Subsystem {
   uint64_t m_PreStep = 0;
   uint64_t m_PostStep = 0;
   std::vector<PuppetBehaviour*> m_Puppets;
+  uint64_t m_Removals = 0;  // puppets taken off m_Puppets so far
   // Slot i + 1 is held by m_Slots[i] while its parts are known (nullptr once free).
   std::vector<PuppetBehaviour*> m_Slots;
   struct Tagged {
