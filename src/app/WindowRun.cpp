@@ -63,8 +63,8 @@ class ScreenAlbum {
   void Shown(const std::string& screen, int frame) {
     const int n = ++m_Seen[screen];
     std::string name = screen;
-    if (screen == "podium" || n > 1) name += "-" + std::to_string(n);
-    m_Due.push_back({frame + 60, name + ".png"});
+    if (screen == "podium" || n > 1) name.append("-").append(std::to_string(n));
+    m_Due.push_back({frame + 60, name.append(".png")});
   }
   bool Pending() const { return !m_Due.empty(); }
   int Take(platform::Renderer& renderer, int frame) {

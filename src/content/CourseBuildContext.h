@@ -42,8 +42,8 @@ struct CourseBuildContext {
   platform::GameObject* root = nullptr;
   Location* location = nullptr;
   platform::NavMeshSurface* surface = nullptr;
-  std::map<std::string, BotControlPoint*> points;
-  std::map<std::string, RigidbodysVolley*> volleys;
+  std::map<std::string, BotControlPoint*> points{};
+  std::map<std::string, RigidbodysVolley*> volleys{};
 
   // Checked reads of the usual kinds of number.
   platform::Vec3 Position(const nlohmann::json& object, const std::string& key, const std::string& entry) const;

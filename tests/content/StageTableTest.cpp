@@ -38,7 +38,9 @@ TEST(StageTable, ShippedTableRacesFourCoursesWithRisingRewards) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(t.stages[i].m_LocationId, i + 1);
     EXPECT_EQ(t.stages[i].m_LeftPlayers, left[i]);
-    if (i) EXPECT_GT(t.stages[i].m_WinCoins, t.stages[i - 1].m_WinCoins);
+    if (i) {
+      EXPECT_GT(t.stages[i].m_WinCoins, t.stages[i - 1].m_WinCoins);
+    }
   }
   EXPECT_TRUE(t.stages.back().m_IsLastStage);
 }
