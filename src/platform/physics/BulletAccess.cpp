@@ -12,6 +12,10 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   if (!object) return nullptr;
   const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
   if (!info) return nullptr;
+  if (info->children) {
+    const auto& c = *info->children;
+    return childIndex >= 0 && childIndex < static_cast<int>(c.size()) ? c[static_cast<size_t>(childIndex)] : c[0];
+  }
   if (info->collider) return info->collider;
   if (!info->body) return nullptr;
   const BodyBinding& b = info->body->binding();
@@ -20,10 +24,27 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   return b.solids[static_cast<size_t>(childIndex)];
 }
 
-Rigidbody* RigidbodyOf(const btCollisionObject* object) {
+Rigidbody* RigidbodyOf(const btCollisionObject* object, int childIndex) {
   if (!object) return nullptr;
   const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  if (info && info->children) return ColliderOf(object, childIndex)->binding().body;
   return info ? info->body : nullptr;
+}
+
+btCollisionObject* GroupBodies(const std::vector<Rigidbody*>& members) {
+  if (members.empty() || !members[0]->binding().world) return nullptr;
+  BodyGroup* g = members[0]->binding().world->impl().Group(members);
+  return g ? g->object.get() : nullptr;
+}
+
+void UngroupBodies(Rigidbody& member) {
+  if (member.binding().world) member.binding().world->impl().Ungroup(member);
+}
+
+const btCollisionObject* MemberObject(const btCollisionObject* object, int childIndex) {
+  const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+  if (!info || !info->children) return object;
+  return BulletBody(*RigidbodyOf(object, childIndex));
 }
 
 int LayerGroup(int layer) { return static_cast<int>(1u << (static_cast<uint32_t>(layer) & 31u)); }

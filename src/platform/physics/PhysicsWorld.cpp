@@ -139,7 +139,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   out.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
   out.distance = cb.m_closestHitFraction * maxDistance;
   out.collider = ColliderOf(cb.m_collisionObject, cb.m_Child);
-  out.rigidbody = RigidbodyOf(cb.m_collisionObject);
+  out.rigidbody = RigidbodyOf(cb.m_collisionObject, cb.m_Child);
   return out.collider != nullptr;
 }
 
@@ -163,7 +163,7 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
   out.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
   out.distance = cb.m_closestHitFraction * maxDistance;
   out.collider = ColliderOf(cb.m_hitCollisionObject, cb.m_Child);
-  out.rigidbody = RigidbodyOf(cb.m_hitCollisionObject);
+  out.rigidbody = RigidbodyOf(cb.m_hitCollisionObject, cb.m_Child);
   return out.collider != nullptr;
 }
 

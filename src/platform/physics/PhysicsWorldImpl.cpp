@@ -77,6 +77,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : self(owner) {
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (auto& g : groups) {
+    world->removeRigidBody(g->object.get());
+    for (Rigidbody* r : g->members) r->binding().group = nullptr;
+  }
+  groups.clear();
   for (auto& [id, c] : constraints) {
     if (c.inWorld) world->removeConstraint(c.constraint.get());
     for (btRigidBody* body : {&c.constraint->getRigidBodyA(), &c.constraint->getRigidBodyB()})
@@ -302,6 +307,7 @@ void PhysicsWorldImpl::Register(Rigidbody& r) {
 void PhysicsWorldImpl::Unregister(Rigidbody& r) {
   BodyBinding& b = r.binding();
   if (!b.world) return;
+  Ungroup(r);
   RemoveBodyFromWorld(r);
   b.world = nullptr;
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &r), bodies.end());
@@ -415,6 +421,7 @@ btVector3 PhysicsWorldImpl::ComputeInertia(Rigidbody& r) const {
 }
 
 void PhysicsWorldImpl::RebuildBodyShape(Rigidbody& r) {
+  Ungroup(r);
   BodyBinding& b = r.binding();
   RemoveBodyFromWorld(r);
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
@@ -526,7 +533,7 @@ void PhysicsWorldImpl::RefreshContinuous() {
 
 void PhysicsWorldImpl::AddBodyToWorld(Rigidbody& r) {
   BodyBinding& b = r.binding();
-  if (b.body->getBroadphaseHandle()) return;
+  if (b.body->getBroadphaseHandle() || b.group) return;
   b.layer = r.gameObject().layer();
   world->addRigidBody(b.body.get(), LayerGroup(b.layer), MaskOf(b.layer));
   if (r.isKinematic() || !r.sleepingAllowed())
@@ -544,6 +551,7 @@ void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody& r) {
 }
 
 void PhysicsWorldImpl::BodyFlagsChanged(Rigidbody& r) {
+  Ungroup(r);
   // Out and back in, so that Bullet's per-body lists and filters follow the new flags.
   const bool in = r.binding().body->getBroadphaseHandle() != nullptr;
   RemoveBodyFromWorld(r);
@@ -554,6 +562,7 @@ void PhysicsWorldImpl::BodyFlagsChanged(Rigidbody& r) {
 }
 
 void PhysicsWorldImpl::RefreshFilters() {
+  while (!groups.empty()) Ungroup(*groups.back()->members[0]);
   for (Rigidbody* r : bodies) {
     RemoveBodyFromWorld(*r);
     AddBodyToWorld(*r);
@@ -563,6 +572,76 @@ void PhysicsWorldImpl::RefreshFilters() {
     if (b.inBodyShape || !b.object || !b.object->getBroadphaseHandle()) continue;
     world->removeCollisionObject(b.object.get());
     world->addCollisionObject(b.object.get(), LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
+  }
+}
+
+BodyGroup* PhysicsWorldImpl::Group(const std::vector<Rigidbody*>& members) {
+  const int layer = members.empty() ? 0 : members[0]->binding().layer;
+  for (Rigidbody* r : members) {
+    const BodyBinding& b = r->binding();
+    if (b.world != &self || b.group || !r->isKinematic() || !b.body->getBroadphaseHandle() || b.layer != layer ||
+        b.solids.size() != 1 || !b.triggers.empty() || b.usesCompound)
+      return nullptr;
+  }
+  auto g = std::make_unique<BodyGroup>();
+  g->members = members;
+  g->shape = std::make_unique<btCompoundShape>(false, static_cast<int>(members.size()));
+  const btTransform root = members[0]->binding().body->getWorldTransform();
+  const btTransform inverse = root.inverse();
+  for (Rigidbody* r : members) {
+    const BodyBinding& b = r->binding();
+    g->colliders.push_back(b.solids[0]);
+    g->shape->addChildShape(inverse * b.body->getWorldTransform(), b.body->getCollisionShape());
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, g->shape.get());
+  info.m_startWorldTransform = root;
+  g->object = std::make_unique<btRigidBody>(info);
+  const btRigidBody& first = *members[0]->binding().body;
+  g->object->setCollisionFlags(g->object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  g->object->setFriction(first.getFriction());
+  g->object->setRestitution(first.getRestitution());
+  g->info.body = members[0];
+  g->info.children = &g->colliders;
+  g->object->setUserPointer(&g->info);
+  // Other modules' tags on the first member hold for the group (before it meets any filter).
+  g->object->setUserIndex(first.getUserIndex());
+  g->object->setUserIndex2(first.getUserIndex2());
+  g->object->setUserIndex3(first.getUserIndex3());
+  for (Rigidbody* r : members) {
+    RemoveBodyFromWorld(*r);
+    r->binding().group = g.get();
+    RefreshConstraints(r->binding());
+  }
+  world->addRigidBody(g->object.get(), LayerGroup(layer), MaskOf(layer));
+  g->object->forceActivationState(DISABLE_DEACTIVATION);
+  groups.push_back(std::move(g));
+  return groups.back().get();
+}
+
+void PhysicsWorldImpl::Ungroup(Rigidbody& member) {
+  BodyGroup* g = member.binding().group;
+  if (!g) return;
+  world->removeRigidBody(g->object.get());
+  for (Rigidbody* r : g->members) {
+    BodyBinding& b = r->binding();
+    b.group = nullptr;
+    // Its pose was kept up to date; from here Bullet takes its velocity from its next move.
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    AddBodyToWorld(*r);
+  }
+  groups.erase(std::find_if(groups.begin(), groups.end(), [g](const auto& p) { return p.get() == g; }));
+}
+
+void PhysicsWorldImpl::PoseGroups(bool beforeStep) {
+  for (auto& g : groups) {
+    const btTransform root = g->members[0]->binding().body->getWorldTransform();
+    const btTransform inverse = root.inverse();
+    for (size_t i = 0; i < g->members.size(); ++i)
+      g->shape->updateChildTransform(static_cast<int>(i), inverse * g->members[i]->binding().body->getWorldTransform(),
+                                     false);
+    g->shape->recalculateLocalAabb();
+    g->object->setWorldTransform(root);
+    if (!beforeStep) world->updateSingleAabb(g->object.get());
   }
 }
 

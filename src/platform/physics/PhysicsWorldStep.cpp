@@ -46,6 +46,7 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
     BodyBinding& b = r->binding();
     const Transform& t = r->transform();
     if (r->gameObject().layer() != b.layer) {
+      Ungroup(*r);
       RemoveBodyFromWorld(*r);
       AddBodyToWorld(*r);
     }
@@ -92,6 +93,7 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
       world->updateSingleAabb(b.object.get());
     }
   }
+  PoseGroups(beforeStep);
 }
 
 void PhysicsWorldImpl::Step(float dt) {
@@ -105,6 +107,9 @@ void PhysicsWorldImpl::Step(float dt) {
   }
   for (size_t i = 0; i < preStep.size(); ++i)
     if (preStep[i].fn) preStep[i].fn(dt);
+  // Grouped bodies are out of Bullet's world, which would keep their velocities otherwise.
+  for (auto& g : groups)
+    for (Rigidbody* r : g->members) r->binding().body->saveKinematicState(dt);
   manifoldsListed = false;  // the step makes new ones: listed again after it
   world->stepSimulation(dt, 0, dt);
   for (Rigidbody* r : bodies) r->binding().contactsCurrent = true;
@@ -189,6 +194,7 @@ Collision MakeCollision(Collider& other, Rigidbody* otherBody, Rigidbody* selfBo
 bool PhysicsWorldImpl::StillNear(const Collider& a, const Collider& b) {
   auto proxy = [](const Collider& c) -> btBroadphaseProxy* {
     const ColliderBinding& cb = c.binding();
+    if (cb.body && cb.body->binding().group) return cb.body->binding().group->object->getBroadphaseHandle();
     btCollisionObject* o = cb.inBodyShape && cb.body ? cb.body->binding().body.get() : cb.object.get();
     return o ? o->getBroadphaseHandle() : nullptr;
   };

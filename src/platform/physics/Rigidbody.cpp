@@ -267,7 +267,7 @@ void Rigidbody::GetContacts(std::vector<Contact>& out) const {
       Contact c;
       c.collider = ColliderOf(other, first ? p.m_index1 : p.m_index0);
       if (!c.collider) continue;
-      c.rigidbody = RigidbodyOf(other);
+      c.rigidbody = RigidbodyOf(other, first ? p.m_index1 : p.m_index0);
       c.point = ContactPointOf(p, first);
       out.push_back(c);
     }

@@ -262,7 +262,18 @@ void PuppetImpl::BeforeStep(float dt) {
     // Kinematic parts follow their transforms; the physics gives them the move's velocity.
     for (int i = 0; i < kRagdollPartCount; ++i)
       bodies[Idx(i)]->transform().SetPositionAndRotation(targets.position[Idx(i)], targets.rotation[Idx(i)]);
+    // Parts that only follow the animation stand in the broadphase as one object: a runner
+    // then costs one entry there, not one per part. (The physics takes them apart again
+    // for any change to one of them; a pelvis back in the world as itself shows that.)
+    if (bt[0]->getBroadphaseHandle()) GroupParts();
   }
+}
+
+void PuppetImpl::GroupParts() {
+  std::vector<Rigidbody*> members;
+  for (int i = 0; i < kRagdollPartCount; ++i) members.push_back(bodies[Idx(i)].Get());
+  // The group carries the pelvis's part tag, so the pair filter takes it for a kinematic part.
+  GroupBodies(members);
 }
 
 bool PuppetImpl::Settled() const {
@@ -508,6 +519,7 @@ void PuppetImpl::FinishGetUp(bool snap) {
 void PuppetImpl::SetPartsKinematic(bool kinematic) {
   if (partsKinematic == kinematic) return;
   partsKinematic = kinematic;
+  if (!kinematic) UngroupBodies(*bodies[0]);
   for (int i = 0; i < kRagdollPartCount; ++i) {
     Rigidbody* b = bodies[Idx(i)].Get();
     b->SetIsKinematic(kinematic);

@@ -189,8 +189,9 @@ void PuppetSystem::PostStep(float dt) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
+    // A group's object has a manifold per child it touches with: its points name the part.
+    const btCollisionObject* a = MemberObject(m->getBody0(), m->getContactPoint(0).m_index0);
+    const btCollisionObject* b = MemberObject(m->getBody1(), m->getContactPoint(0).m_index1);
     const PartKey ia = PartOf(a);
     const PartKey ib = PartOf(b);
     const bool partA = ia.puppet != nullptr;

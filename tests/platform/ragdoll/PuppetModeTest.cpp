@@ -6,6 +6,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletAccess.h"
 #include "platform/ragdoll/Muscle.h"
 #include "platform/ragdoll/PuppetTestScene.h"
 
@@ -32,6 +33,11 @@ class PuppetKinematic : public ::testing::Test {
     AddGround(engine.scene());
     p = AddPuppet(engine.scene(), Vec3(0.0f), 1.0f, NormalMode::Kinematic);
   }
+  // Kinematic parts stand in the broadphase as one object; woken, each is there as itself.
+  bool PartsStandAsOne() {
+    Rigidbody* pelvis = p.puppet->muscle(RagdollPart::Pelvis)->gameObject().GetComponent<Rigidbody>();
+    return BulletBody(*pelvis)->getBroadphaseHandle() == nullptr;
+  }
   Engine engine;
   TestPuppet p;
 };
@@ -39,6 +45,7 @@ class PuppetKinematic : public ::testing::Test {
 TEST_F(PuppetKinematic, FollowsTheAnimationUntouchedAndIgnoresStaticGround) {
   RunFrames(engine, 120);
   EXPECT_TRUE(p.puppet->partsKinematic());
+  EXPECT_TRUE(PartsStandAsOne());
   EXPECT_FALSE(p.puppet->mappedToSkeleton());
   for (int i = 0; i < kRagdollPartCount; ++i) EXPECT_LT(p.puppet->PartOffset(static_cast<RagdollPart>(i)), 1e-3f);
 }
@@ -59,11 +66,13 @@ TEST_F(PuppetKinematic, CountedLayerContactTurnsItActive) {
     ++frames;
   }
   EXPECT_FALSE(p.puppet->partsKinematic());
+  EXPECT_FALSE(PartsStandAsOne()) << "the box hit the group and woke the parts";
   EXPECT_TRUE(p.puppet->mappedToSkeleton());
   EXPECT_EQ(p.puppet->normalMode(), NormalMode::Kinematic);  // the mode stays; the parts woke up
   // Balanced and left alone, it settles back to kinematic.
   RunFrames(engine, 240);
   EXPECT_TRUE(p.puppet->partsKinematic());
+  EXPECT_TRUE(PartsStandAsOne());
 }
 
 TEST_F(PuppetKinematic, HitWakesItAndKnocksItOver) {

@@ -51,8 +51,23 @@ btRigidBody* BulletBody(Rigidbody& body);
 
 /// The collider behind a Bullet object of this module (nullptr for foreign objects).
 Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1);
-/// The Rigidbody a Bullet object belongs to (nullptr for static geometry and foreign objects).
-Rigidbody* RigidbodyOf(const btCollisionObject* object);
+/// The Rigidbody a Bullet object belongs to (nullptr for static geometry and foreign objects);
+/// for a group's object, the member behind the child.
+Rigidbody* RigidbodyOf(const btCollisionObject* object, int childIndex = -1);
+
+/// Kinematic bodies that move together may stand in the world as one Bullet object, a
+/// compound of their shapes posed from theirs before every step and query: one broadphase
+/// entry instead of one each. Contacts, trigger pairs and query hits on it report the
+/// member's own collider and body (child i is members[i]; pass the manifold point's index).
+/// Every member must be kinematic, in the world, on one layer, with one solid collider and
+/// no trigger, else nothing is grouped and nullptr comes back. The group's object carries the
+/// first member's user indices. A change to a member (its flags, layer or colliders,
+/// disabling it) puts the members back first.
+btCollisionObject* GroupBodies(const std::vector<Rigidbody*>& members);
+/// Puts the body's group back into the world as its members; nothing if it is in none.
+void UngroupBodies(Rigidbody& member);
+/// The member's own Bullet body behind a child of a group's object, else `object` itself.
+const btCollisionObject* MemberObject(const btCollisionObject* object, int childIndex);
 
 /// Collision group and mask the module gives objects on `layer` (0–31).
 int LayerGroup(int layer);

@@ -25,7 +25,11 @@ class Engine;
 struct ObjectInfo {
   Rigidbody* body = nullptr;     // the body this object is or belongs to
   Collider* collider = nullptr;  // set for single-collider objects (static, trigger)
+  // A group's object: child i is the shape of children[i]'s body (`body` is the first).
+  const std::vector<Collider*>* children = nullptr;
 };
+
+struct BodyGroup;
 
 struct ColliderBinding {
   explicit ColliderBinding(Collider* c) : owner(c) {}
@@ -72,6 +76,7 @@ struct BodyBinding {
   bool swept = false;                                  // continuous collision as last applied
   bool contactsCurrent = false;                        // the manifolds still hold where the body was last stepped
   std::vector<const btPersistentManifold*> manifolds;  // its manifolds since the last step
+  BodyGroup* group = nullptr;                          // standing in the world through a group's object
   Vec3 preLinear{0.0f};
   Vec3 preAngular{0.0f};
 };
@@ -96,6 +101,16 @@ inline bool NearlyEqualPose(const btTransform& a, const btTransform& b) {
 
 using PhysicsCallbackId = uint64_t;
 using ConstraintId = uint64_t;
+
+/// Kinematic bodies in the world as one object: their own Bullet bodies are out of it, and a
+/// compound of their shapes, posed from theirs at every sync, takes their place.
+struct BodyGroup {
+  std::vector<Rigidbody*> members;   // child i is members[i]'s shape
+  std::vector<Collider*> colliders;  // the collider of child i
+  std::unique_ptr<btCompoundShape> shape;
+  std::unique_ptr<btRigidBody> object;
+  ObjectInfo info;
+};
 
 /// The module's bookkeeping behind a body's own Bullet object (nullptr for foreign and fixed
 /// bodies, and for the objects of colliders that are not the body itself).
@@ -151,6 +166,10 @@ struct PhysicsWorldImpl {
   void RefreshContinuous();
   void AddBodyToWorld(Rigidbody& r);
   void RemoveBodyFromWorld(Rigidbody& r);
+  BodyGroup* Group(const std::vector<Rigidbody*>& members);
+  /// Puts the body's group (if any) back into the world as its members.
+  void Ungroup(Rigidbody& member);
+  void PoseGroups(bool beforeStep);
   /// Puts the body's constraints in or out of the Bullet world as their bodies are.
   void RefreshConstraints(BodyBinding& b);
   Rigidbody* FindOwnerBody(const Collider& c) const;
@@ -175,8 +194,9 @@ struct PhysicsWorldImpl {
   float thinnestObstacle = 0.0f;
   bool obstaclesChanged = true;
   uint64_t nextSequence = 0;
-  std::vector<Rigidbody*> bodies;    // registration order
-  std::vector<Collider*> colliders;  // registration order
+  std::vector<Rigidbody*> bodies;                  // registration order
+  std::vector<Collider*> colliders;                // registration order
+  std::vector<std::unique_ptr<BodyGroup>> groups;  // in the order they were made
 
   struct Callback {
     PhysicsCallbackId id;

@@ -52,6 +52,7 @@ struct PuppetImpl {
   void StartGetUp();
   void FinishGetUp(bool snap);
   void SetPartsKinematic(bool kinematic);
+  void GroupParts();
   /// Balanced, untouched and on its pose long enough to go back to kinematic parts.
   bool Settled() const;
   struct PendingImpulse;
