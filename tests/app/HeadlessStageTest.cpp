@@ -59,7 +59,7 @@ namespace {
 // which it does is used, so a change of course content does not need a new seed picked.
 TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
   std::vector<app::MatchSummary::Stage> stages;
-  for (uint64_t seed : {2u, 4u, 10u, 13u, 6u, 8u, 1u, 3u, 21u, 28u}) {
+  for (uint64_t seed : {28u, 39u, 40u, 41u, 43u, 55u, 2u, 4u, 10u, 13u}) {
     platform::Random::InitState(seed);
     platform::Settings::Store().OpenInMemory();
     app::HeadlessMatch match(app::HeadlessMatch::Opening::Menu);
