@@ -634,6 +634,8 @@ void PhysicsWorldImpl::Ungroup(Rigidbody& member) {
 
 void PhysicsWorldImpl::PoseGroups(bool beforeStep) {
   for (auto& g : groups) {
+    if (!g->moved) continue;
+    g->moved = false;
     const btTransform root = g->members[0]->binding().body->getWorldTransform();
     const btTransform inverse = root.inverse();
     for (size_t i = 0; i < g->members.size(); ++i)

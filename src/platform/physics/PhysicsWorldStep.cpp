@@ -60,6 +60,7 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
       b.body->activate(true);
     }
     b.contactsCurrent = false;
+    if (b.group) b.group->moved = true;
     // Queries see it before the step; the step itself refreshes the box of every awake body.
     if (!beforeStep && b.body->getBroadphaseHandle()) world->updateSingleAabb(b.body.get());
     b.syncedVersion = t.worldVersion();

@@ -168,6 +168,7 @@ void Place(Rigidbody& r, const Vec3& p, const Quat& q, bool teleport) {
   const btTransform pose = BodyPose(b, p, q);
   if (!NearlyEqualPose(pose, b.body->getWorldTransform())) b.contactsCurrent = false;
   b.body->setWorldTransform(pose);
+  if (b.group) b.group->moved = true;
   if (teleport || !r.isKinematic()) b.body->setInterpolationWorldTransform(pose);
   b.body->activate(true);
   b.syncedVersion = t.worldVersion();

@@ -46,9 +46,13 @@ TEST_F(BodyGroupTest, GroupedBodiesAreHitTouchedAndFoundAsThemselves) {
   EXPECT_EQ(hit.collider, right->gameObject().GetComponent<SphereCollider>());
   EXPECT_EQ(hit.rigidbody, right);
   EXPECT_FALSE(world().Raycast({2, 5, 0}, {0, -1, 0}, 10.0f, PhysicsWorld::kAllLayers, hit));
+  // And so is one moved through its body.
+  right->Teleport({4, 1, 0}, right->transform().rotation());
+  ASSERT_TRUE(world().Raycast({4, 5, 0}, {0, -1, 0}, 10.0f, PhysicsWorld::kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, right);
 
   // A falling body lands on the member under it and hears that member.
-  Rigidbody* drop = Ball({3, 2, 0}, "drop");
+  Rigidbody* drop = Ball({4, 2, 0}, "drop");
   auto* spy = drop->gameObject().AddComponent<CollisionSpy>();
   ASSERT_GE(StepUntil([&] { return spy->collider != nullptr; }, 120), 0);
   EXPECT_EQ(spy->collider, right->gameObject().GetComponent<SphereCollider>());

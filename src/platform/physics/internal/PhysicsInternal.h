@@ -110,6 +110,7 @@ struct BodyGroup {
   std::unique_ptr<btCompoundShape> shape;
   std::unique_ptr<btRigidBody> object;
   ObjectInfo info;
+  bool moved = true;  // a member moved since the compound was last posed
 };
 
 /// The module's bookkeeping behind a body's own Bullet object (nullptr for foreign and fixed
