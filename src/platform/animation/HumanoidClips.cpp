@@ -304,7 +304,12 @@ std::shared_ptr<AnimationClip> HumanoidClips::Dance(int index) {
   }
 }
 
-std::shared_ptr<AnimatorController> HumanoidClips::CharacterController() {
+std::shared_ptr<const AnimatorController> HumanoidClips::CharacterController() {
+  static const std::shared_ptr<const AnimatorController> shared = MakeCharacterController();
+  return shared;
+}
+
+std::shared_ptr<AnimatorController> HumanoidClips::MakeCharacterController() {
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("IsGrounded", true);
   c->AddBool("IsRunning", false);

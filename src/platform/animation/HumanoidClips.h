@@ -27,7 +27,12 @@ class HumanoidClips {
   static std::shared_ptr<AnimationClip> Dance(int index);
 
   /// States "Idle", "Run", "Jump", "Fall", "GetUpFromBelly", "GetUpFromBack", "Dance0"…"Dance6".
-  static std::shared_ptr<AnimatorController> CharacterController();
+  /// One controller, made on first use, shared by every character (each animator keeps its
+  /// own parameter values): sixteen runners read one set of curves, not sixteen copies.
+  static std::shared_ptr<const AnimatorController> CharacterController();
+
+ private:
+  static std::shared_ptr<AnimatorController> MakeCharacterController();
 };
 
 }  // namespace platform
