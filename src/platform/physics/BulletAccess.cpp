@@ -37,10 +37,6 @@ btCollisionObject* GroupBodies(const std::vector<Rigidbody*>& members) {
   return g ? g->object.get() : nullptr;
 }
 
-void UngroupBodies(Rigidbody& member) {
-  if (member.binding().world) member.binding().world->impl().Ungroup(member);
-}
-
 const btCollisionObject* MemberObject(const btCollisionObject* object, int childIndex) {
   const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
   if (!info || !info->children) return object;

@@ -586,16 +586,14 @@ BodyGroup* PhysicsWorldImpl::Group(const std::vector<Rigidbody*>& members) {
   auto g = std::make_unique<BodyGroup>();
   g->members = members;
   g->shape = std::make_unique<btCompoundShape>(false, static_cast<int>(members.size()));
-  const btTransform root = members[0]->binding().body->getWorldTransform();
-  const btTransform inverse = root.inverse();
   for (Rigidbody* r : members) {
     const BodyBinding& b = r->binding();
     g->colliders.push_back(b.solids[0]);
-    g->shape->addChildShape(inverse * b.body->getWorldTransform(), b.body->getCollisionShape());
+    g->shape->addChildShape(btTransform::getIdentity(), b.body->getCollisionShape());
   }
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, g->shape.get());
-  info.m_startWorldTransform = root;
   g->object = std::make_unique<btRigidBody>(info);
+  Pose(*g);  // before the broadphase sees its box
   const btRigidBody& first = *members[0]->binding().body;
   g->object->setCollisionFlags(g->object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   g->object->setFriction(first.getFriction());
@@ -632,17 +630,21 @@ void PhysicsWorldImpl::Ungroup(Rigidbody& member) {
   groups.erase(std::find_if(groups.begin(), groups.end(), [g](const auto& p) { return p.get() == g; }));
 }
 
+void PhysicsWorldImpl::Pose(BodyGroup& g) {
+  g.moved = false;
+  const btTransform root = g.members[0]->binding().body->getWorldTransform();
+  const btTransform inverse = root.inverse();
+  for (size_t i = 0; i < g.members.size(); ++i)
+    g.shape->updateChildTransform(static_cast<int>(i), inverse * g.members[i]->binding().body->getWorldTransform(),
+                                  false);
+  g.shape->recalculateLocalAabb();
+  g.object->setWorldTransform(root);
+}
+
 void PhysicsWorldImpl::PoseGroups(bool beforeStep) {
   for (auto& g : groups) {
     if (!g->moved) continue;
-    g->moved = false;
-    const btTransform root = g->members[0]->binding().body->getWorldTransform();
-    const btTransform inverse = root.inverse();
-    for (size_t i = 0; i < g->members.size(); ++i)
-      g->shape->updateChildTransform(static_cast<int>(i), inverse * g->members[i]->binding().body->getWorldTransform(),
-                                     false);
-    g->shape->recalculateLocalAabb();
-    g->object->setWorldTransform(root);
+    Pose(*g);
     if (!beforeStep) world->updateSingleAabb(g->object.get());
   }
 }

@@ -519,7 +519,6 @@ void PuppetImpl::FinishGetUp(bool snap) {
 void PuppetImpl::SetPartsKinematic(bool kinematic) {
   if (partsKinematic == kinematic) return;
   partsKinematic = kinematic;
-  if (!kinematic) UngroupBodies(*bodies[0]);
   for (int i = 0; i < kRagdollPartCount; ++i) {
     Rigidbody* b = bodies[Idx(i)].Get();
     b->SetIsKinematic(kinematic);

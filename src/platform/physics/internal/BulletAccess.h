@@ -64,8 +64,6 @@ Rigidbody* RigidbodyOf(const btCollisionObject* object, int childIndex = -1);
 /// first member's user indices. A change to a member (its flags, layer or colliders,
 /// disabling it) puts the members back first.
 btCollisionObject* GroupBodies(const std::vector<Rigidbody*>& members);
-/// Puts the body's group back into the world as its members; nothing if it is in none.
-void UngroupBodies(Rigidbody& member);
 /// The member's own Bullet body behind a child of a group's object, else `object` itself.
 const btCollisionObject* MemberObject(const btCollisionObject* object, int childIndex);
 

@@ -170,6 +170,8 @@ struct PhysicsWorldImpl {
   BodyGroup* Group(const std::vector<Rigidbody*>& members);
   /// Puts the body's group (if any) back into the world as its members.
   void Ungroup(Rigidbody& member);
+  /// Children where their members are now, the compound at the first member.
+  void Pose(BodyGroup& g);
   void PoseGroups(bool beforeStep);
   /// Puts the body's constraints in or out of the Bullet world as their bodies are.
   void RefreshConstraints(BodyBinding& b);
