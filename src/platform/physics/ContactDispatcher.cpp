@@ -2,6 +2,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <new>
 
 #include "platform/physics/internal/PhysicsInternal.h"
@@ -71,21 +72,31 @@ bool HoldsPoints(const btBroadphasePair& pair) {
   return false;
 }
 
+}  // namespace
+
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+
 // The broadphase keeps a pair while the two bodies' enlarged boxes overlap, and lets go of
 // it only some steps after they part: in a crowd most pairs are of bodies well apart. Boxes
 // of this step that do not meet (each already grown by the contact distance) cannot give a
 // contact point, so the shape test runs only to clear the points such a pair still holds.
-void TestNearPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  const btBroadphaseProxy* a = pair.m_pProxy0;
-  const btBroadphaseProxy* b = pair.m_pProxy1;
-  if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax) && !HoldsPoints(pair)) return;
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
-}  // namespace
-
-ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-  setNearCallback(TestNearPairsOnly);
+// Only those pairs are put in a fixed order (by their proxies' ids, as Bullet orders the
+// whole cache), so the same steps make the same manifolds in the same order.
+void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                                  btDispatcher*) {
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  m_Near.clear();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphasePair& pair = pairs[i];
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax) || HoldsPoints(pair))
+      m_Near.push_back({a->m_uniqueId, b->m_uniqueId, i});
+  }
+  if (info.m_deterministicOverlappingPairs)
+    std::sort(m_Near.begin(), m_Near.end(),
+              [](const NearPair& x, const NearPair& y) { return x.id0 > y.id0 || (x.id0 == y.id0 && x.id1 > y.id1); });
+  for (const NearPair& n : m_Near) defaultNearCallback(pairs[n.index], *this, info);
 }
 
 btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,

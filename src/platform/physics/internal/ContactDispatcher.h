@@ -6,6 +6,8 @@
 // not tested at all.
 #include <btBulletCollisionCommon.h>
 
+#include <vector>
+
 namespace platform {
 
 class ContactDispatcher : public btCollisionDispatcher {
@@ -16,6 +18,16 @@ class ContactDispatcher : public btCollisionDispatcher {
 
   btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                       btPersistentManifold* sharedManifold, ebtDispatcherQueryType queryType) override;
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+
+ private:
+  struct NearPair {
+    int id0, id1;
+    int index;
+  };
+  std::vector<NearPair> m_Near;  // kept between steps for its capacity
 };
 
 }  // namespace platform
