@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/ContactDispatcher.h"
 #include "platform/physics/internal/DynamicsWorld.h"
+#include "platform/physics/internal/IndexedPairCache.h"
 
 namespace platform {
 
@@ -186,7 +187,8 @@ struct PhysicsWorldImpl {
   btDefaultCollisionConfiguration config;
   ContactDispatcher dispatcher{&config};
   bool manifoldsListed = false;  // each body's manifolds, from after the step on
-  btDbvtBroadphase broadphase;
+  IndexedPairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btOverlapFilterCallback> filter;
   std::unique_ptr<DynamicsWorld> world;

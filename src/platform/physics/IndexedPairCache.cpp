@@ -1,0 +1,74 @@
+#include "platform/physics/internal/IndexedPairCache.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::vector<btBroadphaseProxy*>& IndexedPairCache::PartnersOf(const btBroadphaseProxy& proxy) {
+  const auto id = static_cast<size_t>(std::max(proxy.m_uniqueId, 0));
+  if (id >= m_Partners.size()) m_Partners.resize(std::max(id + 1, m_Partners.size() * 2));
+  return m_Partners[id];
+}
+
+int IndexedPairCache::PairCountOf(const btBroadphaseProxy& proxy) const {
+  const auto id = static_cast<size_t>(std::max(proxy.m_uniqueId, 0));
+  return id < m_Partners.size() ? static_cast<int>(m_Partners[id].size()) : 0;
+}
+
+int IndexedPairCache::IndexOf(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+  const btBroadphasePair* pair = findPair(a, b);
+  return pair ? static_cast<int>(pair - getOverlappingPairArrayPtr()) : -1;
+}
+
+btBroadphasePair* IndexedPairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+  const int before = getNumOverlappingPairs();
+  btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+  if (getNumOverlappingPairs() > before) {
+    PartnersOf(*proxy0).push_back(proxy1);
+    PartnersOf(*proxy1).push_back(proxy0);
+  }
+  return pair;
+}
+
+void* IndexedPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                              btDispatcher* dispatcher) {
+  const int before = getNumOverlappingPairs();
+  void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+  if (getNumOverlappingPairs() < before) {
+    std::vector<btBroadphaseProxy*>& a = PartnersOf(*proxy0);
+    std::vector<btBroadphaseProxy*>& b = PartnersOf(*proxy1);
+    if (auto it = std::find(a.begin(), a.end(), proxy1); it != a.end()) a.erase(it);
+    if (auto it = std::find(b.begin(), b.end(), proxy0); it != b.end()) b.erase(it);
+  }
+  return info;
+}
+
+// Bullet's walk removes the matching pair at the lowest place in the array, then looks at
+// that place again (the last pair was moved into it): the same as always taking the pair
+// now lowest in the array.
+void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  std::vector<btBroadphaseProxy*>& partners = PartnersOf(*proxy);
+  while (!partners.empty()) {
+    btBroadphaseProxy* lowest = nullptr;
+    int at = 0;
+    for (btBroadphaseProxy* p : partners) {
+      const int i = IndexOf(proxy, p);
+      if (!lowest || i < at) {
+        lowest = p;
+        at = i;
+      }
+    }
+    removeOverlappingPair(proxy, lowest, dispatcher);
+  }
+  // Ids are not reused: the gone proxy's list is not kept.
+  std::vector<btBroadphaseProxy*>().swap(partners);
+}
+
+void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  m_Scratch.clear();
+  for (btBroadphaseProxy* p : PartnersOf(*proxy)) m_Scratch.emplace_back(IndexOf(proxy, p), p);
+  std::sort(m_Scratch.begin(), m_Scratch.end());
+  for (const auto& [i, p] : m_Scratch) cleanOverlappingPair(getOverlappingPairArray()[i], dispatcher);
+}
+
+}  // namespace platform
