@@ -5,14 +5,12 @@
 namespace platform {
 
 std::vector<btBroadphaseProxy*>& IndexedPairCache::PartnersOf(const btBroadphaseProxy& proxy) {
-  const auto id = static_cast<size_t>(std::max(proxy.m_uniqueId, 0));
-  if (id >= m_Partners.size()) m_Partners.resize(std::max(id + 1, m_Partners.size() * 2));
-  return m_Partners[id];
+  return m_Partners[proxy.m_uniqueId];
 }
 
 int IndexedPairCache::PairCountOf(const btBroadphaseProxy& proxy) const {
-  const auto id = static_cast<size_t>(std::max(proxy.m_uniqueId, 0));
-  return id < m_Partners.size() ? static_cast<int>(m_Partners[id].size()) : 0;
+  auto it = m_Partners.find(proxy.m_uniqueId);
+  return it == m_Partners.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 int IndexedPairCache::IndexOf(btBroadphaseProxy* a, btBroadphaseProxy* b) {
@@ -60,8 +58,7 @@ void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
     }
     removeOverlappingPair(proxy, lowest, dispatcher);
   }
-  // Ids are not reused: the gone proxy's list is not kept.
-  std::vector<btBroadphaseProxy*>().swap(partners);
+  m_Partners.erase(proxy->m_uniqueId);  // the proxy is going
 }
 
 void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {

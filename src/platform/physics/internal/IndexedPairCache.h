@@ -6,6 +6,7 @@
 // and in the order Bullet's walk would, so the manifolds come and go in the same order.
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -24,8 +25,8 @@ class IndexedPairCache : public btHashedOverlappingPairCache {
   std::vector<btBroadphaseProxy*>& PartnersOf(const btBroadphaseProxy& proxy);
   int IndexOf(btBroadphaseProxy* a, btBroadphaseProxy* b);
 
-  // By proxy id: the broadphase numbers its proxies from 1 up.
-  std::vector<std::vector<btBroadphaseProxy*>> m_Partners;
+  // By proxy id (unique for the broadphase's life; a proxy's entry goes with it).
+  std::unordered_map<int, std::vector<btBroadphaseProxy*>> m_Partners;
   std::vector<std::pair<int, btBroadphaseProxy*>> m_Scratch;
 };
 
