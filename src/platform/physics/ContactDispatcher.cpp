@@ -96,7 +96,7 @@ void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache,
   if (info.m_deterministicOverlappingPairs)
     std::sort(m_Near.begin(), m_Near.end(),
               [](const NearPair& x, const NearPair& y) { return x.id0 > y.id0 || (x.id0 == y.id0 && x.id1 > y.id1); });
-  for (const NearPair& n : m_Near) defaultNearCallback(pairs[n.index], *this, info);
+  for (const NearPair& n : m_Near) getNearCallback()(pairs[n.index], *this, info);
 }
 
 btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,

@@ -48,14 +48,15 @@ void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
   std::vector<btBroadphaseProxy*>& partners = PartnersOf(*proxy);
   while (!partners.empty()) {
     btBroadphaseProxy* lowest = nullptr;
-    int at = 0;
+    int at = -1;
     for (btBroadphaseProxy* p : partners) {
       const int i = IndexOf(proxy, p);
-      if (!lowest || i < at) {
+      if (i >= 0 && (at < 0 || i < at)) {
         lowest = p;
         at = i;
       }
     }
+    if (!lowest) break;  // only partners without a pair are left: nothing to remove
     removeOverlappingPair(proxy, lowest, dispatcher);
   }
   m_Partners.erase(proxy->m_uniqueId);  // the proxy is going
@@ -63,7 +64,8 @@ void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
 
 void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   m_Scratch.clear();
-  for (btBroadphaseProxy* p : PartnersOf(*proxy)) m_Scratch.emplace_back(IndexOf(proxy, p), p);
+  for (btBroadphaseProxy* p : PartnersOf(*proxy))
+    if (const int i = IndexOf(proxy, p); i >= 0) m_Scratch.emplace_back(i, p);
   std::sort(m_Scratch.begin(), m_Scratch.end());
   for (const auto& [i, p] : m_Scratch) cleanOverlappingPair(getOverlappingPairArray()[i], dispatcher);
 }
