@@ -1,17 +1,21 @@
 // The headless stage on each course (16 competitors, spawn limit 8): simulated seconds per
 // wall second on one core, where a 60 Hz frame goes and the slowest frame; the same on
-// course 1 with fields of 16 to 256 on a grid, with its sweeping bar and without; and the
-// navigation rebuild of a hexagon path inserted mid-race.
+// course 1 with fields of 16 to 256 on a grid, with its sweeping bar and without, and on one
+// copy of the course per 16; and the navigation rebuild of a hexagon path inserted mid-race.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
+#include "TiledContent.h"
 #include "app/HeadlessMatch.h"
 #include "courses/FallingHexagon.h"
 #include "courses/HexagonPaths.h"
 #include "courses/Location.h"
 #include "courses/NavRebuilds.h"
 #include "match/GameManager.h"
+#include "match/GameStage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -48,11 +52,24 @@ void WidenField(platform::Engine& engine, int competitors, bool sweeper) {
   gm->m_GameStages.at(0).m_SpawnLimit = competitors / 2;
 }
 
-// Course `course`, `competitors` in the field; `widen` lays them out on the grid above (else
-// the game's own 16 start where the course puts them).
-void RunStages(benchmark::State& state, int course, int competitors, bool widen, bool sweeper = true) {
+// The field of `competitors` on `tiles` copies of the course side by side, 16 to each as in
+// the game, every one with a ragdoll; a stage qualifies as many per copy as the game's does.
+void FillCopies(platform::Engine&, int competitors, int tiles) {
+  game::GameManager* gm = game::GameManager::Instance;
+  if (!gm) return;
+  gm->m_InitialPlayersCount = competitors;
+  game::GameStage& stage = gm->m_GameStages.at(0);
+  stage.m_SpawnLimit = competitors;
+  stage.m_LeftPlayers *= tiles;
+}
+
+// Course `course`, `competitors` in the field; `setup` changes the field before the race (else
+// the game's own 16 start where the course puts them); the content is read from `assets`.
+void RunStages(benchmark::State& state, int course, int competitors,
+               const std::function<void(platform::Engine&)>& setup = {}, const std::filesystem::path& assets = {}) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
-  double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0;
+  double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0, knockouts = 0, crossed = 0;
+  int stagesRun = 0;
   game::NavRebuilds::ResetStats();
   long long frames = 0;
   uint64_t seed = 1;
@@ -60,10 +77,7 @@ void RunStages(benchmark::State& state, int course, int competitors, bool widen,
     state.PauseTiming();
     platform::Random::InitState(seed++);
     platform::Settings::Store().OpenInMemory();
-    auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false, course,
-                                                      [&](platform::Engine& e) {
-                                                        if (widen) WidenField(e, competitors, sweeper);
-                                                      });
+    auto match = std::make_unique<app::HeadlessMatch>(app::HeadlessMatch::Opening::Race, false, course, setup, assets);
     platform::Engine& engine = match->engine();
     engine.SetProfiling(true);
     const double start = platform::Time::time();
@@ -77,7 +91,13 @@ void RunStages(benchmark::State& state, int course, int competitors, bool widen,
     update += p.update;
     animation += p.animation;
     other += p.input + p.late + p.render + p.endOfFrame;
-    if (!match->summary().stages().empty()) slowest = std::max(slowest, match->summary().stages().back().maxFrameMs);
+    if (!match->summary().stages().empty()) {
+      const auto& stage = match->summary().stages().back();
+      slowest = std::max(slowest, stage.maxFrameMs);
+      knockouts += stage.knockouts;
+      crossed += stage.crossed;
+      ++stagesRun;
+    }
     match.reset();
     state.ResumeTiming();
   }
@@ -90,6 +110,10 @@ void RunStages(benchmark::State& state, int course, int competitors, bool widen,
   state.counters["ms_animation"] = 1e3 * animation / static_cast<double>(frames);
   state.counters["ms_other"] = 1e3 * other / static_cast<double>(frames);
   state.counters["max_frame_ms"] = slowest;
+  // What the field met: a crowd knocks more of its own off, and a longer stage races longer.
+  state.counters["stage_seconds"] = sim / std::max(1.0, static_cast<double>(state.iterations()));
+  state.counters["knockouts_per_competitor"] = knockouts / std::max(1, stagesRun) / competitors;
+  state.counters["crossed_per_competitor"] = crossed / std::max(1, stagesRun) / competitors;
   state.counters["nav_rebuilds"] = game::NavRebuilds::Count();
   state.counters["slowest_rebuild_ms"] = game::NavRebuilds::SlowestMs();
 }
@@ -97,7 +121,7 @@ void RunStages(benchmark::State& state, int course, int competitors, bool widen,
 }  // namespace
 
 static void BM_HeadlessStage(benchmark::State& state) {
-  RunStages(state, static_cast<int>(state.range(0)), kGameField, false);
+  RunStages(state, static_cast<int>(state.range(0)), kGameField);
 }
 BENCHMARK(BM_HeadlessStage)->ArgName("course")->DenseRange(1, 4)->Unit(benchmark::kSecond)->Iterations(3);
 
@@ -107,7 +131,8 @@ static void FieldSizes(benchmark::internal::Benchmark* b) {
 
 // The same grid from 16 to 256 competitors: the cost per competitor should stay flat.
 static void BM_HeadlessStageField(benchmark::State& state) {
-  RunStages(state, 1, static_cast<int>(state.range(0)), true);
+  const int n = static_cast<int>(state.range(0));
+  RunStages(state, 1, n, [n](platform::Engine& e) { WidenField(e, n, true); });
 }
 BENCHMARK(BM_HeadlessStageField)->Apply(FieldSizes);
 
@@ -115,9 +140,21 @@ BENCHMARK(BM_HeadlessStageField)->Apply(FieldSizes);
 // a pile of simulated bodies, which is most of what the grid costs at 256 beyond 16 per
 // competitor. Without it the rest of the scaling shows.
 static void BM_HeadlessStageFieldNoSweeper(benchmark::State& state) {
-  RunStages(state, 1, static_cast<int>(state.range(0)), true, false);
+  const int n = static_cast<int>(state.range(0));
+  RunStages(state, 1, n, [n](platform::Engine& e) { WidenField(e, n, false); });
 }
 BENCHMARK(BM_HeadlessStageFieldNoSweeper)->Apply(FieldSizes);
+
+// 16 to 256 competitors with the room a course gives 16: course 1 laid out once per 16, each
+// copy racing the game's stage. What each competitor meets stays the same, so the cost per
+// competitor shows how the game and the engine grow with the field, apart from crowding.
+static void BM_HeadlessStageCopies(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), tiles = n / kGameField;
+  const bench::TiledContent content(1, tiles);
+  RunStages(
+      state, 1, n, [n, tiles](platform::Engine& e) { FillCopies(e, n, tiles); }, content.folder());
+}
+BENCHMARK(BM_HeadlessStageCopies)->Apply(FieldSizes);
 
 // A competitor's first touch of the lower hexagon floor: one path grown across it and the
 // navigation brought up to date (only the tiles the new path touches are rebuilt).

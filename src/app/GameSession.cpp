@@ -11,11 +11,11 @@
 
 namespace app {
 
-void InstallGame(platform::Engine& engine, int courseId) {
+void InstallGame(platform::Engine& engine, int courseId, const std::filesystem::path& assets) {
   game::GameScene::Configure(engine);
-  const auto assets = game::GameScene::AssetsFolder();
+  const auto folder = assets.empty() ? game::GameScene::AssetsFolder() : assets;
   engine.SetSceneBuilder(
-      0, [assets, courseId](platform::Scene& scene) { game::GameScene::Build(scene, assets, courseId); });
+      0, [folder, courseId](platform::Scene& scene) { game::GameScene::Build(scene, folder, courseId); });
   engine.BuildSceneNow(0);
 }
 

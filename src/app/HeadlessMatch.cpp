@@ -8,10 +8,11 @@
 namespace app {
 
 HeadlessMatch::HeadlessMatch(Opening opening, bool shop, int courseId,
-                             const std::function<void(platform::Engine&)>& beforeRace)
+                             const std::function<void(platform::Engine&)>& beforeRace,
+                             const std::filesystem::path& assets)
     : m_Engine(std::make_unique<platform::Engine>()) {
   m_Autopilot.SetShop(shop);
-  InstallGame(*m_Engine, courseId);
+  InstallGame(*m_Engine, courseId, assets);
   m_Engine->Frame(kDt);  // first frame: counters, skins, nickname and flag load; the menu shows
   if (beforeRace) beforeRace(*m_Engine);
   if (opening == Opening::Race) StartFirstStage(*m_Engine);

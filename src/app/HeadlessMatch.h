@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -20,9 +21,10 @@ class HeadlessMatch {
   enum class Opening { Menu, Race };
 
   /// `beforeRace` runs after the first frame, before the race shortcut starts stage 1 (a
-  /// benchmark changes the field there).
+  /// benchmark changes the field there); `assets` (empty: the game's) is the content folder.
   explicit HeadlessMatch(Opening opening = Opening::Race, bool shop = false, int courseId = 0,
-                         const std::function<void(platform::Engine&)>& beforeRace = {});
+                         const std::function<void(platform::Engine&)>& beforeRace = {},
+                         const std::filesystem::path& assets = {});
   ~HeadlessMatch();
   HeadlessMatch(const HeadlessMatch&) = delete;
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;
