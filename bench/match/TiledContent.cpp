@@ -17,6 +17,8 @@ using nlohmann::json;
 
 namespace {
 
+constexpr size_t kField = 16;
+
 void ShiftX(json& position, float dx) { position.at(0) = position.at(0).get<float>() + dx; }
 
 std::string Suffixed(const std::string& id, int tile) { return tile == 0 ? id : id + "#" + std::to_string(tile); }
@@ -35,10 +37,15 @@ json Copy(const json& course, int tile, float dx, float spacing) {
     for (const char* key : {"center", "from", "to"})
       if (b.contains(key)) ShiftX(b[key], dx);
   }
+  // Bots take the free spawn nearest the human, so a copy with spare spawns would take the
+  // next copy's competitors: each copy keeps as many as the game's field.
+  const size_t groups = c["spawnGroups"].size(), perGroup = (kField + groups - 1) / groups;
   int group = 0;
   for (auto& g : c["spawnGroups"]) {
-    g["name"] = std::to_string(tile * static_cast<int>(course["spawnGroups"].size()) + group++);
-    for (auto& p : g["points"]) ShiftX(p, dx);
+    g["name"] = std::to_string(tile * static_cast<int>(groups) + group++);
+    auto& points = g["points"];
+    if (points.size() > perGroup) points.erase(points.begin() + static_cast<std::ptrdiff_t>(perGroup), points.end());
+    for (auto& p : points) ShiftX(p, dx);
   }
   for (auto& firsts : c["initialControlPoints"]) SuffixAll(firsts, tile);
   for (auto& r : c["respawnPoints"]) {
