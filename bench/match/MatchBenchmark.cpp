@@ -54,7 +54,7 @@ void WidenField(platform::Engine& engine, int competitors, bool sweeper) {
 
 // The field of `competitors` on `tiles` copies of the course side by side, 16 to each as in
 // the game, every one with a ragdoll; a stage qualifies as many per copy as the game's does.
-void FillCopies(platform::Engine&, int competitors, int tiles) {
+void FillCopies(int competitors, int tiles) {
   game::GameManager* gm = game::GameManager::Instance;
   if (!gm) return;
   gm->m_InitialPlayersCount = competitors;
@@ -150,9 +150,9 @@ BENCHMARK(BM_HeadlessStageFieldNoSweeper)->Apply(FieldSizes);
 // competitor shows how the game and the engine grow with the field, apart from crowding.
 static void BM_HeadlessStageCopies(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), tiles = n / kGameField;
-  const bench::TiledContent content(1, tiles);
+  const bench::TiledContent content(1, tiles, kGameField);
   RunStages(
-      state, 1, n, [n, tiles](platform::Engine& e) { FillCopies(e, n, tiles); }, content.folder());
+      state, 1, n, [n, tiles](platform::Engine&) { FillCopies(n, tiles); }, content.folder());
 }
 BENCHMARK(BM_HeadlessStageCopies)->Apply(FieldSizes);
 

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "content/GameScene.h"
+#include "content/JsonFile.h"
 
 namespace bench {
 
@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-constexpr size_t kField = 16;
 
 void ShiftX(json& position, float dx) { position.at(0) = position.at(0).get<float>() + dx; }
 
@@ -30,7 +28,7 @@ void SuffixAll(json& ids, int tile) {
 // Everything of one copy moved across by `dx`, its names and control points its own. The
 // knockout volume is cut to the copy's width, so that a body falling beside its copy is sent
 // back by its own course once, not by every neighbour's too.
-json Copy(const json& course, int tile, float dx, float spacing) {
+json Copy(const json& course, int tile, float dx, float spacing, size_t field) {
   json c = course;
   for (auto& b : c["blocks"]) {
     b["name"] = Suffixed(b["name"].get<std::string>(), tile);
@@ -39,7 +37,7 @@ json Copy(const json& course, int tile, float dx, float spacing) {
   }
   // Bots take the free spawn nearest the human, so a copy with spare spawns would take the
   // next copy's competitors: each copy keeps as many as the game's field.
-  const size_t groups = c["spawnGroups"].size(), perGroup = (kField + groups - 1) / groups;
+  const size_t groups = c["spawnGroups"].size(), perGroup = (field + groups - 1) / groups;
   int group = 0;
   for (auto& g : c["spawnGroups"]) {
     g["name"] = std::to_string(tile * static_cast<int>(groups) + group++);
@@ -71,14 +69,13 @@ json Copy(const json& course, int tile, float dx, float spacing) {
   return c;
 }
 
-// The course text with `tiles` copies, centred on the original.
-std::string Tile(const std::string& courseText, int tiles, float spacing) {
+// The course with `tiles` copies, centred on the original.
+json Tile(const json& course, int tiles, float spacing, size_t field) {
   static const std::set<std::string> kCopied = {"blocks",        "spawnGroups",   "initialControlPoints",
                                                 "respawnPoints", "controlPoints", "triggers",
                                                 "links",         "sweepers"};
   // The arch is only drawn, and the camera follows the human: both stay as they are.
   static const std::set<std::string> kKept = {"id", "name", "finishArch", "camera"};
-  const json course = json::parse(courseText);
   json out = course;
   for (const auto& [key, value] : course.items()) {
     if (kCopied.count(key))
@@ -88,17 +85,17 @@ std::string Tile(const std::string& courseText, int tiles, float spacing) {
   }
   for (int t = 0; t < tiles; ++t) {
     const float dx = spacing * (static_cast<float>(t) - 0.5f * static_cast<float>(tiles - 1));
-    const json c = Copy(course, t, dx, spacing);
+    const json c = Copy(course, t, dx, spacing, field);
     for (const std::string& key : kCopied)
       if (c.contains(key))
         for (const auto& e : c[key]) out[key].push_back(e);
   }
-  return out.dump(1);
+  return out;
 }
 
 }  // namespace
 
-TiledContent::TiledContent(int courseId, int tiles, float spacing) {
+TiledContent::TiledContent(int courseId, int tiles, int field, float spacing) {
   const fs::path assets = game::GameScene::AssetsFolder();
   std::random_device rd;
   m_Folder = fs::temp_directory_path() / ("tm-tiled-" + std::to_string(rd()));
@@ -106,12 +103,10 @@ TiledContent::TiledContent(int courseId, int tiles, float spacing) {
   for (const auto& e : fs::directory_iterator(assets))
     if (e.path().filename() != "courses") fs::create_symlink(e.path(), m_Folder / e.path().filename());
   for (const auto& e : fs::directory_iterator(assets / "courses")) {
-    std::ifstream in(e.path());
-    std::stringstream text;
-    text << in.rdbuf();
+    const json course = game::JsonFile::Load(e.path());
     const fs::path to = m_Folder / "courses" / e.path().filename();
-    if (json::parse(text.str()).value("id", 0) == courseId)
-      std::ofstream(to) << Tile(text.str(), tiles, spacing);
+    if (course.value("id", 0) == courseId)
+      std::ofstream(to) << Tile(course, tiles, spacing, static_cast<size_t>(field)).dump(1);
     else
       fs::create_symlink(e.path(), to);
   }
