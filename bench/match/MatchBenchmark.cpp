@@ -17,6 +17,7 @@
 #include "match/GameManager.h"
 #include "match/GameStage.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -68,7 +69,7 @@ void FillCopies(int competitors, int tiles) {
 void RunStages(benchmark::State& state, int course, int competitors,
                const std::function<void(platform::Engine&)>& setup = {}, const std::filesystem::path& assets = {}) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
-  double sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0, knockouts = 0, crossed = 0;
+  double cpu = 0, sim = 0, physics = 0, update = 0, animation = 0, other = 0, slowest = 0, knockouts = 0, crossed = 0;
   int stagesRun = 0;
   game::NavRebuilds::ResetStats();
   long long frames = 0;
@@ -82,7 +83,7 @@ void RunStages(benchmark::State& state, int course, int competitors,
     engine.SetProfiling(true);
     const double start = platform::Time::time();
     state.ResumeTiming();
-    match->Run(1, 60 * 240, [&](long long) {});
+    match->Run(1, 60 * 240, [&](long long) { cpu += platform::FramePhases::LastFrame().totalMs; });
     state.PauseTiming();
     const auto& p = engine.profile();
     sim += platform::Time::time() - start;
@@ -104,6 +105,9 @@ void RunStages(benchmark::State& state, int course, int competitors,
   const double wall = physics + update + animation + other;
   state.counters["sim_per_wall"] = sim / wall;
   state.counters["ms_per_frame"] = 1e3 * wall / static_cast<double>(frames);
+  // The thread's own CPU time: what a loaded machine's preemption leaves out of the wall figures.
+  state.counters["cpu_ms_per_frame"] = cpu / static_cast<double>(frames);
+  state.counters["cpu_us_per_competitor_frame"] = 1e3 * cpu / static_cast<double>(frames) / competitors;
   state.counters["ms_physics"] = 1e3 * physics / static_cast<double>(frames);
   state.counters["us_physics_per_competitor_step"] = 1e6 * physics / static_cast<double>(frames) / competitors;
   state.counters["ms_update_nav_and_logic"] = 1e3 * update / static_cast<double>(frames);

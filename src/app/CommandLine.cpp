@@ -30,6 +30,7 @@ std::string HelpText() {
          "  --race              start the first stage directly\n"
          "  --autoplay          the autopilot steers the player (with --headless: prints a summary)\n"
          "  --stages K          stop after K stages\n"
+         "  --profile-frames FILE  with --headless --autoplay: every frame's CPU time by phase, as CSV\n"
          "  --shop              with --autoplay: buy a skin when the coins allow, wear it, pick a flag, then play\n"
          "  --course ID         race stage 1 on the course with this id\n"
          "  --help              show this text\n";
@@ -134,6 +135,14 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         return std::nullopt;
       }
       o.screenshots = *v;
+    } else if (a == "--profile-frames") {
+      const std::string* v = value("a CSV file name");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--profile-frames needs a file name";
+        return std::nullopt;
+      }
+      o.profileFrames = *v;
     } else if (a == "--demo") {
       const std::string* v = value("a demo name");
       if (!v) return std::nullopt;
@@ -162,6 +171,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   }
   if (o.shop && !o.autoplay) {
     error = "--shop goes with --autoplay";
+    return std::nullopt;
+  }
+  if (!o.profileFrames.empty() && !(o.headless && o.autoplay)) {
+    error = "--profile-frames goes with --headless --autoplay";
     return std::nullopt;
   }
   if (!o.screenshots.empty() && !o.autoplay) {

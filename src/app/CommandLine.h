@@ -15,12 +15,13 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string language;
-  std::string screenshot;   // write a PNG after the frames
-  std::string screenshots;  // a folder: a PNG of every screen the autoplayed match shows
-  std::string demo;         // a platform demo scene instead of the game
-  bool race = false;        // start stage 1 directly
-  bool autoplay = false;    // the human is steered by the autopilot
-  bool shop = false;        // the autopilot visits the skin and country screens first
+  std::string screenshot;     // write a PNG after the frames
+  std::string screenshots;    // a folder: a PNG of every screen the autoplayed match shows
+  std::string profileFrames;  // a CSV file: every frame's CPU time by phase
+  std::string demo;           // a platform demo scene instead of the game
+  bool race = false;          // start stage 1 directly
+  bool autoplay = false;      // the human is steered by the autopilot
+  bool shop = false;          // the autopilot visits the skin and country screens first
   std::optional<int> stages;
   int course = 0;  // a course id: stage 1 is raced there (0: the stage table's)
 };

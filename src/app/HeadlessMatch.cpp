@@ -1,9 +1,8 @@
 #include "app/HeadlessMatch.h"
 
-#include <chrono>
-
 #include "app/GameSession.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace app {
 
@@ -14,6 +13,8 @@ HeadlessMatch::HeadlessMatch(Opening opening, bool shop, int courseId,
   m_Autopilot.SetShop(shop);
   InstallGame(*m_Engine, courseId, assets);
   m_Engine->Frame(kDt);  // first frame: counters, skins, nickname and flag load; the menu shows
+  m_FirstFrame = platform::FramePhases::LastFrame();
+  m_Summary.AfterFrame(m_FirstFrame);
   if (beforeRace) beforeRace(*m_Engine);
   if (opening == Opening::Race) StartFirstStage(*m_Engine);
 }
@@ -25,13 +26,24 @@ long long HeadlessMatch::StepUntil(const std::function<bool()>& done, long long 
   long long frames = 0;
   while (frames < maxFrames && !done()) {
     m_Autopilot.Step(*m_Engine);
-    const auto start = std::chrono::steady_clock::now();
     m_Engine->Frame(kDt);
-    m_Summary.AfterFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    AfterFrame();
     ++frames;
     if (afterFrame) afterFrame(frames);
   }
   return frames;
+}
+
+void HeadlessMatch::AfterFrame() {
+  const platform::FrameTimes& times = platform::FramePhases::LastFrame();
+  m_Summary.AfterFrame(times);
+  m_Profile.Row(platform::Time::frameCount(), times);
+}
+
+bool HeadlessMatch::ProfileFrames(const std::filesystem::path& file) {
+  if (!m_Profile.Open(file)) return false;
+  m_Profile.Row(1, m_FirstFrame);
+  return true;
 }
 
 long long HeadlessMatch::Run(int stages, long long maxFrames, const std::function<void(long long)>& afterFrame) {

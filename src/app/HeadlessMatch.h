@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Autopilot.h"
+#include "app/FrameProfile.h"
 #include "app/MatchSummary.h"
 
 namespace platform {
@@ -31,6 +32,11 @@ class HeadlessMatch {
 
   platform::Engine& engine() { return *m_Engine; }
   const MatchSummary& summary() const { return m_Summary; }
+  /// Writes every frame's phase times to `file` from here on (the loading frame first); false
+  /// when the file cannot be created.
+  bool ProfileFrames(const std::filesystem::path& file);
+  /// Finishes the profile; false when any of it could not be written.
+  bool CloseProfile() { return m_Profile.Close(); }
 
   /// Steps fixed frames (autopilot, frame, summary, then `afterFrame`) until `stages` stages
   /// have been finalised or `maxFrames` frames have run; returns the frames stepped.
@@ -43,7 +49,11 @@ class HeadlessMatch {
   long long StepUntil(const std::function<bool()>& done, long long maxFrames,
                       const std::function<void(long long)>& afterFrame);
 
+  void AfterFrame();
+
   MatchSummary m_Summary;  // listens before the first frame shows the menu
+  FrameProfile m_Profile;
+  platform::FrameTimes m_FirstFrame;
   std::unique_ptr<platform::Engine> m_Engine;
   Autopilot m_Autopilot;
 };

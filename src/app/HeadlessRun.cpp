@@ -73,11 +73,20 @@ int RunHeadless(const Options& options) {
   }
   HeadlessMatch match(options.race ? HeadlessMatch::Opening::Race : HeadlessMatch::Opening::Menu, options.shop,
                       options.course);
+  if (!options.profileFrames.empty() && !match.ProfileFrames(options.profileFrames)) {
+    std::fprintf(stderr, "tumblemates: cannot write the frame profile %s\n", options.profileFrames.c_str());
+    return 1;
+  }
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
   const long long frames = 1 + match.RunMatch(stages, maxFrames - 1, [](long long f) { TraceRace(f + 1); });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::puts(match.summary().Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());
+  if (!match.CloseProfile()) {
+    std::fprintf(stderr, "tumblemates: the frame profile %s could not be written in full\n",
+                 options.profileFrames.c_str());
+    return 1;
+  }
   const bool ended = match.summary().BackAtMenu() || match.summary().CeremoniesDone() >= stages;
   if (!ended) ReportUnfinishedStage(frames);
   return ended ? 0 : 1;

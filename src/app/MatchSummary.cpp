@@ -59,6 +59,9 @@ void MatchSummary::BeginStage() {
   m_Current.name = gm->CurrentGameStage().m_Name;
   m_Current.locationId = gm->CurrentGameStage().m_LocationId;
   m_Current.leftPlayers = gm->CurrentGameStage().m_LeftPlayers;
+  m_Current.maxFrameMs = m_BetweenMaxMs;
+  m_Current.maxFramePhase = m_BetweenPhase;
+  m_BetweenMaxMs = 0.0;
   for (const auto& p : gm->m_CurrentStagePlayersInfos) m_Current.competitors.push_back(p.m_Id);
   m_Knockouts = 0;
   m_Crossed = 0;
@@ -121,12 +124,19 @@ int MatchSummary::TrophiesPaid() const {
   return sum;
 }
 
-void MatchSummary::AfterFrame(double frameMs) {
+void MatchSummary::AfterFrame(const platform::FrameTimes& frame) {
+  const auto keepWorst = [&frame](double& worst, platform::FramePhase& phase) {
+    if (frame.totalMs <= worst) return;
+    worst = frame.totalMs;
+    phase = frame.Heaviest();
+  };
+  keepWorst(m_MaxFrameMs, m_MaxFramePhase);
+  // From the frame that ends a stage on, frames count with the next one: they hold its stage change.
+  keepWorst(m_Racing ? m_Current.maxFrameMs : m_BetweenMaxMs, m_Racing ? m_Current.maxFramePhase : m_BetweenPhase);
   game::GameManager* gm = game::GameManager::Instance;
   if (!gm || !m_Racing) return;
   // Finalisation appends the competitors who never crossed; the count before it is the finishers.
   m_Crossed = static_cast<int>(gm->m_FinishedPlayers.size());
-  m_Current.maxFrameMs = std::max(m_Current.maxFrameMs, frameMs);
   const double now = platform::Time::time();
   for (auto& ref : gm->bots) {
     game::Bot* bot = ref.Get();
@@ -167,6 +177,7 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"longest_still_seconds", std::round(s.longestStill * 100.0) / 100.0},
                            {"nav_rebuilds", s.navRebuilds},
                            {"max_frame_ms", std::round(s.maxFrameMs * 100.0) / 100.0},
+                           {"max_frame_phase", platform::FramePhaseName(s.maxFramePhase)},
                            {"sim_seconds", std::round(s.simSeconds * 1000.0) / 1000.0},
                            {"podium", podium},
                            {"coins_paid", s.coinsPaid},
@@ -178,6 +189,8 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
   j["trophies"] = platform::Settings::GetInt(game::StoredKeys::kTrophys, 0);
   j["total_games"] = platform::Settings::GetInt(game::StoredKeys::kTotalGames, 0);
   j["frames"] = frames;
+  j["max_frame_ms"] = std::round(m_MaxFrameMs * 100.0) / 100.0;
+  j["max_frame_phase"] = platform::FramePhaseName(m_MaxFramePhase);
   j["sim_seconds"] = std::round(simSeconds * 1000.0) / 1000.0;
   j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
   return j.dump();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -27,9 +28,9 @@ class MatchSummary {
 
   /// Hooks into the director, the countdown and the podium of the scene now built.
   void Attach();
-  /// Call once per frame after Engine::Frame with that frame's wall time (counts who has
-  /// crossed the finish so far, watches for bots standing still).
-  void AfterFrame(double frameMs = 0.0);
+  /// Call once per frame after Engine::Frame with that frame's CPU times (counts who has
+  /// crossed the finish so far, watches for bots standing still, keeps the worst frame).
+  void AfterFrame(const platform::FrameTimes& frame = {});
   int StagesFinalized() const { return static_cast<int>(m_Stages.size()); }
   /// Podium ceremonies that have paid their rewards.
   int CeremoniesDone() const { return m_Ceremonies; }
@@ -62,10 +63,15 @@ class MatchSummary {
     int distinctKnockedOut = 0;
     double longestStill = 0.0;
     int navRebuilds = 0;
+    /// The worst frame's CPU time from the stage change before the stage to its end.
     double maxFrameMs = 0.0;
+    platform::FramePhase maxFramePhase = platform::FramePhase::Simulation;
     double simSeconds = 0.0;
   };
   const std::vector<Stage>& stages() const { return m_Stages; }
+  /// The worst frame of the whole run and the phase that took most of it.
+  double maxFrameMs() const { return m_MaxFrameMs; }
+  platform::FramePhase maxFramePhase() const { return m_MaxFramePhase; }
 
  private:
   /// Where a bot was last seen moving and since when it has stayed within reach of it.
@@ -96,6 +102,11 @@ class MatchSummary {
   std::set<int> m_KnockedOut;
   std::map<int, Still> m_Still;
   int m_NavRebuildsBefore = 0;
+  double m_MaxFrameMs = 0.0;
+  platform::FramePhase m_MaxFramePhase = platform::FramePhase::Simulation;
+  // The worst frame since the last stage ended (the stage change and countdown before the next).
+  double m_BetweenMaxMs = 0.0;
+  platform::FramePhase m_BetweenPhase = platform::FramePhase::Simulation;
 };
 
 }  // namespace app

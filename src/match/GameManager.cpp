@@ -25,6 +25,7 @@
 #include "match/Utilities.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/character/FollowCamera.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -135,6 +136,7 @@ void GameManager::FinalizeStage() {
 }
 
 void GameManager::StartNextStage() {
+  platform::FramePhases::Scope phase(platform::FramePhase::StageChange, platform::FramePhases::Scope::Measure::Exact);
   if (Podium* podium = m_Podium.Get()) podium->ResetPodium();
   ++m_CurrentGameStageIdx;
   const int id = CurrentGameStage().m_LocationId;

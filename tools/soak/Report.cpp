@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "FrameTimes.h"
+
 namespace soak {
 
 namespace fs = std::filesystem;
@@ -307,6 +309,11 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
      << "set boxwidth 0.225\nplot 'data/matches.dat' using (0.25 * floor($2 / 0.25) + 0.125):(1) smooth frequency "
         "with boxes notitle\n";
   plots.push_back({"match_wall.png", "Wall time per match"});
+  const std::optional<FrameTimeSection> frameTimes = FrameTimes(run.out);
+  if (frameTimes) {
+    gp << frameTimes->gnuplot;
+    plots.push_back({frameTimes->png, frameTimes->title});
+  }
   { std::ofstream(run.out / "plots.gp") << gp.str(); }
   const std::string command = "cd '" + run.out.string() + "' && gnuplot plots.gp 2>gnuplot.log";
   const bool drawn = std::system("command -v gnuplot >/dev/null 2>&1") == 0 && std::system(command.c_str()) == 0;
@@ -407,6 +414,7 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   }
   r << "\n";
 
+  if (frameTimes) r << frameTimes->markdown;
   r << "\n## Plots\n\n";
   if (drawn) {
     for (const Plot& p : plots) r << "![" << p.title << "](" << p.file << ")\n\n";

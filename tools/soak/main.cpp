@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "Report.h"
 
 extern char** environ;
@@ -78,6 +79,8 @@ Running Launch(const Config& c, unsigned long long seed) {
   fs::create_directories(r.dataDir);
   std::vector<std::string> args = {c.game.string(),      "--headless", "--autoplay",      "--seed",
                                    std::to_string(seed), "--data-dir", r.dataDir.string()};
+  fs::create_directories(soak::FrameProfileFile(c.out, seed).parent_path());
+  args.insert(args.end(), {"--profile-frames", soak::FrameProfileFile(c.out, seed).string()});
   args.insert(args.end(), c.extra.begin(), c.extra.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -259,6 +262,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::create_directories(c.out);
+  fs::remove_all(c.out / "frames");  // profiles of an earlier run's seeds would join this one's
   struct sigaction stop {};
   stop.sa_handler = OnStop;
   sigaction(SIGINT, &stop, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -80,6 +81,7 @@ struct PhaseClock {
 }  // namespace
 
 void Engine::Frame(float dt) {
+  FramePhases::BeginFrame();
   PhaseClock clock{m_Profiling};
   if (m_Profiling) ++m_Profile.frames;
   if (dt < 0.0f) dt = 0.0f;
@@ -89,7 +91,10 @@ void Engine::Frame(float dt) {
   Time::s_UnscaledTime += dt;
   Time::s_Time += Time::s_DeltaTime;
 
-  EachHook(m_Hooks, [](Subsystem& s) { s.PreFrame(); });
+  {
+    FramePhases::Scope phase(FramePhase::UI);  // input events, pointer callbacks, layout
+    EachHook(m_Hooks, [](Subsystem& s) { s.PreFrame(); });
+  }
   clock.Mark(m_Profile.input);
 
   // Fixed steps on scaled time; the small tolerance keeps a fixed-dt run at exactly one
@@ -119,10 +124,13 @@ void Engine::Frame(float dt) {
   EachHook(m_Hooks, [](Subsystem& s) { s.AfterUpdate(); });
   clock.Mark(m_Profile.animation);
   m_Scene->DispatchLateUpdate();
-  EachHook(m_Hooks, [](Subsystem& s) { s.BeforeRender(); });
-  clock.Mark(m_Profile.late);
-  EachHook(m_Hooks, [](Subsystem& s) { s.Render(); });
-  clock.Mark(m_Profile.render);
+  {
+    FramePhases::Scope phase(FramePhase::RenderPreparation);
+    EachHook(m_Hooks, [](Subsystem& s) { s.BeforeRender(); });
+    clock.Mark(m_Profile.late);
+    EachHook(m_Hooks, [](Subsystem& s) { s.Render(); });
+    clock.Mark(m_Profile.render);
+  }
 
   const std::function<void(Scene&)>* rebuild = nullptr;
   if (m_PendingScene >= 0) {
@@ -131,9 +139,15 @@ void Engine::Frame(float dt) {
     rebuild = it != m_SceneBuilders.end() ? &it->second : &kEmpty;
     m_PendingScene = -1;
   }
-  m_Scene->EndOfFrame(rebuild);
+  {
+    // Loading the scene anew is the change from a match to the menu.
+    FramePhases::Scope phase(rebuild ? FramePhase::StageChange : FramePhase::Simulation,
+                             rebuild ? FramePhases::Scope::Measure::Exact : FramePhases::Scope::Measure::Shared);
+    m_Scene->EndOfFrame(rebuild);
+  }
   EachHook(m_Hooks, [](Subsystem& s) { s.EndFrame(); });
   clock.Mark(m_Profile.endOfFrame);
+  FramePhases::EndFrame();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -175,6 +176,7 @@ bool SettingsStore::HasKey(const std::string& key) const { return m_Values.count
 
 bool SettingsStore::Save() {
   if (m_File.empty()) return true;
+  FramePhases::Scope phase(FramePhase::Save, FramePhases::Scope::Measure::Exact);
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : m_Values) {
     if (const int* i = std::get_if<int>(&value)) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshLink.h"
 #include "platform/navigation/NavMeshModifier.h"
@@ -109,6 +110,7 @@ bool NavMeshSurface::Deferred() {
 }
 
 bool NavMeshSurface::BuildAllTiles() {
+  FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
   Wait();
   if (Deferred()) return m_Data.IsBuilt();
   Collect(m_Geometry, m_Sources);
@@ -121,6 +123,7 @@ bool NavMeshSurface::BuildNavMesh() {
 }
 
 int NavMeshSurface::RebuildChanged() {
+  FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
   Wait();
   if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
@@ -151,6 +154,7 @@ int NavMeshSurface::RebuildChanged() {
 }
 
 int NavMeshSurface::UpdateTiles(const Aabb& bounds) {
+  FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
   Wait();
   if (Deferred()) return 0;
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {

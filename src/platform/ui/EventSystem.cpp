@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/render/NullRenderer.h"
@@ -101,6 +102,7 @@ const std::vector<Canvas*>& EventSystem::canvases() {
 }
 
 void EventSystem::UpdateLayout() {
+  FramePhases::Scope phase(FramePhase::UI);
   const std::vector<Canvas*> list = canvases();  // a copy: layout code may enable or disable a canvas
   for (Canvas* c : list) c->UpdateLayout();
 }

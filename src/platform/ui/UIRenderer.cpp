@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/render/NullRenderer.h"
@@ -66,6 +67,7 @@ void UIRenderer::BeforeRender() {
   if (!renderer || dynamic_cast<NullRenderer*>(renderer)) return;
   EventSystem* events = m_Engine.TryService<EventSystem>();
   if (!events) return;
+  FramePhases::Scope phase(FramePhase::UI);
   const std::vector<Canvas*>& canvases = events->canvases();
   while (m_Lists.size() < canvases.size()) m_Lists.push_back(std::make_unique<UIDrawList>());
   const float height = static_cast<float>(Screen::height());

@@ -11,10 +11,17 @@ namespace {
 
 TEST(CommandLine, GoodFlagsParse) {
   std::string error;
-  const auto o = app::ParseCommandLine(
-      {"--headless", "--autoplay", "--seed", "18446744073709551615", "--stages", "2", "--frames", "0", "--data-dir",
-       "/tmp/x", "--language", "pt_BR", "--screenshot", "a.png", "--demo", "ragdoll", "--race", "--fullscreen"},
-      error);
+  const auto o = app::ParseCommandLine({"--headless",       "--autoplay",
+                                        "--seed",           "18446744073709551615",
+                                        "--stages",         "2",
+                                        "--frames",         "0",
+                                        "--data-dir",       "/tmp/x",
+                                        "--language",       "pt_BR",
+                                        "--screenshot",     "a.png",
+                                        "--demo",           "ragdoll",
+                                        "--race",           "--fullscreen",
+                                        "--profile-frames", "frames.csv"},
+                                       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(error.empty());
   EXPECT_TRUE(o->headless && o->autoplay && o->race && o->fullscreen);
@@ -26,6 +33,7 @@ TEST(CommandLine, GoodFlagsParse) {
   EXPECT_EQ(o->language, "pt_BR");
   EXPECT_EQ(o->screenshot, "a.png");
   EXPECT_EQ(o->demo, "ragdoll");
+  EXPECT_EQ(o->profileFrames, "frames.csv");
 
   const auto none = app::ParseCommandLine({}, error);
   ASSERT_TRUE(none);
@@ -58,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--stages", "0"}, "--stages"}, BadCase{{"--stages", ""}, "--stages"},
                       BadCase{{"--language", "Klingon"}, "Klingon"}, BadCase{{"--demo", "menu"}, "menu"},
                       BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--screenshot"}, "--screenshot"},
+                      BadCase{{"--profile-frames", "f.csv"}, "--profile-frames"},
+                      BadCase{{"--headless", "--profile-frames", ""}, "--profile-frames"},
                       BadCase{{"--auto\nplay"}, "'--auto\\x0aplay'"},
                       BadCase{{"--seed", "1\r\x1b[2J"}, "1\\x0d\\x1b[2J"}));
 
