@@ -31,6 +31,7 @@ Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, 
   c.root = scene.CreateObject("Course " + std::to_string(id) + " " + name);
   c.surface = c.root->AddComponent<platform::NavMeshSurface>();
   c.surface->buildOnStart = true;
+  c.surface->spreadBuilds = true;  // a course first shows at a stage change: no frame stalls
   // A course may coarsen its navigation (a floor rebuilt mid-race must rebuild fast).
   if (JsonFile::Has(j, "navigation")) {
     const auto& n = JsonFile::Field(file, j, "navigation", "course");

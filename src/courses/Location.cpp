@@ -31,7 +31,8 @@ void Location::ResetLocation() {
     if (RigidbodysVolley* volley = v.Get()) volley->Reset();
   for (auto& d : m_Doors)
     if (Doors* doors = d.Get()) doors->ResetDoors();
-  if (!m_Doors.empty()) NavRebuilds::Rebuild(m_NavmeshSurface.Get());
+  // Between stages: the rebuilds spread over the frames before the race (NavRebuilds::FinishPending).
+  if (!m_Doors.empty()) NavRebuilds::RebuildOverFrames(m_NavmeshSurface.Get());
   for (size_t i = 0; i < m_Rigidbodys.size(); ++i) m_RigidbodysPoses.Restore(m_Rigidbodys, i);
   for (auto& h : m_FallingHexagons)
     if (FallingHexagon* tile = h.Get()) tile->ResetPosition();
@@ -43,7 +44,8 @@ void Location::ResetLocation() {
       paths->ResetPaths();
       if (!down) paths->GeneratePaths();
     }
-    if (HexagonPaths* first = m_HexagonPaths.front().Get()) first->RebuildNavMesh();
+    if (HexagonPaths* first = m_HexagonPaths.front().Get())
+      NavRebuilds::RebuildOverFrames(first->m_NavmeshSurface.Get());
   }
   if (Location003* platforms = m_Location003.Get()) platforms->RandomizePlatforms();
 }

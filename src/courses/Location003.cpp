@@ -34,7 +34,7 @@ void Location003::RandomizePlatforms() {
       if (pad) m_CreatedSpeedUpTriggers.emplace_back(pad);
     }
   }
-  NavRebuilds::Rebuild(m_NavmeshSurface.Get());
+  NavRebuilds::RebuildOverFrames(m_NavmeshSurface.Get());
 }
 
 }  // namespace game

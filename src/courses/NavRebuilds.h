@@ -11,6 +11,10 @@ namespace game {
 class NavRebuilds {
  public:
   static void Rebuild(platform::NavMeshSurface* surface);
+  /// The same, spread over the frames that follow (between stages, while nobody is racing).
+  static void RebuildOverFrames(platform::NavMeshSurface* surface);
+  /// Puts every spread rebuild in place now: the bots start a race on the new mesh.
+  static void FinishPending();
   static int Count() { return s_Count; }
   static double SlowestMs() { return s_SlowestMs; }
   static void ResetStats() {

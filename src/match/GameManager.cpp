@@ -12,6 +12,7 @@
 #include "characters/RespawnPoint.h"
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
+#include "courses/NavRebuilds.h"
 #include "feedback/NicknameFade.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/Podium.h"
@@ -86,6 +87,7 @@ bool GameManager::IsPlayerQualified() const {
 void GameManager::QualifiedPlayerInfosToCurrentStage() { m_CurrentStagePlayersInfos = m_QualifiedPlayersInfos; }
 
 void GameManager::StartGame() {
+  NavRebuilds::FinishPending();  // the course's spread rebuilds are in place before anyone runs
   if (Player* p = player.Get()) p->StartEndlessRunning();
   for (auto& bot : bots)
     if (Bot* b = bot.Get()) b->StartGame();

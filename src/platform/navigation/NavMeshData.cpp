@@ -155,7 +155,16 @@ struct NavMeshDataImpl {
 
   bool Init(const NavMeshGeometry& g, const NavMeshBuildSettings& s);
   void MarkTiles(const Aabb& changed, std::vector<int>& cells) const;
+  /// Hands the triangles and links to the slots of `cells` (in order, each once).
+  void PrepareSlots(const NavMeshGeometry& g, const std::vector<int>& cells);
   int BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells);
+  /// Detour data of the slot's tile (dtFree it), or nullptr when it holds nothing walkable.
+  unsigned char* BuildTileData(const NavMeshGeometry& g, size_t slot, int& size);
+  /// Puts built data in the mesh (which takes it over); false when it does not fit.
+  bool AddTileData(unsigned char* data, int size);
+  /// True when the geometry reaches outside the grid (UpdateTiles then builds everything).
+  bool OutgrowsGrid(const NavMeshGeometry& g) const;
+  void GrowBounds(const NavMeshGeometry& g);
   void WarnUnconnectedLinks() const;
   /// Builds and adds one tile; false when it holds nothing.
   bool AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty);
@@ -237,6 +246,20 @@ void NavMeshDataImpl::MarkTiles(const Aabb& changed, std::vector<int>& cells) co
 
 int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>& cells) {
   ForgetSamples();  // polygon refs of rebuilt tiles change
+  PrepareSlots(g, cells);
+  int rebuilt = 0;
+  for (size_t slot = 0; slot < slotTiles.size(); ++slot) {
+    const int cell = slotTiles[slot];
+    const int tx = cell % gridWidth, ty = cell / gridWidth;
+    const dtTileRef old = mesh->getTileRefAt(tx, ty, 0);
+    if (old) mesh->removeTile(old, nullptr, nullptr);
+    // Counted when the mesh changed there: cells with only border geometry stay empty.
+    if (AddTile(g, slot, tx, ty) || old) ++rebuilt;
+  }
+  return rebuilt;
+}
+
+void NavMeshDataImpl::PrepareSlots(const NavMeshGeometry& g, const std::vector<int>& cells) {
   tileSlot.assign(static_cast<size_t>(gridWidth) * gridHeight, -1);
   slotTiles.clear();
   for (int cell : cells)
@@ -288,17 +311,6 @@ int NavMeshDataImpl::BuildTiles(const NavMeshGeometry& g, const std::vector<int>
     const int slot = tileSlot[z * gridWidth + x];
     if (slot >= 0) tileLinks[slot].push_back(&l);
   }
-
-  int rebuilt = 0;
-  for (size_t slot = 0; slot < slots; ++slot) {
-    const int cell = slotTiles[slot];
-    const int tx = cell % gridWidth, ty = cell / gridWidth;
-    const dtTileRef old = mesh->getTileRefAt(tx, ty, 0);
-    if (old) mesh->removeTile(old, nullptr, nullptr);
-    // Counted when the mesh changed there: cells with only border geometry stay empty.
-    if (AddTile(g, slot, tx, ty) || old) ++rebuilt;
-  }
-  return rebuilt;
 }
 
 // A link whose end is not within its radius (and the climb height) of the mesh is silently
@@ -325,10 +337,17 @@ void NavMeshDataImpl::WarnUnconnectedLinks() const {
   }
 }
 
-bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty) {
+bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int, int) {
+  int size = 0;
+  unsigned char* data = BuildTileData(g, slot, size);
+  return data && AddTileData(data, size);
+}
+
+unsigned char* NavMeshDataImpl::BuildTileData(const NavMeshGeometry& g, size_t slot, int& size) {
   const std::vector<int>& tris = tileTriangles[slot];
   // Triangles only in the border cannot make polygons inside the tile: skip the voxelising.
-  if (!tileHasInner[slot]) return false;
+  if (!tileHasInner[slot]) return nullptr;
+  const int tx = slotTiles[slot] % gridWidth, ty = slotTiles[slot] / gridWidth;
   NavMeshTileInput in;
   in.tileX = tx;
   in.tileY = ty;
@@ -350,9 +369,11 @@ bool NavMeshDataImpl::AddTile(const NavMeshGeometry& g, size_t slot, int tx, int
   in.triangleCount = static_cast<int>(tris.size() / 3);
   in.links = tileLinks[slot].data();
   in.linkCount = static_cast<int>(tileLinks[slot].size());
-  int size = 0;
-  unsigned char* data = builder->Build(in, size);
-  if (!data) return false;
+  size = 0;
+  return builder->Build(in, size);
+}
+
+bool NavMeshDataImpl::AddTileData(unsigned char* data, int size) {
   // Polygon refs hold only maxPolysPerTile polygons per tile; more would alias other tiles.
   if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > maxPolysPerTile) {
     dtFree(data);
@@ -416,10 +437,146 @@ std::vector<NavMeshCache::Tile> NavMeshDataImpl::TilesToStore() const {
   return out;
 }
 
+bool NavMeshDataImpl::OutgrowsGrid(const NavMeshGeometry& g) const {
+  const Aabb gb = GeometryBounds(g);
+  const Aabb grid{origin, origin + Vec3(gridWidth * tileWorld, 0.0f, gridHeight * tileWorld)};
+  return gb.min.x <= gb.max.x &&
+         (gb.min.x < grid.min.x || gb.min.z < grid.min.z || gb.max.x > grid.max.x || gb.max.z > grid.max.z);
+}
+
+void NavMeshDataImpl::GrowBounds(const NavMeshGeometry& g) {
+  const Aabb gb = GeometryBounds(g);
+  if (!(gb.min.x <= gb.max.x)) return;
+  bounds.min = glm::min(bounds.min, gb.min);
+  bounds.max = glm::max(bounds.max, gb.max);
+}
+
+/// A build in steps: a full one fills a mesh of its own that replaces the current one; an
+/// update builds tile data that replaces the current mesh's tiles in those cells.
+struct NavMeshSpreadBuild {
+  NavMeshGeometry geometry;
+  NavMeshBuildSettings settings;
+  std::unique_ptr<NavMeshDataImpl> fresh;  // a full build's mesh
+  bool usable = true;                      // false: the full build found nothing to build
+  bool fromCache = false;
+  uint64_t cacheKey = 0;
+  size_t nextSlot = 0;
+  int built = 0;
+  struct Tile {
+    int cell;
+    unsigned char* data;  // nullptr: the cell is left empty
+    int size;
+  };
+  std::vector<Tile> tiles;  // an update's, in slot order
+
+  ~NavMeshSpreadBuild() {
+    for (Tile& t : tiles) dtFree(t.data);
+  }
+};
+
 NavMeshData::NavMeshData() : m_Impl(std::make_unique<NavMeshDataImpl>()) {}
 NavMeshData::~NavMeshData() = default;
 
+void NavMeshData::BeginSpreadBuild(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+  FinishSpread();
+  auto s = std::make_unique<NavMeshSpreadBuild>();
+  s->geometry = geometry;
+  s->settings = settings;
+  s->fresh = std::make_unique<NavMeshDataImpl>();
+  NavMeshDataImpl& d = *s->fresh;
+  s->usable = d.Init(s->geometry, settings);
+  if (s->usable) {
+    const bool cached = NavMeshCache::Enabled();
+    s->cacheKey = cached ? NavMeshCache::Key(s->geometry, settings) : 0;
+    std::vector<NavMeshCache::Tile> stored;
+    if (cached && NavMeshCache::Load(s->cacheKey, stored) && !stored.empty()) {
+      s->fromCache = d.AddStoredTiles(stored);
+      if (!s->fromCache) d.Init(s->geometry, settings);
+    }
+    if (s->fromCache) {
+      s->built = static_cast<int>(stored.size());
+    } else {
+      std::vector<int> cells(static_cast<size_t>(d.gridWidth) * d.gridHeight);
+      for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int>(i);
+      d.PrepareSlots(s->geometry, cells);
+    }
+  }
+  m_Spread = std::move(s);
+}
+
+void NavMeshData::BeginSpreadUpdate(const NavMeshGeometry& geometry, std::span<const Aabb> changed) {
+  FinishSpread();
+  NavMeshDataImpl& d = *m_Impl;
+  // Without a mesh, or beyond its grid, the update is a full build.
+  if (!d.built() || d.OutgrowsGrid(geometry)) {
+    BeginSpreadBuild(geometry, d.settings);
+    return;
+  }
+  auto s = std::make_unique<NavMeshSpreadBuild>();
+  s->geometry = geometry;
+  s->settings = d.settings;
+  std::vector<int> cells;
+  for (const Aabb& b : changed) d.MarkTiles(b, cells);
+  d.PrepareSlots(s->geometry, cells);
+  m_Spread = std::move(s);
+}
+
+bool NavMeshData::ContinueSpread() {
+  NavMeshSpreadBuild* s = m_Spread.get();
+  if (!s) return true;
+  if (s->usable && !s->fromCache) {
+    NavMeshDataImpl& d = s->fresh ? *s->fresh : *m_Impl;
+    // Cells without geometry of their own cost nothing: go on to one that holds some.
+    while (s->nextSlot < d.slotTiles.size()) {
+      const size_t slot = s->nextSlot++;
+      const bool work = d.tileHasInner[slot] != 0;
+      if (s->fresh) {
+        if (d.AddTile(s->geometry, slot, 0, 0)) ++s->built;
+      } else {
+        int size = 0;
+        unsigned char* data = d.BuildTileData(s->geometry, slot, size);
+        s->tiles.push_back({d.slotTiles[slot], data, size});
+      }
+      if (work) return false;
+    }
+  }
+  // Every tile is built: in place, in one go.
+  std::unique_ptr<NavMeshSpreadBuild> done = std::move(m_Spread);
+  if (done->fresh) {
+    m_Impl = std::move(done->fresh);
+    NavMeshDataImpl& d = *m_Impl;
+    d.lastRebuilt = done->built;
+    d.lastFromCache = done->fromCache;
+    if (!done->usable || TileCount() == 0) {
+      d.mesh.reset();
+      d.query.reset();
+      return true;
+    }
+    if (NavMeshCache::Enabled() && !done->fromCache) NavMeshCache::Store(done->cacheKey, d.TilesToStore());
+    d.WarnUnconnectedLinks();
+    return true;
+  }
+  NavMeshDataImpl& d = *m_Impl;
+  d.ForgetSamples();
+  d.GrowBounds(done->geometry);
+  int rebuilt = 0;
+  for (NavMeshSpreadBuild::Tile& t : done->tiles) {
+    const dtTileRef old = d.mesh->getTileRefAt(t.cell % d.gridWidth, t.cell / d.gridWidth, 0);
+    if (old) d.mesh->removeTile(old, nullptr, nullptr);
+    unsigned char* data = std::exchange(t.data, nullptr);
+    if ((data && d.AddTileData(data, t.size)) || old) ++rebuilt;
+  }
+  d.lastRebuilt = rebuilt;
+  return true;
+}
+
+void NavMeshData::FinishSpread() {
+  while (!ContinueSpread()) {
+  }
+}
+
 bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+  FinishSpread();
   NavMeshDataImpl& d = *m_Impl;
   d.lastRebuilt = 0;
   d.lastFromCache = false;
@@ -450,23 +607,14 @@ bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
 }
 
 int NavMeshData::UpdateTiles(const NavMeshGeometry& geometry, std::span<const Aabb> changed) {
+  FinishSpread();
   NavMeshDataImpl& d = *m_Impl;
-  if (!d.built()) {
-    Build(geometry, d.settings);
-    return d.lastRebuilt;
-  }
   // The grid is fixed by the last full build; geometry beyond it needs a new grid.
-  const Aabb gb = GeometryBounds(geometry);
-  const Aabb grid{d.origin, d.origin + Vec3(d.gridWidth * d.tileWorld, 0.0f, d.gridHeight * d.tileWorld)};
-  if (gb.min.x <= gb.max.x &&
-      (gb.min.x < grid.min.x || gb.min.z < grid.min.z || gb.max.x > grid.max.x || gb.max.z > grid.max.z)) {
+  if (!d.built() || d.OutgrowsGrid(geometry)) {
     Build(geometry, d.settings);
     return d.lastRebuilt;
   }
-  if (gb.min.x <= gb.max.x) {
-    d.bounds.min = glm::min(d.bounds.min, gb.min);
-    d.bounds.max = glm::max(d.bounds.max, gb.max);
-  }
+  d.GrowBounds(geometry);
   std::vector<int> cells;
   for (const Aabb& b : changed) d.MarkTiles(b, cells);
   d.lastRebuilt = d.BuildTiles(geometry, cells);

@@ -13,6 +13,7 @@ namespace platform {
 
 class NavMeshDebugDraw;
 struct NavMeshDataImpl;
+struct NavMeshSpreadBuild;
 
 /// A tiled navigation mesh built from world-space triangles, and the queries on it. The
 /// tiles form a fixed grid laid over the geometry of the last full build, so a change can
@@ -34,6 +35,19 @@ class NavMeshData {
   /// must hold at least every triangle inside AffectedRegion(changed). Geometry that reaches
   /// outside the tile grid makes this a full build. Returns the number of tiles rebuilt.
   int UpdateTiles(const NavMeshGeometry& geometry, std::span<const Aabb> changed);
+
+  /// The same as Build or UpdateTiles, spread over calls of ContinueSpread: nothing changes
+  /// until every tile is built, then they go in place together, so queries meanwhile answer
+  /// from the mesh as it was. The geometry is copied. Any other build first completes it.
+  void BeginSpreadBuild(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+  void BeginSpreadUpdate(const NavMeshGeometry& geometry, std::span<const Aabb> changed);
+  /// Builds the next tile that holds geometry; once none is left, puts the new tiles in
+  /// place. True when nothing is pending any more. Counting tiles, not time, keeps the frame
+  /// the new mesh appears in the same from run to run.
+  bool ContinueSpread();
+  /// Builds what is left now and puts it in place.
+  void FinishSpread();
+  bool SpreadPending() const { return m_Spread != nullptr; }
 
   /// The world box whose triangles the tiles touched by `changed` are built from. False when
   /// nothing is built.
@@ -65,6 +79,7 @@ class NavMeshData {
 
  private:
   std::unique_ptr<NavMeshDataImpl> m_Impl;
+  std::unique_ptr<NavMeshSpreadBuild> m_Spread;
 };
 
 }  // namespace platform

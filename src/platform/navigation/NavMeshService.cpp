@@ -15,6 +15,11 @@ void NavMeshService::Unregister(NavMeshSurface* surface) {
   m_Surfaces.erase(std::remove(m_Surfaces.begin(), m_Surfaces.end(), surface), m_Surfaces.end());
 }
 
+void NavMeshService::FinishSpreadBuilds() {
+  const std::vector<NavMeshSurface*> surfaces = m_Surfaces;
+  for (NavMeshSurface* s : surfaces) s->FinishSpreadBuild();
+}
+
 NavMeshHit NavMeshService::SamplePosition(const Vec3& position, float maxDistance) const {
   NavMeshHit best;
   for (const NavMeshSurface* s : m_Surfaces) {

@@ -22,6 +22,8 @@ class NavMeshService : public Subsystem {
   NavMeshHit SamplePosition(const Vec3& position, float maxDistance) const;
   /// Path on the surface nearest to `start` (see NavMeshData::CalculatePath).
   bool CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath& path) const;
+  /// Completes the builds the enabled surfaces spread over frames (a race about to start).
+  void FinishSpreadBuilds();
   /// Every surface's mesh.
   void DebugDraw(NavMeshDebugDraw& draw) const;
 

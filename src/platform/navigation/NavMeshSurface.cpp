@@ -112,6 +112,7 @@ bool NavMeshSurface::Deferred() {
 bool NavMeshSurface::BuildAllTiles() {
   FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
   Wait();
+  m_Data.FinishSpread();
   if (Deferred()) return m_Data.IsBuilt();
   Collect(m_Geometry, m_Sources);
   return m_Data.Build(m_Geometry, settings);
@@ -122,13 +123,35 @@ bool NavMeshSurface::BuildNavMesh() {
   return m_Data.IsBuilt();
 }
 
-int NavMeshSurface::RebuildChanged() {
+int NavMeshSurface::RebuildChanged() { return Rebuild(false); }
+
+void NavMeshSurface::RebuildChangedOverFrames() { Rebuild(true); }
+
+void NavMeshSurface::FinishSpreadBuild() {
+  if (!m_Data.SpreadPending()) return;
+  FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
+  m_Data.FinishSpread();
+}
+
+void NavMeshSurface::Update() {
+  if (!m_Data.SpreadPending()) return;
+  FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
+  m_Data.ContinueSpread();
+}
+
+int NavMeshSurface::Rebuild(bool spread) {
   FramePhases::Scope phase(FramePhase::Navigation, FramePhases::Scope::Measure::Exact);
   Wait();
   if (Deferred()) return 0;
+  m_Data.FinishSpread();  // what the last build left to do comes first
   if (!m_Data.IsBuilt() || !(m_Data.settings() == settings)) {
-    BuildAllTiles();
-    return m_Data.lastRebuiltTileCount();
+    if (!spread) {
+      BuildAllTiles();
+      return m_Data.lastRebuiltTileCount();
+    }
+    Collect(m_Geometry, m_Sources);
+    m_Data.BeginSpreadBuild(m_Geometry, settings);
+    return 0;
   }
   Collect(m_Geometry, m_Scratch);
   // Both lists are sorted by key: walk them together.
@@ -150,6 +173,10 @@ int NavMeshSurface::RebuildChanged() {
   }
   m_Sources.swap(m_Scratch);
   if (m_Changed.empty()) return 0;
+  if (spread) {
+    m_Data.BeginSpreadUpdate(m_Geometry, m_Changed);
+    return 0;
+  }
   return m_Data.UpdateTiles(m_Geometry, m_Changed);
 }
 
@@ -163,6 +190,7 @@ int NavMeshSurface::UpdateTiles(const Aabb& bounds) {
   }
   // The sources of the last build stay as they were, so RebuildChanged still sees every
   // change since then, inside these bounds or not.
+  m_Data.FinishSpread();
   Collect(m_Geometry, m_Scratch);
   return m_Data.UpdateTiles(m_Geometry, std::span(&bounds, 1));
 }
@@ -175,14 +203,16 @@ void NavMeshSurface::RemoveData() {
 
 void NavMeshSurface::Start() {
   Wait();
-  if (m_BuildPending || (buildOnStart && !m_Data.IsBuilt())) BuildNavMesh();
+  if (m_BuildPending || (buildOnStart && !m_Data.IsBuilt()))
+    spreadBuilds ? RebuildChangedOverFrames() : (void)BuildNavMesh();
   m_BuildPending = false;
 }
 
 void NavMeshSurface::OnEnable() {
   scene().engine().Service<NavMeshService>().Register(this);
   // Before the first Start, Start builds.
-  if (IsStarted() && (m_BuildPending || buildOnStart)) RebuildChanged();
+  if (IsStarted() && (m_BuildPending || buildOnStart))
+    spreadBuilds ? RebuildChangedOverFrames() : (void)RebuildChanged();
   m_BuildPending = false;
 }
 

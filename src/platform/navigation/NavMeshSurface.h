@@ -33,6 +33,8 @@ class NavMeshSurface : public Component {
   /// Build in Start when nothing has been built by then, and bring the mesh up to date each
   /// time the surface is enabled again.
   bool buildOnStart = true;
+  /// Those builds are spread over frames (see RebuildChangedOverFrames) instead of stalling one.
+  bool spreadBuilds = false;
 
   NavMeshSurface();
   ~NavMeshSurface() override;
@@ -52,6 +54,12 @@ class NavMeshSurface : public Component {
   /// by what changed (moved, reshaped, added, removed, excluded or included again). Builds
   /// everything when nothing is built yet or the settings changed. Returns tiles rebuilt.
   int RebuildChanged();
+  /// RebuildChanged spread over the frames that follow: Update builds one tile a frame and
+  /// the new tiles go in place together once all are built; until then queries use the mesh
+  /// as it was. FinishSpreadBuild (or any other build) completes it at once.
+  void RebuildChangedOverFrames();
+  void FinishSpreadBuild();
+  bool SpreadBuildPending() const { return m_Data.SpreadPending(); }
   /// Rebuilds the tiles touched by `bounds` from the current scene. Returns tiles rebuilt.
   int UpdateTiles(const Aabb& bounds);
   void RemoveData();
@@ -65,6 +73,7 @@ class NavMeshSurface : public Component {
   void DrawNavMesh(NavMeshDebugDraw& draw) const { navMeshData().DebugDraw(draw); }
 
   void Start() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -81,6 +90,7 @@ class NavMeshSurface : public Component {
   void CollectObject(const Transform& t, const Rigidbody* body, NavMeshGeometry& out, std::vector<Source>& sources);
 
   bool Deferred();
+  int Rebuild(bool spread);
   /// Takes the result of a build on a worker thread, if one was started.
   void Wait() const {
     if (m_Worker.valid()) TakeWorkerResult();

@@ -203,6 +203,53 @@ TEST(NavMeshData, UpdateTilesRebuildsOnlyTheTilesAChangeTouches) {
   }
 }
 
+// A spread build leaves the mesh as it was until its last step, then gives what the build
+// at once gives: from nothing, and as an update of a few tiles.
+TEST(NavMeshData, ASpreadBuildChangesNothingUntilItEndsThenMatchesTheBuildAtOnce) {
+  NavMeshGeometry withBox = Ground();
+  const Aabb box{Vec3(1.5f, 0, 1.5f), Vec3(6.5f, 1, 2.5f)};
+  navtest::AddBox(withBox, box.min, box.max);
+  const Vec3 inside(2.0f, 0.0f, 2.0f);
+  for (const bool update : {false, true}) {
+    SCOPED_TRACE(update ? "update" : "from nothing");
+    NavMeshData mesh;
+    if (update) ASSERT_TRUE(mesh.Build(withBox, TestSettings()));
+    const int polygonsBefore = mesh.PolygonCount();
+    if (update)
+      mesh.BeginSpreadUpdate(Ground(), std::span(&box, 1));
+    else
+      mesh.BeginSpreadBuild(withBox, TestSettings());
+    int steps = 1;
+    while (!mesh.ContinueSpread()) {
+      ++steps;
+      EXPECT_EQ(mesh.PolygonCount(), polygonsBefore);
+      EXPECT_EQ(mesh.IsBuilt(), update);
+      if (update) EXPECT_FALSE(mesh.SamplePosition(inside, 0.2f).hit);  // the box still stands there
+    }
+    EXPECT_FALSE(mesh.SpreadPending());
+    NavMeshData atOnce;
+    ASSERT_TRUE(atOnce.Build(update ? Ground() : withBox, TestSettings()));
+    EXPECT_EQ(mesh.TileCount(), atOnce.TileCount());
+    EXPECT_EQ(mesh.PolygonCount(), atOnce.PolygonCount());
+    EXPECT_EQ(mesh.SamplePosition(inside, 0.2f).hit, update);
+    // One step a tile with geometry of its own (edge cells of the spare ring too), and the
+    // last one puts them in place: an update of a few tiles takes a few steps.
+    EXPECT_GE(steps, mesh.lastRebuiltTileCount() + 1);
+    EXPECT_EQ(steps < 20, update) << steps;
+    NavMeshPath a, b;
+    ASSERT_TRUE(mesh.CalculatePath(Vec3(-15, 0, -15), Vec3(15, 0, 15), a));
+    ASSERT_TRUE(atOnce.CalculatePath(Vec3(-15, 0, -15), Vec3(15, 0, 15), b));
+    EXPECT_EQ(a.corners(), b.corners());
+  }
+  // Another build first completes what is pending.
+  NavMeshData mesh;
+  mesh.BeginSpreadBuild(withBox, TestSettings());
+  EXPECT_TRUE(mesh.SpreadPending());
+  mesh.UpdateTiles(Ground(), std::span(&box, 1));
+  EXPECT_FALSE(mesh.SpreadPending());
+  EXPECT_TRUE(mesh.SamplePosition(inside, 0.2f).hit);
+}
+
 TEST(NavMeshData, GrowthPastTheGeometryIsLocalUntilItLeavesTheGrid) {
   // The grid keeps one spare tile all round; growing further needs a new grid.
   struct Case {
