@@ -13,11 +13,16 @@
 #include "match/BeginGameCountDown.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace app {
+
+namespace {
+game::Podium* PodiumOf(game::GameManager& gm) { return gm.scene().FindObjectOfType<game::Podium>(true); }
+}  // namespace
 
 MatchSummary::MatchSummary() {
   m_ScreenListener = game::UIManager::onScreenShown.AddListener([this](const std::string& name) { ScreenShown(name); });
@@ -36,7 +41,7 @@ void MatchSummary::Attach() {
   m_NavRebuildsBefore = game::NavRebuilds::Count();
   gm->onStageFinalized.AddListener([this] { EndStage(); });
   if (game::BeginGameCountDown* cd = gm->beginGameCountDown.Get()) cd->onFinished.AddListener([this] { BeginStage(); });
-  if (game::Podium* podium = gm->m_Podium.Get()) podium->onCeremonyFinished.AddListener([this] { CeremonyDone(); });
+  if (game::Podium* podium = PodiumOf(*gm)) podium->onCeremonyFinished.AddListener([this] { CeremonyDone(); });
   if (game::UIManager* ui = game::UIManager::Instance)
     if (game::SelectSkinCanvas* skins = ui->selectSkinCanvas.Get())
       skins->onSkinUnlocked.AddListener([this](int skin) { m_BoughtSkin = skin; });
@@ -79,7 +84,7 @@ void MatchSummary::EndStage() {
     if (gm->m_FinishedPlayers[i].m_Id == 1) m_Current.humanPlace = static_cast<int>(i) + 1;
   }
   for (const auto& p : gm->m_QualifiedPlayersInfos) m_Current.qualified.push_back(p.m_Id);
-  if (game::Podium* podium = gm->m_Podium.Get())
+  if (game::Podium* podium = PodiumOf(*gm))
     for (auto& body : podium->m_CreatedBodies)
       if (game::Player* p = body.Get()) {
         const game::PlayerInfo& info = p->m_CurrentPlayerInfo;

@@ -3,7 +3,6 @@
 #include "characters/AICharacterInput.h"
 #include "characters/BotControlPoint.h"
 #include "characters/Player.h"
-#include "match/Utilities.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -66,7 +65,7 @@ void Bot::Update() {
   path_navMeshHit = platform::NavMesh::SamplePosition(target->position(), 100.0f);
   const platform::Vec3 here = playerPos_navMeshHit.position;
   // Off the mesh there is no position to steer from: stand still rather than steer to NaN.
-  if (Utilities::IsInfinity(here)) return;
+  if (glm::any(glm::isinf(here))) return;
 
   NextWaypointIndex = 0;
   platform::NavMesh::CalculatePath(here, path_navMeshHit.position, navMeshPath);

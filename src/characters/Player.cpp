@@ -1,7 +1,6 @@
 #include "characters/Player.h"
 
 #include "characters/CharacterMobileJoystickInput.h"
-#include "match/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ragdoll/Muscle.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
@@ -49,13 +48,9 @@ void Player::OnRegainBalance() {
     puppet->SetCollisionLayers(regainBalanceCollisionLayers);
 }
 
-void Player::OnFinishTriggerEnter() {
-  if (GameManager::Instance) GameManager::Instance->PlayerFinished(this);
-}
+void Player::OnFinishTriggerEnter() { onFinishTriggerEntered.Invoke(*this); }
 
-void Player::OnKnockoutTriggerEnter() {
-  if (GameManager::Instance) GameManager::Instance->PlayerKnockout(this);
-}
+void Player::OnKnockoutTriggerEnter() { onKnockoutTriggerEntered.Invoke(*this); }
 
 void Player::OnJoystickPointerDown() { StartEndlessRunning(); }
 

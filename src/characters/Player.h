@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/PlayerInfo.h"
+#include "characters/PlayerInfo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
@@ -44,6 +45,11 @@ class Player : public platform::Component {
   platform::Ref<platform::Transform> skinRoot;
   bool aboutToDestroy = false;
   bool m_IsTouchedBelowLevelHexagon = false;
+  /// The speed it was put on the course with; speed zones scale this, so they never stack.
+  float m_DefaultSpeed = 0.0f;
+  /// Raised by OnFinishTriggerEnter and OnKnockoutTriggerEnter: the match director records them.
+  platform::Event<Player&> onFinishTriggerEntered;
+  platform::Event<Player&> onKnockoutTriggerEntered;
 
   void Update() override;
 

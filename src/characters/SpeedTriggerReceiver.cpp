@@ -2,8 +2,6 @@
 
 #include "characters/Player.h"
 #include "characters/SpeedTrigger.h"
-#include "feedback/SoundManager.h"
-#include "match/GameManager.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -11,29 +9,24 @@
 namespace game {
 
 namespace {
-// Always from the director's defaults, so zones never stack and leaving any zone restores it.
-void SetSpeed(Player& p, float multiplier, bool sound) {
-  GameManager* gm = GameManager::Instance;
-  platform::CharacterMovementController* controller = p.movementController.Get();
-  if (!gm || !controller) return;
-  if (p.isPlayer) {
-    controller->SetSpeed(gm->m_DefaultPlayerSpeed * multiplier);
-    if (sound)
-      if (SoundManager* s = SoundManager::s_Instance) s->PlaySpeedTriggerSound();
-  }
-  if (p.isBot)
-    controller->SetSpeed((p.ragdollRig ? gm->m_DefaultBotSpeed : gm->m_DefaultNoRagdollBotSpeed) * multiplier);
+// Always from the character's default, so zones never stack and leaving any zone restores it.
+void SetSpeed(Player& p, float multiplier) {
+  if (platform::CharacterMovementController* controller = p.movementController.Get())
+    if (p.isPlayer || p.isBot) controller->SetSpeed(p.m_DefaultSpeed * multiplier);
 }
 }  // namespace
 
 void SpeedTriggerReceiver::OnTriggerEnter(platform::Collider& other) {
   auto* zone = other.gameObject().GetComponent<SpeedTrigger>();
-  if (Player* p = m_Player.Get(); p && zone) SetSpeed(*p, zone->m_SpeedMultiplier, true);
+  Player* p = m_Player.Get();
+  if (!p || !zone) return;
+  SetSpeed(*p, zone->m_SpeedMultiplier);
+  if (p->isPlayer && p->movementController) onHumanSpedUp.Invoke();
 }
 
 void SpeedTriggerReceiver::OnTriggerExit(platform::Collider& other) {
   auto* zone = other.gameObject().GetComponent<SpeedTrigger>();
-  if (Player* p = m_Player.Get(); p && zone) SetSpeed(*p, 1.0f, false);
+  if (Player* p = m_Player.Get(); p && zone) SetSpeed(*p, 1.0f);
 }
 
 }  // namespace game

@@ -15,7 +15,9 @@
 #include "content/Layers.h"
 #include "courses/InteractionTriggerReceiver.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
+#include "feedback/SoundManager.h"
 #include "match/FinishTriggerReceiver.h"
+#include "match/GameManager.h"
 #include "match/KnockoutTriggerReceiver.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/HumanoidClips.h"
@@ -106,7 +108,18 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
   root.AddComponent<FinishTriggerReceiver>()->m_Player = player;
   root.AddComponent<KnockoutTriggerReceiver>()->m_Player = player;
   root.AddComponent<ChangePuppetBehaviorModeTriggerReceiver>()->m_Player = player;
-  root.AddComponent<SpeedTriggerReceiver>()->m_Player = player;
+  auto* speed = root.AddComponent<SpeedTriggerReceiver>();
+  speed->m_Player = player;
+  speed->onHumanSpedUp.AddPersistentListener([] {
+    if (SoundManager* s = SoundManager::s_Instance) s->PlaySpeedTriggerSound();
+  });
+  // The match director records what the character reports.
+  player->onFinishTriggerEntered.AddPersistentListener([](Player& p) {
+    if (GameManager* gm = GameManager::Instance) gm->PlayerFinished(&p);
+  });
+  player->onKnockoutTriggerEntered.AddPersistentListener([](Player& p) {
+    if (GameManager* gm = GameManager::Instance) gm->PlayerKnockout(&p);
+  });
   root.AddComponent<InteractionTriggerReceiver>();
   return *player;
 }

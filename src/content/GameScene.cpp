@@ -21,10 +21,12 @@
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
 #include "courses/ShadowDistance.h"
+#include "feedback/NicknameTags.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/PlayerIndicator.h"
 #include "feedback/Podium.h"
 #include "feedback/SoundManager.h"
+#include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/BotNicknames.h"
@@ -174,7 +176,6 @@ void ConfigureMatch(GameManager& gm, const StageTable& stages) {
   gm.botPrefab = CharacterTemplates::Bot();
   gm.m_BotWithoutRagdoll = CharacterTemplates::BotWithoutRagdoll();
   gm.m_BotPrefab_OriginalScale = CharacterTemplates::BotOriginalScale();
-  gm.m_CountryAndNicknameIndicatorPrefab = CharacterTemplates::NicknameTag();
   gm.m_GameStages = stages.stages;
   gm.m_InitialPlayersCount = stages.initialPlayersCount;
   gm.m_DefaultPlayerSpeed = stages.playerSpeed;
@@ -213,6 +214,28 @@ void BuildSounds(platform::Scene& scene, SoundManager& sound) {
                                 }};
 }
 
+// The directors above the match follow it through its events; the podium goes first, so its
+// bodies stand before anyone reads the finished stage.
+void WireDirectors(GameManager& gm, UIManager& ui, SoundManager& sound, SkinsManager& skins, Podium& podium,
+                   NicknameTags& tags, BeginGameCountDown& countdown) {
+  podium.Listen(gm);
+  sound.Listen(gm);
+  sound.Listen(countdown);
+  skins.Listen(gm);
+  tags.Listen(gm);
+  ui.Listen(gm);
+  platform::Ref<GameManager> gmRef(&gm);
+  countdown.onFinished.AddPersistentListener([gmRef] {
+    if (GameManager* g = gmRef.Get()) g->BeginGameCountdownFinished();
+  });
+  if (SelectSkinCanvas* screen = ui.selectSkinCanvas.Get()) {
+    platform::Ref<SelectSkinCanvas> screenRef(screen);
+    skins.onCurrentSkinLoaded.AddPersistentListener([screenRef](int skin) {
+      if (SelectSkinCanvas* s = screenRef.Get()) s->MarkCurrent(skin);
+    });
+  }
+}
+
 }  // namespace
 
 void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstCourse) {
@@ -235,17 +258,18 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   BuildSounds(scene, *sound);
 
   platform::Camera* podiumCamera = nullptr;
-  gm->m_Podium = PodiumBuilder::Build(scene, stages.initialPlayersCount, &marker, podiumCamera);
+  Podium* podium = PodiumBuilder::Build(scene, stages.initialPlayersCount, &marker, podiumCamera);
   gm->m_PodiumCamera = podiumCamera;
 
   const MenuScreens::Buttons menu = MenuScreens::Build(scene, *ui, countries, stages.initialPlayersCount);
+  skins.mainMenu_PlayerPreview_SkinRoot = menu.previewSkinRoot;
   SelectionScreens::Build(scene, *ui, skins, countries, assets, *menu.skins, *menu.flag);
   BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui);
   gm->beginGameCountDown = countdown;
-  platform::Ref<GameManager> gmRef(gm);
-  countdown->onFinished.AddPersistentListener([gmRef] {
-    if (GameManager* g = gmRef.Get()) g->BeginGameCountdownFinished();
-  });
+  gm->m_Joystick = ui->m_JoystickComponent;
+  auto* tags = directors->AddComponent<NicknameTags>();
+  tags->m_CountryAndNicknameIndicatorPrefab = CharacterTemplates::NicknameTag();
+  WireDirectors(*gm, *ui, *sound, skins, *podium, *tags, *countdown);
   courseChecks.Run();
 }
 }  // namespace game

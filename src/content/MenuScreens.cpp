@@ -128,7 +128,7 @@ GameObject* RevealBackground(platform::Scene& s, platform::Transform& preview) {
   return holder;
 }
 
-void BuildPreview(platform::Scene& s, UIManager& ui) {
+platform::Transform* BuildPreview(platform::Scene& s, UIManager& ui) {
   GameObject* set = s.CreateObject("MenuPreview");
   set->transform().SetPosition(kPreviewAt);
 
@@ -166,14 +166,15 @@ void BuildPreview(platform::Scene& s, UIManager& ui) {
   containerAnimator->SetController(ContainerController());
   ui.playerContainerAnimator = containerAnimator;
   ui.m_PlayerAnimator = dancer;
-  ui.mainMenu_PlayerPreview_SkinRoot = &skin->transform();
 
   ui.m_ApplySkinRotatingBackground = RevealBackground(s, set->transform());
+  platform::Transform* skinRoot = &skin->transform();
 
   GameObject* fireworksAt = s.CreateObject("FireworksSpawn", &set->transform());
   fireworksAt->transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
   ui.m_MainMenuVictoryFireworksSpawnPosition = &fireworksAt->transform();
   ui.m_MainMenuVictoryFireworksPrefab = FireworksTemplate();
+  return skinRoot;
 }
 
 // ---- the main menu ----
@@ -301,8 +302,9 @@ void BuildLobby(platform::Scene& s, UIManager& ui, int slots) {
 }  // namespace
 
 MenuScreens::Buttons MenuScreens::Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players) {
-  BuildPreview(scene, ui);
-  const Buttons buttons = BuildMainMenu(scene, ui, countries);
+  platform::Transform* previewSkinRoot = BuildPreview(scene, ui);
+  Buttons buttons = BuildMainMenu(scene, ui, countries);
+  buttons.previewSkinRoot = previewSkinRoot;
   BuildLobby(scene, ui, players);
   return buttons;
 }

@@ -3,6 +3,7 @@
 namespace platform {
 class Button;
 class Scene;
+class Transform;
 }  // namespace platform
 
 namespace game {
@@ -19,6 +20,8 @@ class MenuScreens {
   struct Buttons {
     platform::Button* skins = nullptr;
     platform::Button* flag = nullptr;
+    /// The preview character's skin root, dressed by the skins director.
+    platform::Transform* previewSkinRoot = nullptr;
   };
   /// `players` slots in the lobby, the human's own among them.
   static Buttons Build(platform::Scene& scene, UIManager& ui, Countries& countries, int players);

@@ -4,9 +4,6 @@
 
 #include "characters/Player.h"
 #include "cosmetics/SkinsGenerator.h"
-#include "frontend/SelectSkinCanvas.h"
-#include "frontend/UIManager.h"
-#include "frontend/UISelectSkinItem.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
 #include "match/Utilities.h"
@@ -44,12 +41,7 @@ void SkinsManager::Start() {
   // in a skin that is not there.
   if (m_CurrentPlayerSkin < 0 || m_CurrentPlayerSkin >= count) m_CurrentPlayerSkin = m_DefaultPlayerSkin;
 
-  if (UIManager* ui = UIManager::Instance)
-    if (SelectSkinCanvas* screen = ui->selectSkinCanvas.Get())
-      if (m_CurrentPlayerSkin < static_cast<int>(screen->skinItems.size()))
-        if (UISelectSkinItem* cell = screen->skinItems[static_cast<size_t>(m_CurrentPlayerSkin)].Get())
-          if (platform::GameObject* mark = cell->isCurrentSkinIndication.Get()) mark->SetActive(true);
-
+  onCurrentSkinLoaded.Invoke(m_CurrentPlayerSkin);
   UpdatePlayerSkinUI();
   UpdatePlayerSkin();
 
@@ -95,9 +87,23 @@ void SkinsManager::SaveCurrentSkin() {
   platform::Settings::Save();
 }
 
+void SkinsManager::Listen(GameManager& gm) {
+  platform::Ref<SkinsManager> self(this);
+  gm.onPlayerInfoCreated.AddPersistentListener([self](PlayerInfo& info) {
+    if (SkinsManager* skins = self.Get())
+      info.m_SkinIdx =
+          info.m_Id == 1 ? skins->m_CurrentPlayerSkin : Utilities::GetValidWeightedIndex(skins->m_SkinsWeights);
+  });
+  // The human wears the chosen skin, a bot the one its record drew.
+  gm.onCharacterSpawned.AddPersistentListener([self](Player& character) {
+    if (SkinsManager* skins = self.Get())
+      skins->ChangeSkin(character,
+                        character.isPlayer ? skins->m_CurrentPlayerSkin : character.m_CurrentPlayerInfo.m_SkinIdx);
+  });
+}
+
 void SkinsManager::UpdatePlayerSkinUI() {
-  if (!UIManager::Instance) return;
-  platform::Transform* root = UIManager::Instance->mainMenu_PlayerPreview_SkinRoot.Get();
+  platform::Transform* root = mainMenu_PlayerPreview_SkinRoot.Get();
   if (!root) return;
   ChangeSkin(*root, m_CurrentPlayerSkin, root->gameObject().layer());
 }

@@ -6,6 +6,7 @@
 
 #include "cosmetics/SkinParameters.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ class Transform;
 
 namespace game {
 
+class GameManager;
 class Player;
 class SkinsGenerator;
 
@@ -28,7 +30,7 @@ class SkinsManager : public platform::Component {
   platform::Ref<SkinsGenerator> m_SkinsGenerator;
   /// One icon per skin; its length is the size of the catalogue.
   std::vector<std::shared_ptr<platform::Sprite>> m_SkinSprites;
-  /// Bot weight per skin (read by the roster, not here).
+  /// Bot weight per skin, drawn from for every bot of the roster.
   std::vector<float> m_SkinsWeights;
   int m_DefaultPlayerSkin = 0;
   int m_CurrentPlayerSkin = 0;
@@ -37,10 +39,17 @@ class SkinsManager : public platform::Component {
   std::vector<int> m_CurrentUnlockedSkins;
   std::vector<int> m_AllSkins;
   std::vector<int> m_LockedSkins;
+  /// The main menu's preview character, dressed in the player's skin.
+  platform::Ref<platform::Transform> mainMenu_PlayerPreview_SkinRoot;
+  /// The player's skin as loaded from the stored settings (the skin screen marks it).
+  platform::Event<int> onCurrentSkinLoaded;
 
   void Awake() override { s_Instance = this; }
   /// Loads the skin state from the stored settings and dresses the menu preview.
   void Start() override;
+  /// Follows the match director: fills in the skins of its roster and dresses every
+  /// character it puts on the course.
+  void Listen(GameManager& gm);
 
   /// A locked skin, uniformly; -1 when every skin is unlocked (callers check first).
   int GetRandomLockedSkin();

@@ -24,10 +24,31 @@
 #include "platform/core/Utf8.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
 namespace game {
+
+void Podium::Listen(GameManager& gm) {
+  platform::Ref<Podium> self(this);
+  platform::Ref<GameManager> director(&gm);
+  gm.onStageFinalized.AddPersistentListener([self] {
+    if (Podium* podium = self.Get()) {
+      podium->CreateBodies();
+      podium->StartAnimation();
+    }
+  });
+  gm.onNextStageStarting.AddPersistentListener([self] {
+    if (Podium* podium = self.Get()) podium->ResetPodium();
+  });
+  gm.onRaceEnded.AddPersistentListener([self, director](bool qualified) {
+    Podium* podium = self.Get();
+    GameManager* g = director.Get();
+    if (!podium || !g || !qualified || !g->CurrentGameStage().m_IsLastStage) return;
+    if (platform::ParticleSystem* fireworks = podium->m_VictoryFireworks.Get()) fireworks->Play(true);
+  });
+}
 
 void Podium::ResetPodium() {
   for (auto& body : m_CreatedBodies)

@@ -15,6 +15,7 @@ class ParticleSystem;
 namespace game {
 
 class AudioSourcesPool;
+class GameManager;
 class Player;
 class PlayerIndicator;
 class PodiumCell;
@@ -40,6 +41,9 @@ class Podium : public platform::Component {
   /// Raised when the rewards are paid and the continue or exit button comes in.
   platform::Event<> onCeremonyFinished;
 
+  /// Follows the match director: the ceremony once a stage is final, cleared for the next
+  /// stage, fireworks when the human wins the last one.
+  void Listen(GameManager& gm);
   /// Destroys the previous bodies and clears every cell.
   void ResetPodium();
   /// One body per competitor of the stage just ended, on the cell of its roster index.

@@ -1,5 +1,8 @@
 #include "feedback/SoundManager.h"
 
+#include "frontend/UIManager.h"
+#include "match/BeginGameCountDown.h"
+#include "match/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -28,8 +31,29 @@ void SoundManager::Start() {
     platform::GameObject* go = scene().Instantiate(m_VictoryMusicPrefab);
     go->DontDestroyOnLoad();
     s_VictoryMusic = go->GetComponent<AudioSource>();
+    UIManager::s_VictoryMusic = s_VictoryMusic;
   }
   if (!IsVictoryMusicPlaying()) PlaySource(m_MainMenuMusic);
+}
+
+void SoundManager::Listen(GameManager& gm) {
+  Ref<SoundManager> self(this);
+  gm.onStageFinalized.AddPersistentListener([self] {
+    if (SoundManager* s = self.Get()) s->StopGameMusic();
+  });
+}
+
+void SoundManager::Listen(BeginGameCountDown& countdown) {
+  Ref<SoundManager> self(this);
+  countdown.onCount.AddPersistentListener([self] {
+    if (SoundManager* s = self.Get()) s->PlayBeginGameCountdownSound();
+  });
+  countdown.onGo.AddPersistentListener([self] {
+    if (SoundManager* s = self.Get()) s->PlayBeginGameCountdownGOSound();
+  });
+  countdown.onRaceMusic.AddPersistentListener([self] {
+    if (SoundManager* s = self.Get()) s->PlayGameMusic();
+  });
 }
 
 bool SoundManager::IsVictoryMusicPlaying() {

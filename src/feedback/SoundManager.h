@@ -10,6 +10,9 @@ class AudioSource;
 
 namespace game {
 
+class BeginGameCountDown;
+class GameManager;
+
 /// Music and interface sounds: starts, stops and fades the scene's audio sources.
 class SoundManager : public platform::Component {
  public:
@@ -30,6 +33,9 @@ class SoundManager : public platform::Component {
     if (s_Instance == this) s_Instance = nullptr;
   }
   void Start() override;
+  /// The race music stops with the stage; the countdown beeps and starts it.
+  void Listen(GameManager& gm);
+  void Listen(BeginGameCountDown& countdown);
 
   void PlayButtonSound();
   void PlaySpeedTriggerSound();

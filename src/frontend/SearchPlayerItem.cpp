@@ -1,9 +1,9 @@
 #include "frontend/SearchPlayerItem.h"
 
+#include "characters/PlayerInfo.h"
 #include "cosmetics/SkinsManager.h"
 #include "frontend/MainMenuCanvas.h"
 #include "match/Countries.h"
-#include "match/PlayerInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Utf8.h"
 #include "platform/ui/Image.h"

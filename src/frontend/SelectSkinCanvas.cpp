@@ -66,8 +66,7 @@ void SelectSkinCanvas::UnlockRandomBtnClick() {
   if (gm->m_CurrentCoins < price || skins->m_LockedSkins.empty()) return;
   // A second tap while the screen slides out must not buy twice.
   if (!rects.empty() && rects[0] && rects[0]->hide) return;
-  gm->AddCoins(-price, false);
-  ui->RefreshCoins();
+  gm->AddCoins(-price, false);  // the coin label follows the director's new total
   if (BumpScript* bump = ui->coinsContainerBump.Get()) bump->Bump();
   const int skin = skins->GetRandomLockedSkin();
   skins->UnlockSkin(skin);

@@ -32,11 +32,11 @@ class SelectSkinCanvas : public platform::Component {
   void ApplyClicked();
   void OnSkinSelect(UISelectSkinItem& sender);
 
+  /// Shows the current-skin mark on that skin's cell only.
+  void MarkCurrent(int skin);
+
   /// Raised when a random unlock went through, with the skin it gave.
   platform::Event<int> onSkinUnlocked;
-
- private:
-  void MarkCurrent(int skin);
 };
 
 }  // namespace game

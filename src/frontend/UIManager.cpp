@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cosmetics/SkinsManager.h"
-#include "feedback/SoundManager.h"
 #include "frontend/BumpScript.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
@@ -11,6 +10,7 @@
 #include "match/GameManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -38,8 +38,38 @@ void UIManager::Awake() {
       });
 }
 
+void UIManager::Listen(GameManager& gm) {
+  platform::Ref<UIManager> self(this);
+  platform::Ref<GameManager> director(&gm);
+  gm.onTrophysChanged.AddPersistentListener([self](int total, bool show) {
+    if (UIManager* ui = self.Get()) ui->TrophysChanged(total, show);
+  });
+  gm.onCoinsChanged.AddPersistentListener([self](int total, bool show) {
+    if (UIManager* ui = self.Get()) ui->CoinsChanged(total, show);
+  });
+  gm.onRaceStarted.AddPersistentListener([self] {
+    if (UIManager* ui = self.Get())
+      if (platform::GameObject* stick = ui->joystick.Get()) stick->SetActive(true);
+  });
+  gm.onStageFinalized.AddPersistentListener([self] {
+    if (UIManager* ui = self.Get())
+      if (platform::GameObject* stick = ui->joystick.Get()) stick->SetActive(false);
+  });
+  gm.onRaceEnded.AddPersistentListener([self, director](bool qualified) {
+    UIManager* ui = self.Get();
+    GameManager* g = director.Get();
+    if (ui && g) ui->ShowRaceResult(qualified, g->CurrentGameStage().m_IsLastStage);
+  });
+  gm.onCountdownStarted.AddPersistentListener([self](bool firstGame) {
+    UIManager* ui = self.Get();
+    if (!ui || !firstGame) return;
+    if (RectTransformLerp* panel = ui->tutorialPanel.Get()) panel->Show();
+    ui->Start_tutorialImage_FadeOut();
+  });
+}
+
 void UIManager::Start() {
-  if (SoundManager::IsVictoryMusicPlaying()) {
+  if (VictoryMusicPlaying()) {
     MainMenu_PlayFireworks();
     MainMenu_PlayDance();
   }
@@ -155,18 +185,58 @@ void UIManager::MainMenu_PlayDance() {
 }
 
 void UIManager::MainMenu_StopDance() {
-  if (SoundManager::IsVictoryMusicPlaying()) return;
+  if (VictoryMusicPlaying()) return;
   if (platform::Animator* a = m_PlayerAnimator.Get()) a->SetBool("Dance", false);
 }
 
+bool UIManager::VictoryMusicPlaying() {
+  platform::AudioSource* s = s_VictoryMusic.Get();
+  return s && s->IsPlaying();
+}
+
 void UIManager::RefreshCoins() {
-  if (platform::Text* t = coinsTxt.Get(); t && GameManager::Instance)
-    t->SetText(std::to_string(GameManager::Instance->m_CurrentCoins));
+  if (platform::Text* t = coinsTxt.Get()) t->SetText(std::to_string(m_Coins));
 }
 
 void UIManager::RefreshTrophys() {
-  if (platform::Text* t = trophyTxt.Get(); t && GameManager::Instance)
-    t->SetText(std::to_string(GameManager::Instance->m_CurrentTrophys));
+  if (platform::Text* t = trophyTxt.Get()) t->SetText(std::to_string(m_Trophys));
+}
+
+// A payout slides the trophy panel in, then the coin panel; each shows its new total and
+// bumps once in. Any other change shows at once.
+void UIManager::CoinsChanged(int total, bool show) {
+  m_Coins = total;
+  if (!show) {
+    RefreshCoins();
+    return;
+  }
+  refreshAndBumpCoinsAfterShow = true;
+  ShowCounters();
+}
+
+void UIManager::TrophysChanged(int total, bool show) {
+  m_Trophys = total;
+  if (!show) {
+    RefreshTrophys();
+    return;
+  }
+  refreshAndBumpTrophysAfterShow = true;
+  ShowCounters();
+}
+
+void UIManager::ShowCounters() {
+  if (RectTransformLerp* t = trophyContainer.Get()) t->Show();
+  if (RectTransformLerp* c = coinsContainer.Get()) c->Show();
+}
+
+void UIManager::ShowRaceResult(bool qualified, bool lastStage) {
+  if (!qualified) {
+    if (RectTransformLerp* label = m_NotQualifiedLabelRect.Get()) label->Show();
+    return;
+  }
+  if (RectTransformLerp* label = m_QualifiedLabelRect.Get()) label->Show();
+  if (lastStage)
+    if (platform::Text* text = m_QualifiedLabel.Get()) text->SetText("YOU WIN!");
 }
 
 void UIManager::OnCoinsContainerShow() {

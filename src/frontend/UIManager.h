@@ -10,6 +10,7 @@
 
 namespace platform {
 class Animator;
+class AudioSource;
 class Button;
 class Camera;
 class GameObject;
@@ -22,6 +23,7 @@ class Transform;
 namespace game {
 
 class BumpScript;
+class GameManager;
 class Joystick;
 class MainMenuCanvas;
 class RectTransformLerp;
@@ -48,6 +50,9 @@ class UIManager : public platform::Component {
   platform::Ref<platform::Text> coinsTxt;
   platform::Ref<BumpScript> coinsContainerBump;
   bool refreshAndBumpCoinsAfterShow = false;
+  /// The totals last announced by the match director: what the counters show once refreshed.
+  int m_Coins = 0;
+  int m_Trophys = 0;
   // Trophy
   platform::Ref<RectTransformLerp> trophyContainer;
   platform::Ref<platform::Text> trophyTxt;
@@ -58,7 +63,6 @@ class UIManager : public platform::Component {
   platform::Ref<platform::Button> mainMenuPlayButton;
   platform::Ref<platform::Camera> mainMenuPlayerPreviewCamera;
   platform::Ref<platform::Animator> playerContainerAnimator;
-  platform::Ref<platform::Transform> mainMenu_PlayerPreview_SkinRoot;
   platform::Ref<platform::Animator> m_PlayerAnimator;
   static inline platform::Ref<platform::ParticleSystem> s_MainMenuVictoryFireworks;
   platform::Template m_MainMenuVictoryFireworksPrefab;
@@ -81,6 +85,9 @@ class UIManager : public platform::Component {
   platform::Ref<RectTransformLerp> m_StageNLabelContainer;
   platform::Ref<platform::Text> m_StageNLabel;
   platform::Ref<RectTransformLerp> m_WaitingForPlayersLabelContainer;
+  /// The sound director's run-long victory tune: while it plays on over the menu after a
+  /// won match, the menu celebrates.
+  static inline platform::Ref<platform::AudioSource> s_VictoryMusic;
 
   /// Publishes the director and hooks the play button and the search screen's slide-out.
   void Awake() override;
@@ -91,6 +98,8 @@ class UIManager : public platform::Component {
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
+  /// Follows the match director: counters, the stick, the result labels and the tutorial.
+  void Listen(GameManager& gm);
 
   void RefreshCoins();
   void RefreshTrophys();
@@ -120,6 +129,11 @@ class UIManager : public platform::Component {
   static void ScreenShown(const std::string& name) { onScreenShown.Invoke(name); }
 
  private:
+  void CoinsChanged(int total, bool show);
+  void TrophysChanged(int total, bool show);
+  void ShowCounters();
+  void ShowRaceResult(bool qualified, bool lastStage);
+  static bool VictoryMusicPlaying();
   platform::Routine tutorialImage_FadeOut();
   platform::Routine tapToContinue_WaitingForPlayers();
 };

@@ -19,15 +19,19 @@ class BeginGameCountDown : public platform::Component {
   platform::Ref<platform::Text> countdownText;
   platform::Ref<platform::Animation> animator;
   platform::Event<> onFinished;
+  /// The beeps, the GO and the start of the race music, for the sound director.
+  platform::Event<> onCount;
+  platform::Event<> onGo;
+  platform::Event<> onRaceMusic;
 
   /// Plays the countdown clip from its start.
   void Play();
 
   // Animation events.
   void SetText(const std::string& text);
-  void CountSound();
-  void GOSound();
-  void GameMusic();
+  void CountSound() { onCount.Invoke(); }
+  void GOSound() { onGo.Invoke(); }
+  void GameMusic() { onRaceMusic.Invoke(); }
   void ShowTapToRunTutorialView() {}
   void Finished() { onFinished.Invoke(); }
 };

@@ -10,15 +10,8 @@
 #include "characters/Joystick.h"
 #include "characters/Player.h"
 #include "characters/RespawnPoint.h"
-#include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
 #include "courses/NavRebuilds.h"
-#include "feedback/NicknameFade.h"
-#include "feedback/PlayerCountryAndNicknameIndicator.h"
-#include "feedback/Podium.h"
-#include "feedback/SoundManager.h"
-#include "frontend/RectTransformLerp.h"
-#include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/BotNicknames.h"
 #include "match/Countries.h"
@@ -34,26 +27,12 @@
 #include "platform/core/Settings.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/ui/Text.h"
 
 namespace game {
 
 using platform::Ref;
 using platform::Settings;
 using platform::Transform;
-
-namespace {
-// A draw of -1 (no positive weight, or the rare rounding miss) falls back to the last index
-// with a positive weight, else 0, so every record holds a valid flag and skin.
-int ValidWeightedIndex(const std::vector<float>& weights) {
-  const int i = Utilities::GetRandomWeightedIndex(weights);
-  if (i >= 0) return i;
-  for (int k = static_cast<int>(weights.size()) - 1; k >= 0; --k)
-    if (weights[static_cast<size_t>(k)] > 0.0f) return k;
-  return 0;
-}
-}  // namespace
 
 // ---- creation and first frame ----
 
@@ -72,10 +51,8 @@ void GameManager::Start() {
   m_TotalGames = Settings::GetInt(StoredKeys::kTotalGames, 0);
   m_CurrentCoins = std::max(0, Settings::GetInt(StoredKeys::kCoins, 0));  // a hand-edited negative is none
   m_CurrentTrophys = std::max(0, Settings::GetInt(StoredKeys::kTrophys, 0));
-  if (UIManager* ui = UIManager::Instance) {
-    ui->RefreshTrophys();
-    ui->RefreshCoins();
-  }
+  onTrophysChanged.Invoke(m_CurrentTrophys, false);
+  onCoinsChanged.Invoke(m_CurrentCoins, false);
 }
 
 // ---- stages ----
@@ -91,25 +68,14 @@ void GameManager::StartGame() {
   if (Player* p = player.Get()) p->StartEndlessRunning();
   for (auto& bot : bots)
     if (Bot* b = bot.Get()) b->StartGame();
-  if (UIManager* ui = UIManager::Instance)
-    if (auto* js = ui->joystick.Get()) js->SetActive(true);
+  onRaceStarted.Invoke();
   m_IsGameStarted = true;
 }
 
 void GameManager::FinishGame() {
   m_IsGameStarted = false;
-  UIManager* ui = UIManager::Instance;
-  if (!m_IsPlayerFinished) {
-    if (ui && ui->m_NotQualifiedLabelRect) ui->m_NotQualifiedLabelRect->Show();
-    PlayerFinished(player.Get());
-    return;
-  }
-  if (ui && ui->m_QualifiedLabelRect) ui->m_QualifiedLabelRect->Show();
-  if (CurrentGameStage().m_IsLastStage) {
-    if (ui && ui->m_QualifiedLabel) ui->m_QualifiedLabel->SetText("YOU WIN!");
-    if (Podium* podium = m_Podium.Get())
-      if (platform::ParticleSystem* fireworks = podium->m_VictoryFireworks.Get()) fireworks->Play(true);
-  }
+  onRaceEnded.Invoke(m_IsPlayerFinished);
+  if (!m_IsPlayerFinished) PlayerFinished(player.Get());
 }
 
 void GameManager::FinalizeStage() {
@@ -126,20 +92,14 @@ void GameManager::FinalizeStage() {
       std::min(m_FinishedPlayers.size(), static_cast<size_t>(std::max(0, CurrentGameStage().m_LeftPlayers)));
   m_QualifiedPlayersInfos.assign(m_FinishedPlayers.begin(), m_FinishedPlayers.begin() + static_cast<long>(left));
 
-  Podium* podium = m_Podium.Get();
-  if (podium) podium->CreateBodies();
   if (platform::Camera* cam = mainCamera.Get()) cam->SetEnabled(false);
   if (platform::Camera* cam = m_PodiumCamera.Get()) cam->SetEnabled(true);
-  if (SoundManager* sound = SoundManager::s_Instance) sound->StopGameMusic();
-  if (UIManager* ui = UIManager::Instance)
-    if (auto* js = ui->joystick.Get()) js->SetActive(false);
   onStageFinalized.Invoke();
-  if (podium) podium->StartAnimation();
 }
 
 void GameManager::StartNextStage() {
   platform::FramePhases::Scope phase(platform::FramePhase::StageChange, platform::FramePhases::Scope::Measure::Exact);
-  if (Podium* podium = m_Podium.Get()) podium->ResetPodium();
+  onNextStageStarting.Invoke();
   ++m_CurrentGameStageIdx;
   const int id = CurrentGameStage().m_LocationId;
   for (auto& location : m_Locations) {
@@ -166,21 +126,20 @@ void GameManager::StartNextStage() {
 
 void GameManager::CreatePlayersInfo() {
   m_AllPlayersInfos.clear();
-  SkinsManager* skins = SkinsManager::s_Instance;
   Countries* countries = Countries::Instance;
   for (int i = 0; i < m_InitialPlayersCount; ++i) {
     PlayerInfo info;
     if (i == m_PlayerPlaceInList) {
       info.m_Nickname = Settings::GetString(StoredKeys::kNickname, "player");
-      info.m_SkinIdx = skins ? skins->m_CurrentPlayerSkin : 0;
       info.m_CountryIdx = countries ? countries->currentPlayerCountry : 0;
       info.m_Id = 1;
     } else {
       info.m_Nickname = BotNicknames::Instance ? BotNicknames::Instance->GetRandomNickname() : std::string();
-      info.m_CountryIdx = countries ? ValidWeightedIndex(countries->m_CountriesWeights) : 0;
-      info.m_SkinIdx = skins ? ValidWeightedIndex(skins->m_SkinsWeights) : 0;
+      info.m_CountryIdx = countries ? Utilities::GetValidWeightedIndex(countries->m_CountriesWeights) : 0;
       info.m_Id = i + 2;
     }
+    // The bot's skin is drawn after its nickname and flag, as the roster has always drawn them.
+    onPlayerInfoCreated.Invoke(info);
     m_AllPlayersInfos.push_back(info);
   }
   m_CurrentStagePlayersInfos = m_AllPlayersInfos;
@@ -189,7 +148,6 @@ void GameManager::CreatePlayersInfo() {
 // ---- spawning, respawn and removal ----
 
 void GameManager::SpawnPlayerAndBots() {
-  m_PlayersNicknamesAndCountryIndicators.clear();
   Location* location = m_CurrentLocation.Get();
   std::vector<Transform*> freeSpawns;
   for (auto& s : location->m_SpawnPoints) freeSpawns.push_back(s.Get());
@@ -197,7 +155,7 @@ void GameManager::SpawnPlayerAndBots() {
   Transform* humanSpawn = freeSpawns[static_cast<size_t>(m_PlayerPlaceInList)];
   SpawnPlayer(*humanSpawn);
   freeSpawns.erase(freeSpawns.begin() + m_PlayerPlaceInList);
-  if (Player* p = player.Get()) CreateTag(*p);
+  if (Player* p = player.Get()) onCompetitorSpawned.Invoke(*p);
 
   bots.clear();
   const int r = std::min(CurrentGameStage().m_SpawnLimit, static_cast<int>(m_CurrentStagePlayersInfos.size()));
@@ -219,10 +177,10 @@ void GameManager::SpawnPlayerAndBots() {
     SetBotSpeed(*character);
     bots.emplace_back(bot);
     freeSpawns.erase(freeSpawns.begin() + c);
-    if (SkinsManager* skins = SkinsManager::s_Instance) skins->ChangeSkin(*character, e.m_SkinIdx);
-    CreateTag(*character);
+    onCharacterSpawned.Invoke(*character);
+    onCompetitorSpawned.Invoke(*character);
   }
-  StartRoutine(fadeOutNicknames());
+  onCompetitorsSpawned.Invoke();
 }
 
 Bot* GameManager::CreateBot(const platform::Template& tpl, const platform::Vec3& position,
@@ -236,16 +194,8 @@ Bot* GameManager::CreateBot(const platform::Template& tpl, const platform::Vec3&
 }
 
 void GameManager::SetBotSpeed(Player& character) {
-  if (auto* controller = character.movementController.Get())
-    controller->SetSpeed(character.ragdollRig ? m_DefaultBotSpeed : m_DefaultNoRagdollBotSpeed);
-}
-
-void GameManager::CreateTag(Player& character) {
-  auto* tag = scene().Instantiate<PlayerCountryAndNicknameIndicator>(m_CountryAndNicknameIndicatorPrefab,
-                                                                     platform::Vec3(0.0f), platform::IdentityQuat());
-  if (!tag) return;
-  tag->SetPlayer(&character);
-  m_PlayersNicknamesAndCountryIndicators.emplace_back(tag);
+  character.m_DefaultSpeed = character.ragdollRig ? m_DefaultBotSpeed : m_DefaultNoRagdollBotSpeed;
+  if (auto* controller = character.movementController.Get()) controller->SetSpeed(character.m_DefaultSpeed);
 }
 
 void GameManager::SpawnPlayer(Transform& _spawnPoint) {
@@ -254,9 +204,9 @@ void GameManager::SpawnPlayer(Transform& _spawnPoint) {
   if (platform::PuppetBehaviour* puppet = p->ragdollBehaviour.Get())
     puppet->SetNormalMode(platform::NormalMode::Kinematic);
   p->m_CurrentPlayerInfo = m_AllPlayersInfos.at(static_cast<size_t>(m_PlayerPlaceInList));
-  UIManager* ui = UIManager::Instance;
-  Joystick* stick = ui ? ui->m_JoystickComponent.Get() : nullptr;
+  Joystick* stick = m_Joystick.Get();
   if (auto* input = p->characterMobileJoystickInput.Get()) input->joystick = stick;
+  p->m_DefaultSpeed = m_DefaultPlayerSpeed;
   if (auto* controller = p->movementController.Get()) {
     if (platform::Camera* cam = mainCamera.Get()) controller->SetCameraTransform(&cam->transform());
     controller->SetSpeed(m_DefaultPlayerSpeed);
@@ -271,7 +221,7 @@ void GameManager::SpawnPlayer(Transform& _spawnPoint) {
     });
   }
   if (platform::FollowCamera* follow = m_CameraController.Get()) follow->SetTarget(p->m_CameraTarget.Get());
-  if (SkinsManager* skins = SkinsManager::s_Instance) skins->ChangeSkin(*p, skins->m_CurrentPlayerSkin);
+  onCharacterSpawned.Invoke(*p);
 }
 
 Bot* GameManager::SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawnPoint) {
@@ -282,7 +232,7 @@ Bot* GameManager::SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawn
   bot->currentControlPoint = _respawnPoint.GetRandomControlPoint();
   SetBotSpeed(*character);
   bots.emplace_back(bot);
-  if (SkinsManager* skins = SkinsManager::s_Instance) skins->ChangeSkin(*character, _playerInfo.m_SkinIdx);
+  onCharacterSpawned.Invoke(*character);
   return bot;
 }
 
@@ -321,11 +271,10 @@ void GameManager::RespawnBot(Player* _bot) {
 void GameManager::DestroyPlayer() {
   Player* p = player.Get();
   if (!p) return;
-  if (UIManager* ui = UIManager::Instance)
-    if (Joystick* stick = ui->m_JoystickComponent.Get()) {
-      stick->onPointerDown.RemoveAllListeners();
-      stick->onPointerClick.RemoveAllListeners();
-    }
+  if (Joystick* stick = m_Joystick.Get()) {
+    stick->onPointerDown.RemoveAllListeners();
+    stick->onPointerClick.RemoveAllListeners();
+  }
   scene().Destroy(&p->gameObject());
 }
 
@@ -367,16 +316,6 @@ void GameManager::DestroyAllBots() {
     scene().Destroy(&b->gameObject());
   }
   bots.clear();
-}
-
-platform::Routine GameManager::fadeOutNicknames() {
-  co_await NicknameFade::Run([this](const platform::Vec4& colour) {
-    for (auto& ref : m_PlayersNicknamesAndCountryIndicators)
-      if (PlayerCountryAndNicknameIndicator* tag = ref.Get()) tag->SetColour(colour);
-  });
-  for (auto& ref : m_PlayersNicknamesAndCountryIndicators)
-    if (PlayerCountryAndNicknameIndicator* tag = ref.Get()) scene().Destroy(&tag->gameObject());
-  m_PlayersNicknamesAndCountryIndicators.clear();
 }
 
 // ---- finish and knockout ----
@@ -428,21 +367,11 @@ void GameManager::AddKnockoutPlayer(Player* _player) {
 
 // ---- rewards ----
 
-// The trophy panel slides in, then the coin panel; each refreshes itself once in.
-static void ShowCounters(UIManager& ui) {
-  if (ui.trophyContainer) ui.trophyContainer->Show();
-  if (ui.coinsContainer) ui.coinsContainer->Show();
-}
-
 void GameManager::AddCoins(int _coins, bool _handleUi) {
   m_CurrentCoins = platform::SaturatingAdd(m_CurrentCoins, _coins);
   Settings::SetInt(StoredKeys::kCoins, m_CurrentCoins);
   Settings::Save();
-  if (!_handleUi) return;
-  if (UIManager* ui = UIManager::Instance) {
-    ui->refreshAndBumpCoinsAfterShow = true;
-    ShowCounters(*ui);
-  }
+  onCoinsChanged.Invoke(m_CurrentCoins, _handleUi);
 }
 
 void GameManager::AddTrophys(int _trophys, bool _handleUi) {
@@ -450,23 +379,14 @@ void GameManager::AddTrophys(int _trophys, bool _handleUi) {
   m_CurrentTrophys = platform::SaturatingAdd(m_CurrentTrophys, _trophys);
   Settings::SetInt(StoredKeys::kTrophys, m_CurrentTrophys);
   Settings::Save();
-  if (!_handleUi) return;
-  if (UIManager* ui = UIManager::Instance) {
-    ui->refreshAndBumpTrophysAfterShow = true;
-    ShowCounters(*ui);
-  }
+  onTrophysChanged.Invoke(m_CurrentTrophys, _handleUi);
 }
 
 // ---- countdown ----
 
 void GameManager::BeginGameCountdown() {
   if (BeginGameCountDown* countdown = beginGameCountDown.Get()) countdown->Play();
-  if (m_TotalGames <= 0) {
-    if (UIManager* ui = UIManager::Instance) {
-      if (ui->tutorialPanel) ui->tutorialPanel->Show();
-      ui->Start_tutorialImage_FadeOut();
-    }
-  }
+  onCountdownStarted.Invoke(m_TotalGames <= 0);
   m_TotalGames = platform::SaturatingAdd(m_TotalGames, 1);
   Settings::SetInt(StoredKeys::kTotalGames, m_TotalGames);
   Settings::Save();

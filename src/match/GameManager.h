@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "characters/PlayerInfo.h"
 #include "match/GameStage.h"
-#include "match/PlayerInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -20,14 +20,14 @@ namespace game {
 
 class BeginGameCountDown;
 class Bot;
+class Joystick;
 class Location;
 class Player;
-class PlayerCountryAndNicknameIndicator;
-class Podium;
 class RespawnPoint;
 
 /// The match director: the stage table, the roster, spawning and removal, finish and
-/// knockout, rewards and the start countdown.
+/// knockout, rewards and the start countdown. It calls nothing above it: the screens, the
+/// sound, the skins, the tags and the podium follow it through the events below.
 class GameManager : public platform::Component {
  public:
   using GameStage = game::GameStage;
@@ -58,18 +58,36 @@ class GameManager : public platform::Component {
   std::vector<PlayerInfo> m_KnockoutPlayers;
   bool m_IsGameStarted = false;
   bool m_IsPlayerFinished = false;
-  platform::Ref<Podium> m_Podium;
   platform::Ref<platform::Camera> m_PodiumCamera;
+  /// The on-screen stick the human's character is steered with.
+  platform::Ref<Joystick> m_Joystick;
   platform::Ref<BeginGameCountDown> beginGameCountDown;
   int m_TotalGames = 0;
   int m_CurrentCoins = 0;
   int m_CurrentTrophys = 0;
-  std::vector<platform::Ref<PlayerCountryAndNicknameIndicator>> m_PlayersNicknamesAndCountryIndicators;
-  platform::Template m_CountryAndNicknameIndicatorPrefab;
 
-  /// Raised at the end of FinalizeStage and at every knockout (run summaries, statistics).
+  /// A new roster entry (`m_Id` 1 for the human) before it is stored: the skin is filled in
+  /// by whoever dresses characters.
+  platform::Event<PlayerInfo&> onPlayerInfoCreated;
+  /// Every character put on the course, first spawn or respawn, to be dressed.
+  platform::Event<Player&> onCharacterSpawned;
+  /// Each competitor at a stage's start line, then the whole line once it stands (tags).
+  platform::Event<Player&> onCompetitorSpawned;
+  platform::Event<> onCompetitorsSpawned;
+  /// The countdown has begun; true before the very first game (the tutorial).
+  platform::Event<bool> onCountdownStarted;
+  /// The race is on: characters run and the stick steers.
+  platform::Event<> onRaceStarted;
+  /// The race is decided for the human: qualified or not (`FinishGame`).
+  platform::Event<bool> onRaceEnded;
+  /// The finishing order is complete and the qualifiers chosen (podium, music, summaries).
   platform::Event<> onStageFinalized;
+  /// The next stage begins, before its competitors are spawned.
+  platform::Event<> onNextStageStarting;
   platform::Event<const PlayerInfo&> onPlayerKnockedOut;
+  /// The new totals, and whether the change is a payout to show with the counters sliding in.
+  platform::Event<int, bool> onCoinsChanged;
+  platform::Event<int, bool> onTrophysChanged;
 
   void Awake() override;
   void Start() override;
@@ -96,7 +114,6 @@ class GameManager : public platform::Component {
   void DestroyPlayer();
   platform::Routine DelayedPlayerDestroy(platform::Ref<Player> _player, float _delay);
   void DestroyAllBots();
-  platform::Routine fadeOutNicknames();
 
   // Finish and knockout.
   void PlayerFinished(Player* _player);
@@ -117,7 +134,6 @@ class GameManager : public platform::Component {
   Bot* CreateBot(const platform::Template& tpl, const platform::Vec3& position, const platform::Quat& rotation,
                  const PlayerInfo& info);
   void SetBotSpeed(Player& character);
-  void CreateTag(Player& character);
 };
 
 }  // namespace game

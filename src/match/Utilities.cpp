@@ -59,6 +59,14 @@ Quat Utilities::RotateToCameraOnlyAxis(const Vec3& targetPosition, const Vec3& c
   return platform::LookRotation(lookPos, platform::kUp);
 }
 
+int Utilities::GetValidWeightedIndex(const std::vector<float>& weights) {
+  const int i = GetRandomWeightedIndex(weights);
+  if (i >= 0) return i;
+  for (int k = static_cast<int>(weights.size()) - 1; k >= 0; --k)
+    if (weights[static_cast<size_t>(k)] > 0.0f) return k;
+  return 0;
+}
+
 bool Utilities::IsInfinity(float value) { return std::isinf(value); }
 
 bool Utilities::IsInfinity(const Vec3& v) { return IsInfinity(v.x) || IsInfinity(v.y) || IsInfinity(v.z); }

@@ -19,6 +19,10 @@ class Utilities {
   static int GetRandomWeightedIndex(const std::vector<float>& weights) { return GetRandomWeightedIndex(&weights); }
   /// Same with the draw in [0, 1] supplied by the caller.
   static int GetRandomWeightedIndex(const std::vector<float>* weights, const std::function<float()>& draw);
+  /// A weighted draw that always names an index: a miss (no positive weight, or the rare
+  /// rounding miss) falls back to the last index with a positive weight, else 0, so every
+  /// roster record holds a valid flag and skin.
+  static int GetValidWeightedIndex(const std::vector<float>& weights);
 
   /// Nearest by world position; ties keep the earliest element. The list must not be empty.
   static int GetNearestTransformIdx(const platform::Vec3& targetPosition,

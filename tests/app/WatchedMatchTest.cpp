@@ -22,6 +22,7 @@
 #include "match/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Utf8.h"
 #include "platform/render/MeshRenderer.h"
@@ -111,7 +112,7 @@ std::string DiskMismatch(const nlohmann::json& disk, const std::map<std::string,
 
 void JudgePlates(const app::HeadlessMatch& match, Record& r) {
   game::GameManager* gm = game::GameManager::Instance;
-  game::Podium* podium = gm->m_Podium.Get();
+  game::Podium* podium = gm->scene().FindObjectOfType<game::Podium>(true);
   const app::MatchSummary::Stage& stage = match.summary().stages().at(0);
   r.qualified = static_cast<int>(stage.qualified.size());
   std::map<std::string, int> byNickname;  // as a plate shows it

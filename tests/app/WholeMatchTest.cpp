@@ -7,6 +7,7 @@
 
 #include "app/HeadlessMatch.h"
 #include "characters/Player.h"
+#include "feedback/NicknameTags.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/Podium.h"
 #include "feedback/PodiumCell.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -83,8 +85,12 @@ TEST_F(WholeMatch, StoredNicknamesAreShownAsStoredAndSafely) {
     const game::PlayerInfo& me = gm->m_AllPlayersInfos[static_cast<size_t>(gm->m_PlayerPlaceInList)];
     EXPECT_EQ(me.m_Nickname, c.stored);
     Step(match, 5);  // the tags lay out their text
-    ASSERT_FALSE(gm->m_PlayersNicknamesAndCountryIndicators.empty());
-    EXPECT_EQ(gm->m_PlayersNicknamesAndCountryIndicators[0]->m_NicknameTxt->text(), c.shown);
+    ASSERT_FALSE(gm->scene().FindObjectOfType<game::NicknameTags>()->m_PlayersNicknamesAndCountryIndicators.empty());
+    EXPECT_EQ(gm->scene()
+                  .FindObjectOfType<game::NicknameTags>()
+                  ->m_PlayersNicknamesAndCountryIndicators[0]
+                  ->m_NicknameTxt->text(),
+              c.shown);
   }
 }
 
@@ -124,7 +130,7 @@ TEST_F(Podium, EightOfSixteenStandOnTheirRosterCellsWithTheRestEmpty) {
   game::GameManager* gm = game::GameManager::Instance;
   gm->m_CurrentStagePlayersInfos.assign(gm->m_AllPlayersInfos.begin() + 4, gm->m_AllPlayersInfos.begin() + 12);
   Finish(match, 0, false);
-  game::Podium* podium = gm->m_Podium.Get();
+  game::Podium* podium = gm->scene().FindObjectOfType<game::Podium>(true);
   ASSERT_EQ(podium->m_CreatedBodies.size(), 8u);
   for (size_t i = 0; i < podium->m_Cells.size(); ++i) {
     game::PodiumCell* cell = podium->m_Cells[i].Get();
@@ -155,7 +161,7 @@ TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
   EXPECT_TRUE(game::SoundManager::IsVictoryMusicPlaying());
   EXPECT_TRUE(game::UIManager::s_MainMenuVictoryFireworks->isPlaying());
   game::Player* me = nullptr;
-  for (auto& b : gm->m_Podium->m_CreatedBodies)
+  for (auto& b : gm->scene().FindObjectOfType<game::Podium>(true)->m_CreatedBodies)
     if (b->m_CurrentPlayerInfo.m_Id == 1) me = b.Get();
   ASSERT_NE(me, nullptr);
   auto* dance = me->skinRoot->gameObject().GetComponent<platform::Animator>();
@@ -210,7 +216,8 @@ TEST_F(Podium, QualifyingEarlierShowsContinueWithoutAReport) {
   Step(match, 60 * 3 + 5);
   EXPECT_EQ(gm->m_CurrentGameStageIdx, 1);
   EXPECT_TRUE(gm->player);
-  EXPECT_TRUE(gm->m_Podium->m_CreatedBodies.empty() || !gm->m_Podium->m_CreatedBodies[0]);
+  EXPECT_TRUE(gm->scene().FindObjectOfType<game::Podium>(true)->m_CreatedBodies.empty() ||
+              !gm->scene().FindObjectOfType<game::Podium>(true)->m_CreatedBodies[0]);
 }
 
 TEST_F(Podium, BeingEliminatedReportsAnIncompleteGameAfterTheLoseRewards) {

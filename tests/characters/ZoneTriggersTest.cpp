@@ -9,7 +9,6 @@
 #include "characters/RespawnObject.h"
 #include "characters/SpeedTrigger.h"
 #include "characters/SpeedTriggerReceiver.h"
-#include "match/GameManager.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -103,13 +102,8 @@ TEST_F(ZoneTriggers, ModeZoneSetsItsEnterModeAndAlwaysItsExitMode) {
 }
 
 TEST_F(ZoneTriggers, SpeedZoneMultipliesTheDefaultOnlyWhileInside) {
-  game::GameManager* gm = nullptr;
   platform::BoxCollider *a = nullptr, *b = nullptr;
   scene().Build([&] {
-    gm = scene().CreateObject("Director")->AddComponent<game::GameManager>();
-    gm->m_DefaultPlayerSpeed = 6.0f;
-    gm->m_DefaultBotSpeed = 5.0f;
-    gm->m_DefaultNoRagdollBotSpeed = 4.0f;
     a = Zone();
     a->gameObject().AddComponent<game::SpeedTrigger>();
     b = Zone();
@@ -117,34 +111,35 @@ TEST_F(ZoneTriggers, SpeedZoneMultipliesTheDefaultOnlyWhileInside) {
   });
   struct Case {
     const char* who;
-    bool human, bot, rig;
+    bool human, bot;
     float base;
-  } cases[] = {{"human", true, false, false, 6},
-               {"ragdoll bot", false, true, true, 5},
-               {"plain bot", false, true, false, 4},
-               {"neither", false, false, false, 2}};
+    int whooshes;  // the human's entries only
+  } cases[] = {{"human", true, false, 6, 2}, {"bot", false, true, 5, 0}, {"neither", false, false, 2, 0}};
   for (const Case& c : cases) {
     game::SpeedTriggerReceiver* receiver = nullptr;
     platform::CharacterMovementController* controller = nullptr;
     scene().Build([&] {
       platform::GameObject* go = scene().CreateObject(c.who);
       controller = go->AddComponent<platform::CharacterMovementController>();
-      controller->SetSpeed(c.human || c.bot ? c.base : 2.0f);
+      controller->SetSpeed(c.base);
       auto* p = go->AddComponent<game::Player>();
       p->isPlayer = c.human;
       p->isBot = c.bot;
+      p->m_DefaultSpeed = c.base;
       p->movementController = controller;
-      if (c.rig) p->ragdollRig = scene().CreateObject("Rig");
       receiver = go->AddComponent<game::SpeedTriggerReceiver>();
       receiver->m_Player = p;
     });
-    const float doubled = c.human || c.bot ? c.base * 2 : 2.0f;
+    int whooshes = 0;
+    receiver->onHumanSpedUp.AddListener([&] { ++whooshes; });
+    const bool runs = c.human || c.bot;
     receiver->OnTriggerEnter(*a);
-    EXPECT_EQ(controller->speed(), doubled) << c.who;
+    EXPECT_EQ(controller->speed(), runs ? c.base * 2 : c.base) << c.who;
     receiver->OnTriggerEnter(*b);
-    EXPECT_EQ(controller->speed(), c.human || c.bot ? c.base * 3 : 2.0f) << c.who;
+    EXPECT_EQ(controller->speed(), runs ? c.base * 3 : c.base) << c.who;
     receiver->OnTriggerExit(*a);  // still inside b, yet leaving any zone restores the default
-    EXPECT_EQ(controller->speed(), c.human || c.bot ? c.base : 2.0f) << c.who;
+    EXPECT_EQ(controller->speed(), c.base) << c.who;
+    EXPECT_EQ(whooshes, c.whooshes) << c.who;
   }
 }
 

@@ -188,8 +188,7 @@ TEST_F(SkinApplication, LoadingDressesThePreviewOnItsLayerAndThePlayerOnRecordLa
   auto* preview = scene().CreateObject("PreviewSkinRoot");
   platform::BuildHumanoidSkeleton(scene(), preview->transform());
   preview->SetLayer(6);
-  auto* ui = scene().CreateObject("UI")->AddComponent<game::UIManager>();
-  ui->mainMenu_PlayerPreview_SkinRoot = &preview->transform();
+  manager->mainMenu_PlayerPreview_SkinRoot = &preview->transform();
   auto* director = scene().CreateObject("Director")->AddComponent<game::GameManager>();
   auto* player = scene().CreateObject("Player")->AddComponent<game::Player>();
   player->skinRoot = &root->transform();

@@ -2,6 +2,7 @@
 
 #include "content/CharacterTemplates.h"
 #include "feedback/AudioSourcesPool.h"
+#include "feedback/NicknameTags.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/SoundManager.h"
 #include "match/MatchFixture.h"
@@ -70,32 +71,39 @@ TEST_F(Sounds, APoolPlaysTheFirstIdleCopy) {
   for (auto* c : copies) EXPECT_TRUE(c->IsPlaying());
 }
 
-struct Tags : tmtest::MatchFixture {};
+struct Tags : tmtest::MatchFixture {
+  game::NicknameTags* tags = nullptr;
+  void BuildTags() {
+    tags = scene().CreateObject("Tags")->AddComponent<game::NicknameTags>();
+    tags->m_CountryAndNicknameIndicatorPrefab = game::CharacterTemplates::NicknameTag();
+    tags->Listen(*gm);
+  }
+};
 
 TEST_F(Tags, TagsStayOpaqueForOneAndAHalfSecondsThenFadeAndGo) {
   BuildScene();
-  gm->m_CountryAndNicknameIndicatorPrefab = game::CharacterTemplates::NicknameTag();
+  BuildTags();
   StartStage(2);
-  ASSERT_EQ(gm->m_PlayersNicknamesAndCountryIndicators.size(), 16u);
-  platform::Ref<game::PlayerCountryAndNicknameIndicator> tag = gm->m_PlayersNicknamesAndCountryIndicators[0];
+  ASSERT_EQ(tags->m_PlayersNicknamesAndCountryIndicators.size(), 16u);
+  platform::Ref<game::PlayerCountryAndNicknameIndicator> tag = tags->m_PlayersNicknamesAndCountryIndicators[0];
   Step(89);
   EXPECT_FLOAT_EQ(tag->m_NicknameTxt->color.a, 1.0f);
   const int gone = StepUntil([&] { return !tag; }, 60);
   // 1.5 s, then the alpha falls by twice the frame time per frame: about 0.25 s.
   EXPECT_GE(gone, 14);
   EXPECT_LE(gone, 18);
-  EXPECT_TRUE(gm->m_PlayersNicknamesAndCountryIndicators.empty());
+  EXPECT_TRUE(tags->m_PlayersNicknamesAndCountryIndicators.empty());
 }
 
 TEST_F(Tags, TagsFaceTheCameraWithoutTilting) {
   BuildScene();
-  gm->m_CountryAndNicknameIndicatorPrefab = game::CharacterTemplates::NicknameTag();
+  BuildTags();
   auto* cam = scene().CreateObject("cam")->AddComponent<platform::Camera>();
   cam->transform().SetPosition(Vec3(0, 10, -10));
   gm->mainCamera = cam;
   StartStage(2);
   Step();
-  for (auto& ref : gm->m_PlayersNicknamesAndCountryIndicators) {
+  for (auto& ref : tags->m_PlayersNicknamesAndCountryIndicators) {
     const platform::Transform& t = ref->transform();
     EXPECT_NEAR(glm::dot(t.up(), platform::kUp), 1.0f, 1e-5f);
     Vec3 toTag = t.position() - cam->transform().position();

@@ -253,18 +253,26 @@ TEST_F(MatchFixture, ReportsFromSeveralCollidersActOncePerCharacter) {
 TEST_F(MatchFixture, RewardsAreStoredAtOnce) {
   BuildScene();
   EXPECT_EQ(gm->m_CurrentCoins, 0);
+  EXPECT_EQ(coinsLabel->text, "0");
   gm->AddCoins(50, true);
   gm->AddTrophys(0, true);
   EXPECT_EQ(platform::Settings::GetInt("coins"), 50);
   EXPECT_FALSE(platform::Settings::HasKey("trophys"));
   EXPECT_TRUE(ui->refreshAndBumpCoinsAfterShow);
   EXPECT_FALSE(ui->refreshAndBumpTrophysAfterShow);
+  // A payout shows its total once the panel is in, not before.
+  EXPECT_EQ(coinsLabel->text, "0");
+  ui->OnCoinsContainerShow();
+  EXPECT_EQ(coinsLabel->text, "50");
+  EXPECT_FALSE(ui->refreshAndBumpCoinsAfterShow);
   gm->AddCoins(0, true);
   gm->AddTrophys(1, true);
   EXPECT_EQ(platform::Settings::GetInt("coins"), 50);
   EXPECT_EQ(platform::Settings::GetInt("trophys"), 1);
+  // A purchase shows the new total at once, without the panel.
   gm->AddCoins(-30, false);
   EXPECT_EQ(platform::Settings::GetInt("coins"), 20);
+  EXPECT_EQ(coinsLabel->text, "20");
 }
 
 // Stored counters come from a file anyone can edit: they stop at the int limits and a

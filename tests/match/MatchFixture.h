@@ -18,6 +18,7 @@
 #include "match/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 
 namespace tmtest {
@@ -35,6 +36,7 @@ class MatchFixture : public EngineFixture {
   game::Location* location = nullptr;
   std::vector<game::BotControlPoint*> groupPoints;  // the first control point of each spawn group
   int qualifiedShows = 0, notQualifiedShows = 0, tutorialShows = 0;
+  platform::Text* coinsLabel = nullptr;
 
   static platform::Template Character(const std::string& name, bool human) {
     return {name, [name, human](platform::GameObject& root) {
@@ -119,6 +121,9 @@ class MatchFixture : public EngineFixture {
       ui->m_QualifiedLabelRect = Label("Qualified", &qualifiedShows);
       ui->m_NotQualifiedLabelRect = Label("NotQualified", &notQualifiedShows);
       ui->tutorialPanel = Label("Tutorial", &tutorialShows);
+      coinsLabel = platform::CreateUIObject(scene(), "Coins", nullptr)->gameObject().AddComponent<platform::Text>();
+      ui->coinsTxt = coinsLabel;
+      ui->Listen(*gm);
     });
     Step();
   }

@@ -1,4 +1,4 @@
-#include "match/PlayerInfo.h"
+#include "characters/PlayerInfo.h"
 
 namespace game {
 

@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Template.h"
+
+namespace game {
+
+class GameManager;
+class Player;
+class PlayerCountryAndNicknameIndicator;
+
+/// The flag-and-nickname tags over the competitors as a stage's start line fills; they fade
+/// out together a moment later.
+class NicknameTags : public platform::Component {
+ public:
+  platform::Template m_CountryAndNicknameIndicatorPrefab;
+  std::vector<platform::Ref<PlayerCountryAndNicknameIndicator>> m_PlayersNicknamesAndCountryIndicators;
+
+  /// Tags each competitor the match director lines up, and starts the fade once all stand.
+  void Listen(GameManager& gm);
+  void CreateTag(Player& character);
+
+ private:
+  platform::Routine fadeOutNicknames();
+};
+
+}  // namespace game
