@@ -35,20 +35,21 @@ struct RagdollPartInfo {
   /// Capsule height, caps included.
   float height;
   float mass;
-  RagdollJoint joint;
+  // The rest have defaults: a table entry names only what its part uses.
+  RagdollJoint joint = RagdollJoint::None;
   /// Cone: swing and twist half-angles. Hinge: bend range about the bone's X axis.
-  float swingDegrees, twistDegrees;
-  float hingeMinDegrees, hingeMaxDegrees;
+  float swingDegrees = 0.0f, twistDegrees = 0.0f;
+  float hingeMinDegrees = 0.0f, hingeMaxDegrees = 0.0f;
   /// Cone centre tilt about the bone's X axis (legs reach further forward than back).
-  float coneTiltDegrees;
+  float coneTiltDegrees = 0.0f;
   /// Strongest torque the muscle of this joint can give, N·m.
-  float maxTorque;
+  float maxTorque = 0.0f;
   /// Limb group for unpin propagation: 0 torso, 1 left arm, 2 right arm, 3 left leg, 4 right leg.
-  int group;
+  int group = 0;
   /// Pinned in world space (pelvis, shins) or relative to the pelvis (the rest).
-  bool worldPin;
+  bool worldPin = false;
   /// Scales the knock-out distance (loose limbs may stray further).
-  float knockOutScale;
+  float knockOutScale = 1.0f;
 };
 
 const RagdollPartInfo& RagdollPartInfoOf(int part);
