@@ -1,4 +1,4 @@
-#include "content/CharacterAnimatorDriver.h"
+#include "characters/CharacterAnimatorDriver.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/character/CharacterMovementController.h"
