@@ -178,7 +178,7 @@ static void BM_HexagonPathInsert(benchmark::State& state) {
     state.PauseTiming();
     lower->ResetPaths();
     lower->RebuildNavMesh();
-    game::FallingHexagon* tile = tiles[(next++ * 7) % (tiles.size() / 2)];
+    game::FallingHexagon* tile = tiles[(next++ * 7) % (tiles.size() / 2)].Get();
     state.ResumeTiming();
     lower->InsertPath(tile);
     state.PauseTiming();

@@ -15,17 +15,18 @@ BotControlPoint* BotControlPoint::GetRandomNextControlPoint() {
   return ChooseRandom(nextControlPoints, m_ReturnOnlyEnabledControlPoints, m_BotControlPointsFiltered);
 }
 
-BotControlPoint* BotControlPoint::ChooseRandom(const std::vector<BotControlPoint*>& array, bool onlyEnabled,
-                                               std::vector<BotControlPoint*>& scratch) {
+// A point destroyed with its course comes back as nullptr, like an empty choice.
+BotControlPoint* BotControlPoint::ChooseRandom(const std::vector<platform::Ref<BotControlPoint>>& array,
+                                               bool onlyEnabled, std::vector<platform::Ref<BotControlPoint>>& scratch) {
   if (!onlyEnabled) {
     if (array.empty()) return nullptr;
-    return array[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(array.size())))];
+    return array[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(array.size())))].Get();
   }
   scratch.clear();
-  for (BotControlPoint* p : array)
+  for (const platform::Ref<BotControlPoint>& p : array)
     if (p && p->m_IsEnabled) scratch.push_back(p);
   if (scratch.empty()) return nullptr;
-  return scratch[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(scratch.size())))];
+  return scratch[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(scratch.size())))].Get();
 }
 
 }  // namespace game

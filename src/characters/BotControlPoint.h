@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
 namespace game {
@@ -14,9 +15,9 @@ class BotControlPoint : public platform::Component {
   platform::Transform* pointB = nullptr;
   bool m_IsEnabled = true;
   bool isFinish = false;
-  std::vector<BotControlPoint*> nextControlPoints;
+  std::vector<platform::Ref<BotControlPoint>> nextControlPoints;
   bool m_ReturnOnlyEnabledControlPoints = false;
-  std::vector<BotControlPoint*> m_BotControlPointsFiltered;
+  std::vector<platform::Ref<BotControlPoint>> m_BotControlPointsFiltered;
 
   /// A uniformly random point of the segment (ends included).
   platform::Vec3 GetRandomPositionBetweenPoints() const;
@@ -25,8 +26,8 @@ class BotControlPoint : public platform::Component {
 
   /// The random choice shared by every owner of a control point array. Returns nullptr when
   /// there is nothing to choose from, so a badly authored course cannot crash the game.
-  static BotControlPoint* ChooseRandom(const std::vector<BotControlPoint*>& array, bool onlyEnabled,
-                                       std::vector<BotControlPoint*>& scratch);
+  static BotControlPoint* ChooseRandom(const std::vector<platform::Ref<BotControlPoint>>& array, bool onlyEnabled,
+                                       std::vector<platform::Ref<BotControlPoint>>& scratch);
 };
 
 }  // namespace game

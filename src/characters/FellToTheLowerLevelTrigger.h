@@ -10,9 +10,9 @@ class BotControlPoint;
 /// A volume on a lower floor: a bot dropping in gets a control point down there, once.
 class FellToTheLowerLevelTrigger : public platform::Component {
  public:
-  std::vector<BotControlPoint*> m_BotControlPoints;
+  std::vector<platform::Ref<BotControlPoint>> m_BotControlPoints;
   bool m_ReturnOnlyEnabledControlPoints = false;
-  std::vector<BotControlPoint*> m_BotControlPointsFiltered;
+  std::vector<platform::Ref<BotControlPoint>> m_BotControlPointsFiltered;
 
   void Awake() override { m_BotControlPointsFiltered.reserve(m_BotControlPoints.size()); }
   BotControlPoint* GetRandomControlPoint();

@@ -10,9 +10,9 @@ class BotControlPoint;
 /// Where a knocked-out competitor comes back; for a bot, also where it heads first.
 class RespawnPoint : public platform::Component {
  public:
-  std::vector<BotControlPoint*> m_BotControlPoints;
+  std::vector<platform::Ref<BotControlPoint>> m_BotControlPoints;
   bool m_ReturnOnlyEnabledControlPoints = false;
-  std::vector<BotControlPoint*> m_BotControlPointsFiltered;
+  std::vector<platform::Ref<BotControlPoint>> m_BotControlPointsFiltered;
 
   void Awake() override { m_BotControlPointsFiltered.reserve(m_BotControlPoints.size()); }
   BotControlPoint* GetRandomControlPoint();

@@ -1,5 +1,6 @@
 #include "content/CourseBuildContext.h"
 
+#include "characters/BotControlPoint.h"
 #include "content/ContentError.h"
 #include "content/JsonFile.h"
 #include "content/Palette.h"
@@ -45,10 +46,11 @@ BotControlPoint* CourseBuildContext::Point(const nlohmann::json& idValue, const 
   return it->second;
 }
 
-std::vector<BotControlPoint*> CourseBuildContext::Points(const nlohmann::json& owner, const std::string& key,
-                                                         const std::string& entry) const {
-  std::vector<BotControlPoint*> out;
-  for (const auto& v : JsonFile::Array(file, owner, key, entry)) out.push_back(Point(v, entry));
+std::vector<platform::Ref<BotControlPoint>> CourseBuildContext::Points(const nlohmann::json& owner,
+                                                                       const std::string& key,
+                                                                       const std::string& entry) const {
+  std::vector<platform::Ref<BotControlPoint>> out;
+  for (const auto& v : JsonFile::Array(file, owner, key, entry)) out.emplace_back(Point(v, entry));
   if (out.empty()) throw ContentError(file, entry, "'" + key + "' must name at least one control point");
   return out;
 }

@@ -9,6 +9,7 @@
 
 #include "content/CourseBuilder.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class GameObject;
@@ -55,8 +56,8 @@ struct CourseBuildContext {
 
   BotControlPoint* Point(const nlohmann::json& idValue, const std::string& entry) const;
   /// A non-empty list of control point ids.
-  std::vector<BotControlPoint*> Points(const nlohmann::json& owner, const std::string& key,
-                                       const std::string& entry) const;
+  std::vector<platform::Ref<BotControlPoint>> Points(const nlohmann::json& owner, const std::string& key,
+                                                     const std::string& entry) const;
 
   platform::GameObject* Group(const std::string& name) const;
   platform::GameObject* TriggerBox(platform::GameObject& parent, const std::string& name, const platform::Vec3& center,

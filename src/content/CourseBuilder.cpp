@@ -95,9 +95,9 @@ std::string CourseBuilder::WithHexagonNeighbours(platform::Scene& scene, const s
     HexagonPaths* paths = c.location->m_HexagonPaths[f].Get();
     paths->FindNearest();
     nlohmann::json lists = nlohmann::json::array();
-    for (FallingHexagon* tile : paths->m_AllHexagons) {
+    for (const platform::Ref<FallingHexagon>& tile : paths->m_AllHexagons) {
       nlohmann::json list = nlohmann::json::array();
-      for (FallingHexagon* n : tile->m_NearestHexagons)
+      for (const platform::Ref<FallingHexagon>& n : tile->m_NearestHexagons)
         list.push_back(std::find(paths->m_AllHexagons.begin(), paths->m_AllHexagons.end(), n) -
                        paths->m_AllHexagons.begin());
       lists.push_back(list);

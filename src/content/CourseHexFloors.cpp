@@ -107,9 +107,9 @@ void BuildHexagonFloors(CourseBuildContext& c) {
     }
     for (size_t i = 0; i < tiles.size(); ++i) {
       const std::string e = entry + " tile " + std::to_string(i);
-      FallingHexagon* tile = paths->m_AllHexagons[i];
+      FallingHexagon* tile = paths->m_AllHexagons[i].Get();
       for (int n : TileIndices(c, neighbours[i], "'neighbours'", e, tiles.size())) {
-        FallingHexagon* next = paths->m_AllHexagons[static_cast<size_t>(n)];
+        FallingHexagon* next = paths->m_AllHexagons[static_cast<size_t>(n)].Get();
         // Paths only ever step forward; a neighbour behind could make a walk go round forever.
         if (!(next->transform().position().z > tile->transform().position().z))
           throw ContentError(c.file, e, "neighbour " + std::to_string(n) + " does not lie further along z");

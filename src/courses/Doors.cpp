@@ -15,7 +15,8 @@ void Doors::Init() {
 void Doors::ResetDoors() {
   for (size_t i = 0; i < m_Doors.size(); ++i) {
     m_Doors[i].Reset(m_CollisionLayer);
-    if (i < m_BotControlPoints.size()) m_BotControlPoints[i]->m_IsEnabled = true;
+    if (i < m_BotControlPoints.size())
+      if (BotControlPoint* point = m_BotControlPoints[i].Get()) point->m_IsEnabled = true;
   }
   Randomize();
 }
@@ -32,7 +33,7 @@ void Doors::Randomize() {
   for (int j : chosen) {
     m_Doors[static_cast<size_t>(j)].SetAsHardDoor(m_CollisionLayer);
     if (static_cast<size_t>(j) < m_BotControlPoints.size())
-      m_BotControlPoints[static_cast<size_t>(j)]->m_IsEnabled = false;
+      if (BotControlPoint* point = m_BotControlPoints[static_cast<size_t>(j)].Get()) point->m_IsEnabled = false;
   }
 }
 

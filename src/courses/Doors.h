@@ -16,7 +16,7 @@ class Doors : public platform::Component {
   int m_DefaultLayer = 0;
   std::vector<Door> m_Doors;
   /// Entry i is the control point through door i.
-  std::vector<BotControlPoint*> m_BotControlPoints;
+  std::vector<platform::Ref<BotControlPoint>> m_BotControlPoints;
   int m_HardDoors = 2;
   bool m_IsInitialized = false;
 

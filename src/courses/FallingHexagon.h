@@ -38,7 +38,7 @@ class FallingHexagon : public platform::Component {
   /// Shown with the green material: a revealed tile is marked by shape, not colour alone.
   platform::Ref<platform::GameObject> m_RevealMark;
   platform::Ref<FallingHexagon> m_NextHexagon;
-  std::vector<FallingHexagon*> m_NearestHexagons;
+  std::vector<platform::Ref<FallingHexagon>> m_NearestHexagons;
   bool m_IsStaticHexagon = false;
   platform::Ref<platform::BoxCollider> m_BoxCollider;
   platform::Ref<platform::MeshCollider> m_MeshCollider;

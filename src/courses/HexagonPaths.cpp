@@ -11,6 +11,15 @@
 namespace game {
 
 namespace {
+// The tiles still there: a floor's tiles go only with the whole course.
+std::vector<FallingHexagon*> Tiles(const std::vector<platform::Ref<FallingHexagon>>& refs) {
+  std::vector<FallingHexagon*> tiles;
+  tiles.reserve(refs.size());
+  for (const auto& ref : refs)
+    if (FallingHexagon* t = ref.Get()) tiles.push_back(t);
+  return tiles;
+}
+
 void MarkStatic(FallingHexagon& tile, bool onPath) {
   tile.m_IsStaticHexagon = onPath;
   if (auto* modifier = tile.m_NavMeshModifier.Get()) modifier->ignoreFromBuild = !onPath;
@@ -22,27 +31,27 @@ void HexagonPaths::Walk(FallingHexagon* tile) {
     MarkStatic(*tile, true);
     if (tile->m_NearestHexagons.empty() || tile->m_NextHexagon) return;
     const int k = platform::Random::Range(0, static_cast<int>(tile->m_NearestHexagons.size()));
-    FallingHexagon* next = tile->m_NearestHexagons[static_cast<size_t>(k)];
+    FallingHexagon* next = tile->m_NearestHexagons[static_cast<size_t>(k)].Get();
     tile->m_NextHexagon = next;
     tile = next;
   }
 }
 
 void HexagonPaths::ResetPaths() {
-  for (FallingHexagon* tile : m_AllHexagons) {
+  for (FallingHexagon* tile : Tiles(m_AllHexagons)) {
     tile->m_NextHexagon = nullptr;
     MarkStatic(*tile, false);
     tile->SetWhiteMaterial();
   }
   for (const auto* ends : {&m_StartHexagons, &m_EndHexagons})
-    for (FallingHexagon* tile : *ends) {
+    for (FallingHexagon* tile : Tiles(*ends)) {
       MarkStatic(*tile, true);
       tile->SetGreenMaterial();
     }
 }
 
 void HexagonPaths::GeneratePaths() {
-  for (FallingHexagon* tile : m_StartHexagons) Walk(tile);
+  for (FallingHexagon* tile : Tiles(m_StartHexagons)) Walk(tile);
 }
 
 void HexagonPaths::InsertPath(FallingHexagon* tile) {
@@ -53,17 +62,17 @@ void HexagonPaths::InsertPath(FallingHexagon* tile) {
 void HexagonPaths::RebuildNavMesh() { NavRebuilds::Rebuild(m_NavmeshSurface.Get()); }
 
 void HexagonPaths::FindNearest() {
-  for (FallingHexagon* tile : m_AllHexagons) tile->m_NearestHexagons = GetIntersectsHexagons(*tile);
+  for (FallingHexagon* tile : Tiles(m_AllHexagons)) tile->m_NearestHexagons = GetIntersectsHexagons(*tile);
 }
 
 void HexagonPaths::DebugInsertPath() { InsertPath(m_DebugInsertPath.Get()); }
 
-std::vector<FallingHexagon*> HexagonPaths::GetIntersectsHexagons(const FallingHexagon& h) const {
-  std::vector<FallingHexagon*> out;
+std::vector<platform::Ref<FallingHexagon>> HexagonPaths::GetIntersectsHexagons(const FallingHexagon& h) const {
+  std::vector<platform::Ref<FallingHexagon>> out;
   const auto* hr = h.gameObject().GetComponent<platform::MeshRenderer>();
   if (!hr) return out;
   const platform::Bounds hb = hr->bounds();
-  for (FallingHexagon* t : m_AllHexagons) {
+  for (FallingHexagon* t : Tiles(m_AllHexagons)) {
     if (t == &h) continue;
     const auto* tr = t->gameObject().GetComponent<platform::MeshRenderer>();
     if (!tr) continue;

@@ -17,9 +17,9 @@ class FallingHexagon;
 class HexagonPaths : public platform::Component {
  public:
   bool m_IsDownLevel = false;
-  std::vector<FallingHexagon*> m_AllHexagons;
-  std::vector<FallingHexagon*> m_StartHexagons;
-  std::vector<FallingHexagon*> m_EndHexagons;
+  std::vector<platform::Ref<FallingHexagon>> m_AllHexagons;
+  std::vector<platform::Ref<FallingHexagon>> m_StartHexagons;
+  std::vector<platform::Ref<FallingHexagon>> m_EndHexagons;
   platform::Ref<platform::NavMeshSurface> m_NavmeshSurface;
   platform::Ref<FallingHexagon> m_DebugInsertPath;
 
@@ -36,7 +36,7 @@ class HexagonPaths : public platform::Component {
 
  private:
   void Walk(FallingHexagon* tile);
-  std::vector<FallingHexagon*> GetIntersectsHexagons(const FallingHexagon& hexagon) const;
+  std::vector<platform::Ref<FallingHexagon>> GetIntersectsHexagons(const FallingHexagon& hexagon) const;
 };
 
 }  // namespace game

@@ -197,7 +197,7 @@ TEST(CourseBuilder, ObstacleEntriesReachTheCourse) {
     down += floor->m_IsDownLevel;
     // A floor that is not a lower one starts its first stage with its paths drawn.
     int onPath = 0;
-    for (auto* tile : floor->m_AllHexagons) onPath += tile->m_NextHexagon ? 1 : 0;
+    for (auto& tile : floor->m_AllHexagons) onPath += tile->m_NextHexagon ? 1 : 0;
     EXPECT_EQ(onPath > 0, !floor->m_IsDownLevel);
   }
   EXPECT_GE(down, 1);

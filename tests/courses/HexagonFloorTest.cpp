@@ -43,7 +43,7 @@ class HexagonFloor : public tmtest::CourseFixture {
 
 TEST_F(HexagonFloor, ForwardNeighboursAreTheOverlappingTilesOfTheNextRow) {
   BuildFloor(false, false);
-  using List = std::vector<game::FallingHexagon*>;
+  using List = std::vector<platform::Ref<game::FallingHexagon>>;
   EXPECT_EQ(grid[0][0]->m_NearestHexagons, (List{grid[1][0]}));
   EXPECT_EQ(grid[2][1]->m_NearestHexagons, (List{grid[3][0], grid[3][1]}));
   EXPECT_EQ(grid[1][1]->m_NearestHexagons, (List{grid[2][1], grid[2][2]}));

@@ -113,8 +113,8 @@ TEST_F(Obstacles, ResetDrawsDoorWallsThenHexagonPathsThenPlatforms) {
     start = Tile(*paths, Vec3(0, 0, 0), false, &root->transform());
     for (int i = 0; i < 2; ++i) row1.push_back(Tile(*paths, Vec3(i * 2.0f, 0, 2), false, &root->transform()));
     for (int i = 0; i < 2; ++i) row2.push_back(Tile(*paths, Vec3(i * 2.0f, 0, 4), false, &root->transform()));
-    start->m_NearestHexagons = row1;
-    for (auto* t : row1) t->m_NearestHexagons = row2;
+    start->m_NearestHexagons = {row1.begin(), row1.end()};
+    for (auto* t : row1) t->m_NearestHexagons = {row2.begin(), row2.end()};
     paths->m_StartHexagons = {start};
     platforms = Platforms(&root->transform());
     platforms->m_SpeedUpTriggerSpawnChance = 0.5f;
