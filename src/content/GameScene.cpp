@@ -64,6 +64,11 @@ platform::Ref<platform::AudioSource> Sound(platform::Scene& scene, GameObject& p
 
 fs::path GameScene::AssetsFolder() {
   std::error_code ec;
+#ifdef __EMSCRIPTEN__
+  // The page carries the assets in its data; the game under node reads the build's folder.
+  if (fs::exists("/assets/stages.json", ec)) return "/assets";
+  return TUMBLEMATES_ASSETS_DIR;
+#endif
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})

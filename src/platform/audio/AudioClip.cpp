@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/Background.h"
+
 namespace platform {
 
 namespace {
@@ -63,9 +65,11 @@ bool AudioClip::ready() const {
 }
 
 void AudioClip::MakeInBackground() const {
+  // Without threads the clip is made where it is first used, not all at once up front.
+  if constexpr (!kHasThreads) return;
   std::lock_guard lock(m_WorkerMutex);
   if (m_Done || m_Worker.valid()) return;
-  m_Worker = std::async(std::launch::async, [this] { Make(); });
+  m_Worker = RunInBackground([this] { Make(); });
 }
 
 }  // namespace platform

@@ -30,22 +30,25 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
+  if (!p.entry) return;
   if (p.continuation) {
-    if (p.entry) p.entry->current = p.continuation;
-    return p.continuation;
+    p.entry->current = p.continuation;
+    p.entry->handedOver = true;
+  } else {
+    p.entry->finished = true;
   }
-  if (p.entry) p.entry->finished = true;
-  return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
   promise_type& cp = child.promise();
   cp.continuation = parent;
   cp.entry = parent.promise().entry;
-  if (cp.entry) cp.entry->current = child;
-  return child;
+  if (cp.entry) {
+    cp.entry->current = child;
+    cp.entry->handedOver = true;
+  }
 }
 
 void NextFrame::await_suspend(Routine::Handle h) noexcept {

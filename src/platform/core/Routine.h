@@ -1,9 +1,10 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace platform {
 
@@ -17,19 +18,22 @@ struct RoutineEntry;
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
+  // A routine never resumes another from inside itself (that would need wasm tail calls,
+  // which older browsers lack): starting a nested routine and ending one hand over to the
+  // scheduler, which resumes the next one (RoutineEntry::handedOver).
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
   struct promise_type {
     RoutineEntry* entry = nullptr;
-    std::coroutine_handle<> continuation;
+    co::coroutine_handle<> continuation;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
@@ -47,7 +51,7 @@ class Routine {
   struct NestedAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
   };
   NestedAwaiter operator co_await() const& noexcept { return NestedAwaiter{m_Handle}; }
@@ -86,7 +90,8 @@ struct RoutineEntry {
   uint64_t id = 0;
   Component* owner = nullptr;
   Routine::Handle root;
-  std::coroutine_handle<> current;  // innermost routine to resume
+  co::coroutine_handle<> current;  // innermost routine to resume
+  bool handedOver = false;         // current changed to a routine that goes on this frame
   uint64_t suspendedFrame = 0;
   bool running = false;
   bool finished = false;

@@ -356,9 +356,14 @@ void Scene::DispatchLateUpdate() {
 
 // ---- routines ----
 
+// Runs the routine until it waits for a frame or ends; nested routines start and end by
+// handing over to this loop.
 static void ResumeEntry(RoutineEntry* e) {
   e->running = true;
-  e->current.resume();
+  do {
+    e->handedOver = false;
+    e->current.resume();
+  } while (e->handedOver && !e->cancelled);
   e->running = false;
   if (e->cancelled && e->root) {
     e->root.destroy();

@@ -12,6 +12,7 @@
 
 #include "platform/core/FramePhases.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentStorage.h"
 
 namespace platform {
 
@@ -212,6 +213,7 @@ bool SettingsStore::Save() {
     return false;
   }
   SyncFolder(m_File.parent_path());
+  PersistentStorage::Flush();
   return true;
 }
 

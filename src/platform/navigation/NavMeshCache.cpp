@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/BitCast.h"
 #include "platform/navigation/internal/NavLog.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
 uint64_t Mix(uint64_t h, uint64_t value) { return (h ^ value) * kFnvPrime; }
-uint64_t MixFloat(uint64_t h, float f) { return Mix(h, std::bit_cast<uint32_t>(f)); }
+uint64_t MixFloat(uint64_t h, float f) { return Mix(h, BitCast<uint32_t>(f)); }
 
 uint64_t HashBytes(const unsigned char* bytes, size_t size) {
   uint64_t h = kFnvOffset;

@@ -1,9 +1,10 @@
 #include "platform/navigation/NavMeshSurface.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "platform/core/Background.h"
+#include "platform/core/BitCast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +24,7 @@ constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 uint64_t HashValue(uint64_t h, uint64_t value) { return (h ^ value) * 1099511628211ull; }
 
 uint64_t HashFloats(uint64_t h, const float* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) h = HashValue(h, std::bit_cast<uint32_t>(values[i]));
+  for (size_t i = 0; i < count; ++i) h = HashValue(h, BitCast<uint32_t>(values[i]));
   return h;
 }
 
@@ -42,7 +43,7 @@ void NavMeshSurface::BuildInBackground() {
   Wait();
   if (Deferred()) return;
   Collect(m_Geometry, m_Sources);
-  m_Worker = std::async(std::launch::async, [this, settings = settings] {
+  m_Worker = RunInBackground([this, settings = settings] {
     navlog::Hold hold(m_WorkerLog);
     m_Data.Build(m_Geometry, settings);
   });

@@ -1,0 +1,18 @@
+#include "platform/core/PersistentStorage.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace platform {
+
+void PersistentStorage::Flush() {
+#ifdef __EMSCRIPTEN__
+  // The page's storage script defines it; the game under node has files on disk already.
+  EM_ASM({
+    if (Module['tmFlushStorage']) Module['tmFlushStorage']();
+  });
+#endif
+}
+
+}  // namespace platform
