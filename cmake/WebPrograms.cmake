@@ -7,10 +7,16 @@
 set_target_properties(tumblemates PROPERTIES SUFFIX ".js")
 target_link_options(tumblemates PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/node-env.js")
-# build-web/tumblemates-node runs it like the desktop program. emscripten 3.1.6 loads the wasm
-# with fetch() when there is one, which node 18+ has but cannot use on a file path.
+# build-web/tumblemates-node runs it like the desktop program, with the desktop's data folder
+# (SDL's own choice under emscripten, /libsdl, would be at the root of the real file system).
+# emscripten 3.1.6 loads the wasm with fetch() when there is one, which node 18+ has but
+# cannot use on a file path.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tumblemates-node
-     CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$<TARGET_FILE:tumblemates>\" \"$@\"\n"
+     CONTENT "#!/bin/sh
+: \"\${TUMBLEMATES_DATA_DIR:=\${XDG_DATA_HOME:-\$HOME/.local/share}/Tumblemates/Tumblemates}\"
+export TUMBLEMATES_DATA_DIR
+exec node --no-experimental-fetch \"$<TARGET_FILE:tumblemates>\" \"$@\"
+"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The page: the same program for the browser's frame callback, its progress in IndexedDB
