@@ -65,8 +65,6 @@ bool AudioClip::ready() const {
 }
 
 void AudioClip::MakeInBackground() const {
-  // Without threads the clip is made where it is first used, not all at once up front.
-  if constexpr (!kHasThreads) return;
   std::lock_guard lock(m_WorkerMutex);
   if (m_Done || m_Worker.valid()) return;
   m_Worker = RunInBackground([this] { Make(); });

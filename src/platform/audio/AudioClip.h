@@ -31,8 +31,8 @@ class AudioClip {
   const std::vector<int16_t>& samples() const;
   /// Whether samples() returns at once.
   bool ready() const;
-  /// Starts making the samples on a worker thread (once; nothing for a clip already made, nor
-  /// where there are no threads: the clip is made on first use then).
+  /// Starts making the samples on a worker thread (once; nothing for a clip already made).
+  /// Where there are no threads (the web build) the samples are made now.
   void MakeInBackground() const;
   int sampleRate() const { return m_SampleRate; }
   int channels() const { return m_Channels; }
