@@ -151,6 +151,7 @@ void CharacterMovementController::ProbeGround() {
 bool CharacterMovementController::GroundFromContacts(float minUp) {
   Rigidbody* rb = m_Body.Get();
   rb->GetContacts(m_Contacts);
+  m_ContactsFresh = true;
   const Vec3 feet = rb->position() + kUp * (m_FeetOffset + m_CapsuleRadius);
   const float reach = m_CapsuleRadius * std::sqrt(std::max(0.0f, 1.0f - minUp * minUp));
   const Vec3 v = rb->velocity();
@@ -180,6 +181,67 @@ bool CharacterMovementController::GroundFromContacts(float minUp) {
   return true;
 }
 
+// Walls the capsule touched in the last step (too steep to stand on, static or kinematic:
+// a body that moves when pushed is pushed instead) take the part of the wish that points
+// into them, so a character pressed against a wall while steering sideways moves along it.
+// In a corner the slides cancel out; steering there with nothing coming of it for a moment
+// bounces the character back off the walls, and the slide then takes it round the corner.
+Vec3 CharacterMovementController::SlideAlongWalls(const Vec3& desired, float minUp, float dt) {
+  const float wish = glm::length(desired);
+  if (wish < 1e-3f) {
+    m_HeldTime = 0.0f;
+    return desired;
+  }
+  if (!m_ContactsFresh) m_Body->GetContacts(m_Contacts);
+  Vec3 slid = desired, pushedBack(0.0f);
+  float along = 0.0f;  // the most of the wish that runs along one of the walls
+  // Lower down is a kerb or a step, which is climbed, not slid along.
+  const float wallFrom = m_Body->position().y + m_FeetOffset + m_StepHeight * 0.9f;
+  auto slideOff = [&](const Vec3& n) {
+    const float into = glm::dot(slid, n);
+    if (into >= 0.0f) return false;
+    slid -= n * into;
+    return true;
+  };
+  for (const Rigidbody::Contact& c : m_Contacts) {
+    if (c.collider && c.collider->isTrigger()) continue;
+    if (c.rigidbody && !c.rigidbody->isKinematic()) continue;
+    if (c.point.normal.y >= minUp || c.point.separation > 0.01f || c.point.point.y < wallFrom) continue;
+    const Vec3 n = Planar(c.point.normal);
+    const float len = glm::length(n);
+    if (len < 0.3f) continue;  // a ceiling or an overhang, not a wall
+    if (!slideOff(n / len)) continue;
+    pushedBack += n / len;
+    along = std::max(along, glm::length(desired - n / len * glm::dot(desired, n / len)));
+  }
+  if (m_BounceLeft > 0.0f) {
+    m_BounceLeft -= dt;
+    slideOff(m_BounceNormal);
+  }
+  const bool walled = glm::dot(pushedBack, pushedBack) > 1e-6f;
+  const bool steering = along > 0.15f * wish;
+  const bool stuck = glm::length(m_PlanarVelocity) < 0.25f * wish;
+  // Held in a corner, the capsule jitters off and on its walls: a free step only wears the
+  // time held down, it does not start it again.
+  m_HeldTime = walled && steering && stuck ? m_HeldTime + dt : std::max(0.0f, m_HeldTime - 0.5f * dt);
+  // (Only a good pace counts: jitter in a corner says nothing of the way in.)
+  const float pace = glm::length(m_PlanarVelocity);
+  if (pace > 0.35f * wish) m_MovedDirection = m_PlanarVelocity / pace;
+  if (m_HeldTime > m_HeldBounceSeconds) {
+    m_HeldTime = 0.0f;
+    // Straight back off the wall it slid along into the corner (square to the way it was
+    // going), from where the slide takes it round the corner's other wall.
+    const Vec3 ahead = desired / wish;
+    Vec3 back = ahead - m_MovedDirection * glm::dot(ahead, m_MovedDirection);
+    if (glm::length(back) < 0.2f) back = ahead;
+    m_BounceNormal = -glm::normalize(back);
+    m_BounceLeft = 0.3f;
+    AddExternalVelocity(m_BounceNormal * m_HeldBounceSpeed);
+    slideOff(m_BounceNormal);
+  }
+  return slid;
+}
+
 bool CharacterMovementController::StepAhead(const Vec3& direction) const {
   PhysicsWorld& world = scene().engine().Service<PhysicsWorld>();
   Rigidbody* rb = m_Body.Get();
@@ -203,6 +265,7 @@ void CharacterMovementController::FixedUpdate() {
   if (!rb || rb->isKinematic() || !rb->isActiveAndEnabled()) return;
   const float dt = Time::fixedDeltaTime();
   m_NoGroundTime = std::max(0.0f, m_NoGroundTime - dt);
+  m_ContactsFresh = false;
   ProbeGround();
   m_SinceGrounded = m_Grounded ? 0.0f : m_SinceGrounded + dt;
 
@@ -216,7 +279,8 @@ void CharacterMovementController::FixedUpdate() {
   m_PlanarVelocity = Planar(v) - platformPlanar;
 
   // Horizontal: the driven part accelerates towards the wish, pushes fade on their own.
-  const Vec3 desired = m_DrivingEnabled ? DesiredVelocity() : Vec3(0.0f);
+  const Vec3 wish = m_DrivingEnabled ? DesiredVelocity() : Vec3(0.0f);
+  const Vec3 desired = SlideAlongWalls(wish, std::cos(glm::radians(m_SlopeLimit)), dt);
   // The push part is taken out as it was last applied (a new push is not in the velocity yet).
   Vec3 own = m_PlanarVelocity - m_ExternalApplied;
   own = MoveTowards(own, desired, (m_Grounded ? m_GroundAcceleration : m_AirAcceleration) * dt);
@@ -250,8 +314,7 @@ void CharacterMovementController::FixedUpdate() {
     } else {
       vy -= g * dt;
     }
-    if (m_DrivingEnabled && m_SinceGrounded < 0.2f && glm::dot(desired, desired) > 0.01f &&
-        StepAhead(glm::normalize(desired))) {
+    if (m_DrivingEnabled && m_SinceGrounded < 0.2f && glm::dot(wish, wish) > 0.01f && StepAhead(glm::normalize(wish))) {
       vy = std::max(vy, std::sqrt(2.0f * g * (m_StepHeight + 0.1f)));
       m_NoGroundTime = 0.1f;
     }

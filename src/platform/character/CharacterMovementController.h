@@ -59,6 +59,10 @@ class CharacterMovementController : public Component {
   float m_JumpBufferSeconds = 0.12f;
   float m_CoyoteSeconds = 0.1f;
   float m_CapsuleRadius = 0.3f;
+  /// Held by a corner (a post beside a wall) while steering along it for this long, the
+  /// character is bounced back off it at this speed, so it can slide round the corner.
+  float m_HeldBounceSeconds = 0.25f;
+  float m_HeldBounceSpeed = 3.0f;
   float m_CapsuleHeight = 1.2f;
   uint32_t m_GroundLayerMask = 0xffffffffu;
 
@@ -72,6 +76,7 @@ class CharacterMovementController : public Component {
   void ProbeGround();
   bool GroundFromContacts(float minUp);
   Vec3 DesiredVelocity() const;
+  Vec3 SlideAlongWalls(const Vec3& desired, float minUp, float dt);
   bool StepAhead(const Vec3& direction) const;
   float Gravity() const;
 
@@ -96,6 +101,11 @@ class CharacterMovementController : public Component {
   Vec3 m_External{0.0f};
   Vec3 m_ExternalApplied{0.0f};
   Vec3 m_PlanarVelocity{0.0f};
+  bool m_ContactsFresh = false;  // m_Contacts holds this step's contacts
+  float m_HeldTime = 0.0f;       // steering along walls without getting anywhere
+  Vec3 m_MovedDirection{0.0f};   // the way it last went at a good pace
+  Vec3 m_BounceNormal{0.0f};     // the way bounced, kept out of the wish a moment
+  float m_BounceLeft = 0.0f;
 };
 
 }  // namespace platform

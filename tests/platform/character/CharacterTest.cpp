@@ -254,6 +254,70 @@ TEST_F(CharacterTest, DrivingOffIgnoresInputAndPushesFade) {
   EXPECT_GT(Position().x, 0.5f);
 }
 
+struct SlideCase {
+  float h;        // sideways input; the forward input is 1 (a runner pressing on)
+  float wallYaw;  // degrees the wall is turned from square across the run
+};
+
+class WallSlideTest : public CharacterTest, public ::testing::WithParamInterface<SlideCase> {};
+
+// Pressed against a wall, the sideways part of the wish carries the character along it;
+// straight at it, it stays where it is.
+TEST_P(WallSlideTest, SteeringSidewaysSlidesAlongTheWall) {
+  const SlideCase c = GetParam();
+  Box({0, 1.5f, 2.5f}, {40, 3, 0.4f}, Euler(0, c.wallYaw, 0));
+  controller->SetSpeed(6.0f);
+  input->v = 1.0f;
+  Step(60);  // run into it
+  input->h = c.h;
+  const Vec3 start = Position();
+  Step(60);
+  const Vec3 along = glm::normalize(Vec3(std::cos(glm::radians(c.wallYaw)), 0, -std::sin(glm::radians(c.wallYaw))));
+  const float moved = glm::dot(Position() - start, along);
+  // The wish's part along the wall, less a little for the turn and the start.
+  const Vec3 wish = glm::normalize(Vec3(c.h, 0, 1)) * 6.0f;
+  const float expected = glm::dot(wish, along);
+  if (c.h == 0.0f && c.wallYaw == 0.0f) {
+    EXPECT_NEAR(moved, 0.0f, 0.05f);
+  } else {
+    EXPECT_GT(moved * expected, 0.0f) << moved;
+    EXPECT_GT(std::abs(moved), 0.7f * std::abs(expected)) << moved;
+  }
+  // Never through it: the capsule stays on the near side of the wall's plane.
+  const Vec3 wallNormal(std::sin(glm::radians(c.wallYaw)), 0, std::cos(glm::radians(c.wallYaw)));
+  EXPECT_LT(glm::dot(Position() - Vec3(0, 0, 2.3f), wallNormal), -0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, WallSlideTest,
+                         ::testing::Values(SlideCase{1.0f, 0.0f}, SlideCase{-1.0f, 0.0f}, SlideCase{0.4f, 0.0f},
+                                           SlideCase{0.0f, 0.0f}, SlideCase{1.0f, 25.0f}, SlideCase{-1.0f, -25.0f}));
+
+class DoorBayTest : public CharacterTest, public ::testing::WithParamInterface<float> {};
+
+// A row of hard (kinematic) doors between posts that stand out in front of them, as on the
+// door walls: a runner pressed into a bay gets round the post it steers towards and on
+// along the row, however it came in.
+TEST_P(DoorBayTest, AHardDoorNeverHoldsASteeringRunner) {
+  const float side = GetParam();
+  for (int i = -3; i <= 3; ++i) {
+    GameObject* door = Box({i * 3.28f, 1.5f, 5.0f}, {2.58f, 3.0f, 0.3f});
+    door->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Box({i * 3.28f + 1.64f, 1.7f, 5.0f}, {0.6f, 3.4f, 0.8f});
+  }
+  controller->SetSpeed(6.0f);
+  input->v = 1.0f;
+  Step(90);
+  ASSERT_GT(Position().z, 4.4f);  // pressed into the middle bay
+  input->h = side;
+  auto along = [&] { return side > 0.0f ? Position().x : -Position().x; };
+  // Past the post and into the next bay within 2 s, then on past the one after it.
+  EXPECT_GT(StepUntil([&] { return along() > 1.64f + 0.6f; }, 120), 0) << Position().x;
+  EXPECT_GT(StepUntil([&] { return along() > 1.64f + 3.28f + 0.6f; }, 120), 0) << Position().x;
+  EXPECT_LT(Position().z, 4.85f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, DoorBayTest, ::testing::Values(1.0f, -1.0f, 0.5f));
+
 TEST_F(CharacterTest, FollowCameraTrailsAndStaysOutOfWalls) {
   GameObject* camObject = scene().CreateObject("camera");
   auto* cam = camObject->AddComponent<FollowCamera>();
