@@ -68,6 +68,19 @@ void MatchSummary::BeginStage() {
   m_Current.maxFramePhase = m_BetweenPhase;
   m_BetweenMaxMs = 0.0;
   for (const auto& p : gm->m_CurrentStagePlayersInfos) m_Current.competitors.push_back(p.m_Id);
+  if (m_Stages.empty()) {
+    m_BotProfiles = nlohmann::json::array();
+    for (const auto& p : gm->m_AllPlayersInfos) {
+      if (p.m_Id <= 1) continue;
+      const game::BotProfile& b = p.m_Profile;
+      m_BotProfiles.push_back({{"id", p.m_Id},
+                               {"top_speed", b.m_TopSpeed},
+                               {"reaction_seconds", b.m_ReactionSeconds},
+                               {"jump_timing_error", b.m_JumpTimingError},
+                               {"risky_line_chance", b.m_RiskyLineChance},
+                               {"stumble_chance", b.m_StumbleChance}});
+    }
+  }
   m_Knockouts = 0;
   m_Crossed = 0;
   m_KnockedOut.clear();
@@ -188,6 +201,7 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"coins_paid", s.coinsPaid},
                            {"trophies_paid", s.trophiesPaid}});
   }
+  j["bot_profiles"] = m_BotProfiles;
   j["bought_skin"] = m_BoughtSkin >= 0 ? nlohmann::json(m_BoughtSkin) : nlohmann::json(nullptr);
   j["skin"] = platform::Settings::GetInt(game::StoredKeys::kSkin, 0);
   j["coins"] = platform::Settings::GetInt(game::StoredKeys::kCoins, 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
@@ -101,6 +102,7 @@ class MatchSummary {
   platform::Event<const std::string&>::ListenerId m_ScreenListener = 0;
   std::set<int> m_KnockedOut;
   std::map<int, Still> m_Still;
+  nlohmann::json m_BotProfiles = nlohmann::json::array();  // the roster's bots, as drawn
   int m_NavRebuildsBefore = 0;
   double m_MaxFrameMs = 0.0;
   platform::FramePhase m_MaxFramePhase = platform::FramePhase::Simulation;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "characters/BotProfile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -27,6 +28,7 @@ class Bot : public platform::Component {
   bool isGameStarted = false;
   bool isFinished = false;
   platform::Ref<BotControlPoint> currentControlPoint;
+  platform::Ref<BotControlPoint> m_PreviousControlPoint;  // the one it came from
   bool isInJumpTrigger = false;
   float jumpInterval = 0.5f;
   float jumpTimer = 0.0f;
@@ -41,6 +43,8 @@ class Bot : public platform::Component {
   platform::NavMeshHit playerPos_navMeshHit;
   platform::NavMeshHit path_navMeshHit;
   bool m_IsFallenToTheLowerLevel = false;
+  /// This bot's way of racing, taken from its roster record when the race starts.
+  BotProfile m_Profile;
 
   void Awake() override;
   void OnDestroy() override;
@@ -55,6 +59,18 @@ class Bot : public platform::Component {
 
  private:
   void RequestJump();
+  void ChooseNextControlPoint(BotControlPoint& from);
+  void Steer(const platform::Vec3& here);
+  void WatchProgress(const platform::Vec3& here, float dt);
+  void Stumble();
+
+  float m_JumpDelay = -1.0f;  // a jump zone's jump still to come, seconds
+  float m_ReactLeft = 0.0f;   // still heading on before turning for the new aim
+  platform::Vec3 m_NextAim{0.0f};
+  float m_StumbleLeft = 0.0f;  // a non-ragdoll bot's stumble: standing, seconds
+  platform::Vec3 m_ProgressAt{0.0f};
+  float m_NoProgress = 0.0f;  // seconds without getting anywhere
+  int m_Replans = 0;          // re-plans since the bot last got somewhere
 };
 
 }  // namespace game

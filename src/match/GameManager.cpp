@@ -137,6 +137,7 @@ void GameManager::CreatePlayersInfo() {
       info.m_Nickname = BotNicknames::Instance ? BotNicknames::Instance->GetRandomNickname() : std::string();
       info.m_CountryIdx = countries ? Utilities::GetValidWeightedIndex(countries->m_CountriesWeights) : 0;
       info.m_Id = i + 2;
+      info.m_Profile = BotProfile::Draw();
     }
     // The bot's skin is drawn after its nickname and flag, as the roster has always drawn them.
     onPlayerInfoCreated.Invoke(info);
