@@ -96,6 +96,20 @@ float Autopilot::SteerValue(platform::Engine& engine) {
   return std::clamp(glm::dot(d, right) / along, -1.0f, 1.0f);
 }
 
+// The courses run along +Z around x = 0: onto that line, then straight down it.
+float Autopilot::CentreLineValue() const {
+  game::GameManager* gm = game::GameManager::Instance;
+  game::Player* p = gm ? gm->player.Get() : nullptr;
+  platform::Camera* cam = gm ? gm->mainCamera.Get() : nullptr;
+  if (!p || !cam) return 0.0f;
+  Vec3 forward = cam->transform().forward();
+  forward.y = 0.0f;
+  forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : platform::kForward;
+  const Vec3 right(forward.z, 0.0f, -forward.x);
+  const Vec3 here = p->transform().position();
+  return std::clamp(glm::dot(Vec3(-here.x, 0.0f, 0.0f), right) / 3.0f, -1.0f, 1.0f);
+}
+
 Autopilot::Panel& Autopilot::Watched(game::RectTransformLerp& panel, float dt) {
   auto it = std::find_if(m_Panels.begin(), m_Panels.end(), [&](const Panel& p) { return p.panel.Get() == &panel; });
   if (it == m_Panels.end()) {
@@ -228,8 +242,8 @@ void Autopilot::Step(platform::Engine& engine) {
   game::GameManager* gm = game::GameManager::Instance;
   game::UIManager* ui = game::UIManager::Instance;
   game::Joystick* stick = ui ? ui->m_JoystickComponent.Get() : nullptr;
-  const bool racing =
-      gm && gm->m_IsGameStarted && gm->player && !gm->player->aboutToDestroy && stick && stick->isActiveAndEnabled();
+  const bool racing = m_Racing != Racing::Idle && gm && gm->m_IsGameStarted && gm->player &&
+                      !gm->player->aboutToDestroy && stick && stick->isActiveAndEnabled();
   m_SinceJump += platform::Time::deltaTime();
   if (!racing) {
     if (m_Phase != Phase::Idle) Pointer(engine, 2, m_Press);
@@ -259,7 +273,7 @@ void Autopilot::Step(platform::Engine& engine) {
       }
       // Hold the stick at the wanted value from where the drag began.
       const Vec2 begin = stick->beginDragPosition * pixelsPerUnit;  // lower-left origin
-      const float value = SteerValue(engine);
+      const float value = m_Racing == Racing::Straight ? CentreLineValue() : SteerValue(engine);
       const Vec2 target(begin.x + value * stick->maxRange * pixelsPerUnit, h - begin.y);
       Pointer(engine, 1, target);
       break;

@@ -28,6 +28,16 @@ class Autopilot {
   /// the country screen (pick a flag) before pressing play.
   void SetShop(bool shop) { m_Shop = shop; }
 
+  /// How the race is played: steering along the route to the finish, not touching the screen
+  /// at all (only the menus and podiums are tapped), or steering only onto the course's
+  /// centre line and straight down it, at the middle door of every door wall (tapping to
+  /// jump in jump zones).
+  enum class Racing { Steer, Idle, Straight };
+  void SetRacing(Racing racing) { m_Racing = racing; }
+  static Racing RacingFor(bool idle, bool straight) {
+    return idle ? Racing::Idle : straight ? Racing::Straight : Racing::Steer;
+  }
+
   /// Queues this frame's pointer events; call before Engine::Frame.
   void Step(platform::Engine& engine);
 
@@ -50,6 +60,7 @@ class Autopilot {
   enum class Phase { Idle, Pressed, Steering, TapUp, TapDown, TapRelease };
   void Pointer(platform::Engine& engine, int type, const platform::Vec2& position);
   float SteerValue(platform::Engine& engine);
+  float CentreLineValue() const;
   bool InJumpZone(platform::Engine& engine) const;
 
   Phase m_Phase = Phase::Idle;
@@ -60,6 +71,7 @@ class Autopilot {
   std::vector<std::pair<platform::Ref<platform::Button>, int>> m_Tapped;
   float m_SinceTap = 10.0f;
   bool m_Shop = false;
+  Racing m_Racing = Racing::Steer;
   bool m_SkinsVisited = false;
   bool m_FlagTapped = false;
   bool m_FlagPicked = false;

@@ -32,6 +32,9 @@ std::string HelpText() {
          "  --stages K          stop after K stages\n"
          "  --profile-frames FILE  with --headless --autoplay: every frame's CPU time by phase, as CSV\n"
          "  --shop              with --autoplay: buy a skin when the coins allow, wear it, pick a flag, then play\n"
+         "  --idle              with --autoplay: tap through menus and podiums, never touch the screen in a race\n"
+         "  --straight          with --autoplay: in a race only steer onto the centre line, straight at the middle "
+         "doors\n"
          "  --course ID         race stage 1 on the course with this id\n"
          "  --help              show this text\n";
 }
@@ -157,6 +160,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       o.autoplay = true;
     } else if (a == "--shop") {
       o.shop = true;
+    } else if (a == "--idle") {
+      o.idle = true;
+    } else if (a == "--straight") {
+      o.straight = true;
     } else if (a == "--course") {
       const std::optional<int> id = count("a course id", 1);
       if (!id) return std::nullopt;
@@ -168,6 +175,14 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if ((o.idle || o.straight) && !o.autoplay) {
+    error = std::string(o.idle ? "--idle" : "--straight") + " goes with --autoplay";
+    return std::nullopt;
+  }
+  if (o.idle && o.straight) {
+    error = "--idle and --straight do not go together";
+    return std::nullopt;
   }
   if (o.shop && !o.autoplay) {
     error = "--shop goes with --autoplay";

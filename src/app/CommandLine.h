@@ -22,6 +22,8 @@ struct Options {
   bool race = false;          // start stage 1 directly
   bool autoplay = false;      // the human is steered by the autopilot
   bool shop = false;          // the autopilot visits the skin and country screens first
+  bool idle = false;          // the autopilot never touches the screen in a race
+  bool straight = false;      // the autopilot only steers down the centre line in a race
   std::optional<int> stages;
   int course = 0;  // a course id: stage 1 is raced there (0: the stage table's)
 };

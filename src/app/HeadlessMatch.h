@@ -31,6 +31,7 @@ class HeadlessMatch {
   HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
   platform::Engine& engine() { return *m_Engine; }
+  Autopilot& autopilot() { return m_Autopilot; }
   const MatchSummary& summary() const { return m_Summary; }
   /// Writes every frame's phase times to `file` from here on (the loading frame first); false
   /// when the file cannot be created.

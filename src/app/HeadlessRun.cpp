@@ -77,6 +77,7 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "tumblemates: cannot write the frame profile %s\n", options.profileFrames.c_str());
     return 1;
   }
+  match.autopilot().SetRacing(Autopilot::RacingFor(options.idle, options.straight));
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
   const long long frames = 1 + match.RunMatch(stages, maxFrames - 1, [](long long f) { TraceRace(f + 1); });

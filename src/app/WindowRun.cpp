@@ -203,6 +203,7 @@ int RunWindow(const Options& options) {
   if (timing) std::fprintf(stderr, "tumblemates: scene built %.3f s after start\n", SecondsSinceProcessStart());
   Autopilot autopilot;
   autopilot.SetShop(options.shop);
+  autopilot.SetRacing(Autopilot::RacingFor(options.idle, options.straight));
 
   const int frames = options.frames.value_or(album ? kMatchFrameLimit : screenshot ? 60 : -1);
   const int stages = options.stages.value_or(1 << 20);

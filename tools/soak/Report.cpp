@@ -109,6 +109,101 @@ std::string Histogram(const std::string& png, const std::string& title, const st
   return g.str();
 }
 
+// How each way of playing the human fared over whole matches: the first stage, the final
+// (the stage that leaves one competitor), the win and the place in the final.
+std::string HumanOutcomes(const std::vector<Match>& all) {
+  struct Row {
+    int matches = 0, faulty = 0, firstQualified = 0, final = 0, won = 0;
+    std::map<int, int> finalPlaces;
+    std::map<int, std::pair<int, int>> courses;  // course: stages, qualified
+  };
+  std::map<std::string, Row> rows;
+  std::set<int> courseIds;
+  for (const Match& m : all) {
+    Row& row = rows[m.mode];
+    ++row.matches;
+    if (m.hung || m.status != 0 || !m.summary) ++row.faulty;
+    if (!m.summary) continue;
+    const json& s = *m.summary;
+    if (s.value("result", std::string()) == "won") ++row.won;
+    const json stages = s.value("stages", json::array());
+    for (size_t i = 0; i < stages.size(); ++i) {
+      const json& st = stages[i];
+      if (!st.is_object()) continue;
+      const bool qualified = st.value("human_qualified", false);
+      if (i == 0 && qualified) ++row.firstQualified;
+      const int course = static_cast<int>(Number(st, "location_id").value_or(0));
+      courseIds.insert(course);
+      auto& [n, q] = row.courses[course];
+      ++n;
+      q += qualified ? 1 : 0;
+      if (Number(st, "left_players").value_or(0) == 1) {
+        ++row.final;
+        ++row.finalPlaces[static_cast<int>(Number(st, "human_place").value_or(0))];
+      }
+    }
+  }
+  auto pct = [](int a, int b) { return b ? Num(100.0 * a / b) + " %" : std::string("–"); };
+  std::ostringstream r;
+  r << "\n## The human's outcome by way of playing\n\n"
+       "Autopilot: steers along the route to the finish and jumps in jump zones. Idle: never touches the screen "
+       "in a race (the run is forced forward). Straight: steers only onto the course's centre line and straight down "
+       "it (at the middle door of every door wall), jumping in jump zones.\n\n"
+       "| human | matches | faulty | qualified in stage 1 | reached the final | won | final places 1 / 2 / 3 / 4 |";
+  for (int c : courseIds) r << " qualified on course " << c << " |";
+  r << "\n|---|---|---|---|---|---|---|";
+  for (size_t i = 0; i < courseIds.size(); ++i) r << "---|";
+  r << "\n";
+  for (const char* mode : {"autopilot", "idle", "straight"}) {
+    auto it = rows.find(mode);
+    if (it == rows.end()) continue;
+    const Row& row = it->second;
+    r << "| " << mode << " | " << row.matches << " | " << row.faulty << " | " << pct(row.firstQualified, row.matches)
+      << " | " << pct(row.final, row.matches) << " | " << pct(row.won, row.matches) << " | ";
+    for (int place = 1; place <= 4; ++place) {
+      auto p = row.finalPlaces.find(place);
+      r << (place > 1 ? " / " : "") << pct(p == row.finalPlaces.end() ? 0 : p->second, row.final);
+    }
+    r << " |";
+    for (int c : courseIds) {
+      auto cs = row.courses.find(c);
+      r << " "
+        << (cs == row.courses.end()
+                ? std::string("–")
+                : pct(cs->second.second, cs->second.first) + " of " + std::to_string(cs->second.first))
+        << " |";
+    }
+    r << "\n";
+  }
+  return r.str();
+}
+
+// The spread of the bots' profiles as the rosters drew them.
+std::string ProfileSpread(const std::vector<Match>& matches) {
+  const char* traits[] = {"top_speed", "reaction_seconds", "jump_timing_error", "risky_line_chance", "stumble_chance"};
+  std::map<std::string, std::vector<double>> values;
+  for (const Match& m : matches) {
+    if (!m.summary) continue;
+    for (const json& b : m.summary->value("bot_profiles", json::array()))
+      for (const char* t : traits)
+        if (auto x = Number(b, t)) values[t].push_back(*x);
+  }
+  std::ostringstream r;
+  r << "\n## The bots' profiles\n\n";
+  if (values.empty()) return r.str() + "Not measured (the game's summary has no `bot_profiles`).\n";
+  r << "| trait | bots | min | p5 | median | mean | p95 | max |\n|---|---|---|---|---|---|---|---|\n";
+  for (const char* t : traits) {
+    std::vector<double> v = values[t];
+    if (v.empty()) continue;
+    std::sort(v.begin(), v.end());
+    const Stats s = Of(v);
+    const double p5 = v[static_cast<size_t>(0.05 * static_cast<double>(v.size() - 1))];
+    r << "| `" << t << "` | " << s.n << " | " << Num(v.front(), 3) << " | " << Num(p5, 3) << " | " << Num(s.median, 3)
+      << " | " << Num(s.mean, 3) << " | " << Num(s.p95, 3) << " | " << Num(s.max, 3) << " |\n";
+  }
+  return r.str();
+}
+
 }  // namespace
 
 // Trace lines look like "t=26.0 H(x,y,z) 3:(x,y,z) 4:(x,y,z)* ...".
@@ -141,11 +236,13 @@ void SaveMatches(const std::vector<Match>& matches, const RunInfo& run, const fs
                 {"jobs", run.jobs},
                 {"first_seed", run.firstSeed},
                 {"long_stage", run.longStage},
-                {"extra", run.extra}}}}
+                {"extra", run.extra},
+                {"humans", run.humans}}}}
              .dump()
       << '\n';
   for (const Match& m : matches) {
     json j{{"seed", m.seed},
+           {"mode", m.mode},
            {"status", m.status},
            {"hung", m.hung},
            {"wall", m.wall},
@@ -171,10 +268,12 @@ std::vector<Match> LoadMatches(const fs::path& file, RunInfo& run) {
       run.firstSeed = r.value("first_seed", 1ull);
       run.longStage = r.value("long_stage", run.longStage);
       run.extra = r.value("extra", std::vector<std::string>{});
+      run.humans = r.value("humans", false);
       continue;
     }
     Match m;
     m.seed = j.value("seed", 0ull);
+    m.mode = j.value("mode", std::string("autopilot"));
     m.status = j.value("status", 0);
     m.hung = j.value("hung", false);
     m.wall = j.value("wall", 0.0);
@@ -187,7 +286,12 @@ std::vector<Match> LoadMatches(const fs::path& file, RunInfo& run) {
   return matches;
 }
 
-int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
+int WriteReport(const std::vector<Match>& all, const RunInfo& run) {
+  // The figures below are the autopilot's matches; the other ways of playing are compared
+  // in their own table.
+  std::vector<Match> matches;
+  for (const Match& m : all)
+    if (m.mode == "autopilot") matches.push_back(m);
   std::vector<std::vector<const Match*>> problems(kProblems);
   std::vector<Group> groups;
   std::vector<StageRow> stages;
@@ -415,6 +519,8 @@ int WriteReport(const std::vector<Match>& matches, const RunInfo& run) {
   r << "\n";
 
   if (frameTimes) r << frameTimes->markdown;
+  r << HumanOutcomes(all) << ProfileSpread(matches);
+
   r << "\n## Plots\n\n";
   if (drawn) {
     for (const Plot& p : plots) r << "![" << p.title << "](" << p.file << ")\n\n";

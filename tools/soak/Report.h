@@ -10,6 +10,9 @@ namespace soak {
 /// What one match left behind.
 struct Match {
   unsigned long long seed = 0;
+  /// How the human played: "autopilot" (steering to the finish), "idle" (never touching the
+  /// screen in a race) or "straight" (the stick held in the middle).
+  std::string mode = "autopilot";
   int status = 0;  // exit status, or 128 + signal
   bool hung = false;
   double wall = 0.0;
@@ -26,6 +29,7 @@ struct RunInfo {
   int jobs = 1;
   unsigned long long firstSeed = 1;
   std::vector<std::string> extra;
+  bool humans = false;  // every seed also played by an idle and a straight-running human
 };
 
 /// Reads the race trace (TM_TRACE lines "t=26.0 H(x,y,z) 3:(x,y,z) ...") for NaN positions

@@ -4,7 +4,9 @@
 // the game does not print yet is reported as not measured.
 //
 //   soak N [--jobs J] [--first-seed S] [--out DIR] [--game PATH] [--timeout SECONDS]
-//          [--long SECONDS] [-- extra game flags]
+//          [--long SECONDS] [--humans] [-- extra game flags]
+//   --humans  every seed is also played by a human who never touches the screen in a race
+//             and by one who only holds the stick in the middle; the report compares the three
 //   soak --report DIR     writes DIR/report.md again from DIR/data/matches.jsonl
 #include <fcntl.h>
 #include <poll.h>
@@ -52,7 +54,15 @@ struct Config {
   double timeout = 600.0;    // wall seconds before a match counts as hung
   double longStage = 120.0;  // simulated seconds beyond which a stage is over-long
   std::vector<std::string> extra;
+  bool humans = false;
 };
+
+/// The human's ways of playing a seed, and the flags that ask for each.
+struct Mode {
+  const char* name;
+  const char* flag;  // nullptr: the plain autopilot
+};
+constexpr Mode kModes[] = {{"autopilot", nullptr}, {"idle", "--idle"}, {"straight", "--straight"}};
 
 /// One running match.
 struct Running {
@@ -71,16 +81,21 @@ bool ReadSome(int fd, std::string& into) {
   return n > 0 || (n < 0 && errno == EINTR);
 }
 
-Running Launch(const Config& c, unsigned long long seed) {
+Running Launch(const Config& c, unsigned long long seed, const Mode& mode) {
   Running r;
   r.match.seed = seed;
-  r.dataDir = c.out / "runs" / std::to_string(seed);
+  r.match.mode = mode.name;
+  r.dataDir = c.out / "runs" / (std::to_string(seed) + "-" + mode.name);
   fs::remove_all(r.dataDir);
   fs::create_directories(r.dataDir);
   std::vector<std::string> args = {c.game.string(),      "--headless", "--autoplay",      "--seed",
                                    std::to_string(seed), "--data-dir", r.dataDir.string()};
-  fs::create_directories(soak::FrameProfileFile(c.out, seed).parent_path());
-  args.insert(args.end(), {"--profile-frames", soak::FrameProfileFile(c.out, seed).string()});
+  if (mode.flag) {
+    args.push_back(mode.flag);
+  } else {  // frame profiles are the autopilot's: one file a seed
+    fs::create_directories(soak::FrameProfileFile(c.out, seed).parent_path());
+    args.insert(args.end(), {"--profile-frames", soak::FrameProfileFile(c.out, seed).string()});
+  }
   args.insert(args.end(), c.extra.begin(), c.extra.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -141,19 +156,23 @@ Match Finish(Running& r, int status, bool hung) {
 std::vector<Match> RunAll(const Config& c) {
   std::vector<Match> done;
   std::vector<Running> running;
-  unsigned long long next = c.firstSeed;
-  const unsigned long long end = c.firstSeed + static_cast<unsigned long long>(c.matches);
+  // Every seed once per way of playing asked for.
+  std::vector<std::pair<unsigned long long, const Mode*>> queue;
+  for (long i = 0; i < c.matches; ++i)
+    for (const Mode& m : kModes)
+      if (c.humans || !m.flag) queue.emplace_back(c.firstSeed + static_cast<unsigned long long>(i), &m);
+  size_t next = 0;
   const auto start = Clock::now();
   int crashes = 0, hung = 0;
   auto progress = [&] {
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     const double rate = s > 0 ? done.size() / s : 0.0;
-    const double eta = rate > 0 ? (c.matches - static_cast<long>(done.size())) / rate : 0.0;
-    std::fprintf(stderr, "\rsoak: %zu/%ld matches, %d crashed, %d hung, %.1f matches/s, %.0f s left   ", done.size(),
-                 c.matches, crashes, hung, rate, eta);
+    const double eta = rate > 0 ? static_cast<double>(queue.size() - done.size()) / rate : 0.0;
+    std::fprintf(stderr, "\rsoak: %zu/%zu matches, %d crashed, %d hung, %.1f matches/s, %.0f s left   ", done.size(),
+                 queue.size(), crashes, hung, rate, eta);
     std::fflush(stderr);
   };
-  while (done.size() < static_cast<size_t>(c.matches)) {
+  while (done.size() < queue.size()) {
     if (g_Stop) {
       // Interrupted: no match outlives the run.
       for (Running& r : running) {
@@ -164,7 +183,10 @@ std::vector<Match> RunAll(const Config& c) {
       std::fprintf(stderr, "\nsoak: interrupted after %zu matches\n", done.size());
       std::exit(130);
     }
-    while (static_cast<int>(running.size()) < c.jobs && next < end) running.push_back(Launch(c, next++));
+    while (static_cast<int>(running.size()) < c.jobs && next < queue.size()) {
+      running.push_back(Launch(c, queue[next].first, *queue[next].second));
+      ++next;
+    }
     std::vector<pollfd> fds;
     for (auto& r : running) {
       fds.push_back({r.out, POLLIN, 0});
@@ -195,7 +217,8 @@ std::vector<Match> RunAll(const Config& c) {
     }
   }
   std::fprintf(stderr, "\n");
-  std::sort(done.begin(), done.end(), [](const Match& a, const Match& b) { return a.seed < b.seed; });
+  std::sort(done.begin(), done.end(),
+            [](const Match& a, const Match& b) { return a.seed != b.seed ? a.seed < b.seed : a.mode < b.mode; });
   return done;
 }
 
@@ -224,6 +247,8 @@ int main(int argc, char** argv) {
         c.game = value();
       } else if (a == "--timeout") {
         c.timeout = std::stod(value());
+      } else if (a == "--humans") {
+        c.humans = true;
       } else if (a == "--long") {
         c.longStage = std::stod(value());
       } else if (a == "--report") {
@@ -244,7 +269,7 @@ int main(int argc, char** argv) {
       } else {
         std::fprintf(stderr,
                      "usage: soak N [--jobs J] [--first-seed S] [--out DIR] [--game PATH] [--timeout S] "
-                     "[--long S] [-- game flags]\n       soak --report DIR\n");
+                     "[--long S] [--humans] [-- game flags]\n       soak --report DIR\n");
         return 2;
       }
     } catch (const std::exception&) {
@@ -273,7 +298,7 @@ int main(int argc, char** argv) {
   const std::vector<Match> matches = RunAll(c);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   fs::remove_all(c.out / "runs");
-  const soak::RunInfo run{c.out, c.longStage, seconds, c.jobs, c.firstSeed, c.extra};
+  const soak::RunInfo run{c.out, c.longStage, seconds, c.jobs, c.firstSeed, c.extra, c.humans};
   fs::create_directories(c.out / "data");
   soak::SaveMatches(matches, run, c.out / "data" / "matches.jsonl");
   return WriteReport(matches, run);
