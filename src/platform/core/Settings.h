@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -8,13 +9,17 @@ namespace platform {
 
 /// Integer and string values by key, kept in one JSON file. Save is atomic: a temporary
 /// file is written and flushed, the previous good file is kept as ".bak", then the temporary
-/// replaces the file. A file that does not parse, is not a regular file or is larger than
-/// kMaxFileBytes is set aside, never overwritten silently. Values of other kinds (written by
-/// a newer version or by hand) read as the default but are written back as they were.
+/// replaces the file. A file that does not parse, nests deeper than kMaxDepth, is not a
+/// regular file or is larger than kMaxFileBytes is set aside, never overwritten silently; one
+/// that cannot be read (permission) is left where it is and not saved over. Values of other
+/// kinds (written by a newer version or by hand) read as the default but are written back
+/// byte for byte; a whole number beyond 32 bits reads (and is written back) at the int limit.
 class SettingsStore {
  public:
   /// Larger files are not settings this game wrote: they are set aside unread.
   static constexpr long kMaxFileBytes = 1 << 20;
+  /// Deeper values are not settings either; the limit keeps every walk over them shallow.
+  static constexpr int kMaxDepth = 32;
 
   /// In-memory store (nothing is written until Open).
   SettingsStore() = default;
@@ -24,14 +29,17 @@ class SettingsStore {
   /// Forgets the file and every value (tests).
   void OpenInMemory();
 
+  /// The value; a text holding a whole number ("100") reads as that number, with a warning.
   int GetInt(const std::string& key, int defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
 
-  /// Writes the whole store; false (with a warning) when the disk refused it. Values stay
-  /// in memory either way, so the next save tries again.
+  /// Writes the whole store, compactly and never past kMaxFileBytes (values this game does
+  /// not read are dropped, largest first, with a warning, to stay under it); false (with a
+  /// warning) when the disk refused it or the file could not be read at Open. Values stay in
+  /// memory either way, so the next save tries again.
   bool Save();
 
   const std::filesystem::path& FilePath() const { return m_File; }
@@ -44,12 +52,17 @@ class SettingsStore {
     std::string json;
   };
   using Value = std::variant<int, std::string, Foreign>;
-  bool LoadFile(const std::filesystem::path& file, bool& damaged);
-  void SetAside(const std::filesystem::path& backup);
+  struct Loaded;
+  Loaded LoadFile(const std::filesystem::path& file);
+  std::string SetAside(const std::string& problem);
+  void WarnOnce(const std::string& key, const std::string& message) const;
 
   std::map<std::string, Value> m_Values;
   std::filesystem::path m_File;
   std::filesystem::path m_SetAside;
+  /// The file at m_File could not be read or moved aside: saving would wipe it.
+  bool m_KeepFile = false;
+  mutable std::set<std::string> m_Warned;
 };
 
 /// The game's stored settings: one process-wide store.

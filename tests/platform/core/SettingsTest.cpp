@@ -82,31 +82,53 @@ TEST_F(Settings, ValuesSurviveASaveAndAFreshLoad) {
   EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(Settings, AKeyOfAnotherTypeReadsAsTheDefault) {
-  Write(File(), R"({"coins": "many", "nickname": 7, "skin": 1.5, "total_games": 9999999999, "trophys": 3})");
+TEST_F(Settings, AKeyOfAnotherTypeReadsAsTheDefaultWithAWarning) {
+  Write(File(), R"({"coins": "many", "nickname": 7, "skin": 1.5, "trophys": 3})");
   SettingsStore s;
   s.Open(dir);
   EXPECT_EQ(s.GetInt("coins", -1), -1);
   EXPECT_EQ(s.GetString("nickname", "player"), "player");
   EXPECT_EQ(s.GetInt("skin", 4), 4);
-  EXPECT_EQ(s.GetInt("total_games", 0), 0) << "beyond 32 bits";
   EXPECT_EQ(s.GetInt("trophys"), 3);
-  EXPECT_EQ(warnings.size(), 2u) << "one per value that is neither a 32-bit integer nor a text";
+  EXPECT_EQ(s.GetInt("coins", -1), -1);
+  EXPECT_EQ(warnings.size(), 3u) << "one per value of another kind, said once";
   EXPECT_TRUE(SetAside().empty()) << "a readable file with odd values is not damaged";
 }
 
-// Values of 2^63 and above arrive as unsigned JSON numbers; none of them may wrap into range.
-TEST_F(Settings, IntegersOutsideThirtyTwoBitsReadAsTheDefault) {
-  const char* values[] = {"2147483648",          "-2147483649",          "4294967295",          "9223372036854775807",
-                          "9223372036854775808", "18446744073709551615", "18446744073709551616"};
-  for (const char* v : values) {
-    SCOPED_TRACE(v);
+// Hand edits: a number typed as a text, a number beyond 32 bits and one beyond a double's
+// range are each read as well as they can be, said, and not lost on the next save.
+TEST_F(Settings, HandEditedValuesAreReadAsNearAsTheyCanBeAndSaid) {
+  struct Case {
+    const char* value;
+    int expected;  // GetInt("coins", -7)
+  };
+  const Case cases[] = {
+      {R"("100")", 100},
+      {"2147483648", 2147483647},
+      {"-2147483649", -2147483647 - 1},
+      {"4294967295", 2147483647},
+      {"9223372036854775808", 2147483647},
+      {"18446744073709551615", 2147483647},
+      {"18446744073709551616", 2147483647},
+      {"-99999999999999999999", -2147483647 - 1},
+      {"1e400", -7},
+      {"[1, -1e400]", -7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
     warnings.clear();
-    Write(File(), std::string(R"({"coins": )") + v + "}");
+    Write(File(), std::string(R"({"trophys": 2, "coins": )") + c.value + "}");
     SettingsStore s;
     s.Open(dir);
-    EXPECT_EQ(s.GetInt("coins", 77), 77);
+    EXPECT_TRUE(SetAside().empty()) << "the rest of the file stands";
+    EXPECT_EQ(s.GetInt("trophys"), 2);
+    EXPECT_EQ(s.GetInt("coins", -7), c.expected);
     EXPECT_EQ(warnings.size(), 1u);
+    s.SetInt("trophys", 3);
+    ASSERT_TRUE(s.Save());
+    SettingsStore again;
+    again.Open(dir);
+    EXPECT_EQ(again.GetInt("coins", -7), c.expected) << "a save keeps it";
   }
 }
 
@@ -133,6 +155,126 @@ TEST_F(Settings, ValuesOfOtherKindsAreWrittenBackAsTheyWere) {
   EXPECT_EQ(saved.at("big"), 1) << "a value the game sets replaces the kept one";
 }
 
+TEST_F(Settings, AKeptValueIsWrittenBackByteForByte) {
+  const std::string odd = R"([ 1,  "two" ,{"w" :0.50}, 1.0e2 ])";
+  Write(File(), "{\n  \"coins\" : 5,\n  \"odd\": " + odd + "\n}\n");
+  SettingsStore s;
+  s.Open(dir);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(Read(File()), "{\"coins\":5,\"odd\":" + odd + "}\n");
+}
+
+// Whatever was read, a save never writes a file the next start would refuse.
+TEST_F(Settings, ASaveNeverGrowsTheFilePastTheLimit) {
+  const size_t limit = SettingsStore::kMaxFileBytes;
+  std::string zeros = "[0";
+  for (int i = 1; i < 150000; ++i) zeros += ",0";
+  zeros += "]";
+  std::string spaced = "[ 0";
+  while (spaced.size() < limit - 100) spaced += " , 0";
+  spaced += " ]";
+  std::string nested;
+  for (int i = 0; i < 10000; ++i) nested += (i ? "," : "") + std::string(31, '[') + std::string(31, ']');
+  struct Case {
+    const char* name;
+    std::string foreign;
+    std::string nickname;  // a value the game sets before saving
+    bool foreignKept;
+  };
+  const Case cases[] = {
+      {"150,000 zeros", zeros, "", true},
+      {"spaced out to the limit", spaced, "", true},
+      {"10,000 lists 31 deep", "[" + nested + "]", "", true},
+      {"the game's own value pushes it over", spaced, std::string(500, 'n'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    warnings.clear();
+    const std::string text = R"({"coins": 540, "foreign": )" + c.foreign + "}";
+    ASSERT_LE(text.size(), limit);
+    Write(File(), text);
+    SettingsStore s;
+    s.Open(dir);
+    ASSERT_TRUE(s.HasKey("foreign"));
+    if (!c.nickname.empty()) s.SetString("nickname", c.nickname);
+    s.SetInt("coins", 541);
+    ASSERT_TRUE(s.Save());
+    EXPECT_LE(fs::file_size(File()), limit);
+    const bool dropped =
+        std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) { return w.find("dropped") != w.npos; });
+    EXPECT_EQ(dropped, !c.foreignKept) << "a dropped value is said";
+    SettingsStore again;
+    again.Open(dir);
+    EXPECT_TRUE(SetAside().empty());
+    EXPECT_EQ(again.GetInt("coins"), 541);
+    EXPECT_EQ(again.GetString("nickname"), c.nickname);
+    EXPECT_EQ(again.HasKey("foreign"), c.foreignKept);
+  }
+}
+
+// A file the game may not read is not damaged: it stays, and is not saved over.
+TEST_F(Settings, AFileThatCannotBeReadIsLeftWhereItIs) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file, so permission cannot be denied";
+  Write(File(), R"({"coins": 540})");
+  fs::permissions(File(), fs::perms::none);
+  SettingsStore s;
+  s.Open(dir);
+  EXPECT_EQ(s.GetInt("coins", -1), -1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("permission denied"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("damaged"), std::string::npos) << warnings[0];
+  s.SetInt("coins", 40);
+  EXPECT_FALSE(s.Save());
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(SetAside().empty());
+  EXPECT_EQ(Read(File()), R"({"coins": 540})");
+}
+
+// The warning says what was done, not what was meant to be done.
+TEST_F(Settings, TheWarningSaysWhatHappened) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<fs::path()> folder;
+    std::vector<std::string> said, notSaid;
+  };
+  const Case cases[] = {
+      {"a damaged file and a damaged backup",
+       [this] {
+         Write(File(), "{broken");
+         Write(File(".bak"), "{broken too");
+       },
+       [this] { return dir; },
+       {"moved it to", "the backup", "too; starting from defaults"},
+       {"using the backup"}},
+      {"a damaged file and a good backup",
+       [this] {
+         Write(File(), "{broken");
+         Write(File(".bak"), R"({"coins": 3})");
+       },
+       [this] { return dir; },
+       {"moved it to", "using the backup"},
+       {"defaults"}},
+      {"a data folder that is a file",
+       [this] { Write(dir / "plain", "x"); },
+       [this] { return dir / "plain"; },
+       {"is not a folder", "not saved"},
+       {"moved it", "damaged"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    warnings.clear();
+    c.make();
+    SettingsStore s;
+    s.Open(c.folder());
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const std::string& w : c.said) EXPECT_NE(warnings[0].find(w), std::string::npos) << warnings[0];
+    for (const std::string& w : c.notSaid) EXPECT_EQ(warnings[0].find(w), std::string::npos) << warnings[0];
+  }
+}
+
 // The file is outside input: whatever sits at its name, start-up goes on.
 TEST_F(Settings, AnythingButASmallRegularFileIsSetAside) {
   struct Case {
@@ -146,6 +288,10 @@ TEST_F(Settings, AnythingButASmallRegularFileIsSetAside) {
       {"over the size cap",
        [this](const fs::path& f) {
          Write(f, R"({"coins": 1, "pad": ")" + std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}");
+       }},
+      {"nested too deep",
+       [this](const fs::path& f) {
+         Write(f, R"({"coins":500,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
        }},
   };
   for (const Case& c : cases) {
