@@ -21,8 +21,7 @@ Location* CourseBuilder::Build(platform::Scene& scene, const std::filesystem::pa
 
 Location* CourseBuilder::Parse(platform::Scene& scene, const std::string& text, const std::string& file,
                                int competitors, const Visuals& visuals, PendingChecks* later) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) throw ContentError(file, "file", "is not valid JSON");
+  const nlohmann::json j = JsonFile::Parse(text, file);
   if (!j.is_object()) throw ContentError(file, "file", "expected an object");
   const int id = JsonFile::Int(file, j, "id", "course");
   const std::string name = JsonFile::String(file, j, "name", "course");

@@ -7,6 +7,7 @@
 #include "characters/BotControlPoint.h"
 #include "content/ContentError.h"
 #include "content/CourseBuildContext.h"
+#include "content/Palette.h"
 #include "courses/Location.h"
 #include "match/FinishTrigger.h"
 #include "platform/core/GameObject.h"
@@ -25,12 +26,28 @@ std::set<size_t>& Passed() {
   static std::set<size_t> passed;
   return passed;
 }
+
+// Every "color" anywhere in the file names a palette colour: another would draw grey in silence.
+// The parse bounds the nesting, so the walk stays shallow.
+void CheckColours(const std::string& file, const nlohmann::json& v, const std::string& entry) {
+  if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string at = entry.empty() ? it.key() : entry + "/" + it.key();
+      if (it.key() == "color" && !(it->is_string() && Palette::Has(it->get<std::string>())))
+        throw ContentError(file, at, "'" + it->dump() + "' is not a colour of the palette (" + Palette::Names() + ")");
+      CheckColours(file, *it, at);
+    }
+  } else if (v.is_array()) {
+    for (size_t i = 0; i < v.size(); ++i) CheckColours(file, v[i], entry + "/" + std::to_string(i));
+  }
+}
 }  // namespace
 
 // A race on this course must be able to end: there is a finish volume, and the navigation
 // surface leads from every spawn group into it. Bots follow the surface, so a finish they
 // cannot reach would leave the stage running until the frame cap.
 std::function<void()> PrepareCourseCheck(CourseBuildContext& c, bool buildInBackground) {
+  CheckColours(c.file, c.j, "");
   const size_t key = std::hash<std::string>{}(c.file + '\n' + c.j.dump());
   if (Passed().count(key)) return {};
   std::vector<Vec3> finishes;

@@ -95,6 +95,10 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
     const auto& f = flags[i];
     const std::string entry = "flag " + std::to_string(i);
     const std::string name = JsonFile::String(file, f, "name", entry);
+    const auto same = std::find(cat.names.begin(), cat.names.end(), name);
+    if (same != cat.names.end())
+      throw ContentError(file, entry + " '" + name + "'",
+                         "the name is used twice (also flag " + std::to_string(same - cat.names.begin()) + ")");
     const std::string design = JsonFile::String(file, f, "design", entry + " '" + name + "'");
     static const char* kDesigns[] = {"horizontal", "vertical", "nordic", "cross", "plus",
                                      "triangle",   "diamond",  "canton", "disc"};
@@ -146,6 +150,8 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
                        "needs one weight per flag: " + std::to_string(flags.size()) + " expected, " +
                            std::to_string(weights.size()) + " given");
   cat.weights = JsonFile::Floats(file, j, "weights", "weights", -1, 0.0f, 1e6f);
+  if (std::all_of(cat.weights.begin(), cat.weights.end(), [](float w) { return w == 0.0f; }))
+    throw ContentError(file, "weights", "are all 0: no flag could ever be drawn");
 
   const auto& languages = JsonFile::Array(file, j, "languageFlags", "file");
   if (static_cast<int>(languages.size()) != platform::kSystemLanguageCount)

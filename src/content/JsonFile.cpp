@@ -1,27 +1,36 @@
 #include "content/JsonFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "content/ContentError.h"
+#include "platform/core/BoundedFile.h"
 
 namespace game {
 
 std::string JsonFile::ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string(), "file", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  platform::BoundedFile::Result read = platform::BoundedFile::Read(file, kMaxBytes);
+  if (!read.Ok()) throw ContentError(file.string(), "file", read.problem);
+  return std::move(read.bytes);
 }
 
-nlohmann::json JsonFile::Load(const std::filesystem::path& file) {
-  nlohmann::json j = nlohmann::json::parse(ReadText(file), nullptr, false);
-  if (j.is_discarded()) throw ContentError(file.string(), "file", "is not valid JSON");
+nlohmann::json JsonFile::Parse(const std::string& text, const std::string& file) {
+  bool tooDeep = false;
+  nlohmann::json j = nlohmann::json::parse(
+      text,
+      [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        using E = nlohmann::json::parse_event_t;
+        if ((event == E::object_start || event == E::array_start) && depth >= kMaxDepth) tooDeep = true;
+        return !tooDeep;  // what is left of a too deep file is not kept
+      },
+      false);
+  if (tooDeep)
+    throw ContentError(file, "file", "nests lists and objects more than " + std::to_string(kMaxDepth) + " deep");
+  if (j.is_discarded()) throw ContentError(file, "file", "is not valid JSON");
   return j;
 }
+
+nlohmann::json JsonFile::Load(const std::filesystem::path& file) { return Parse(ReadText(file), file.string()); }
 
 const nlohmann::json& JsonFile::Field(const std::string& file, const nlohmann::json& object, const std::string& key,
                                       const std::string& entry) {

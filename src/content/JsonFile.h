@@ -12,9 +12,17 @@ namespace game {
 /// Reading helpers that turn every malformed value into a ContentError naming the place.
 class JsonFile {
  public:
-  /// The whole file as text; a file that cannot be read is a ContentError.
+  /// No content file comes near this; a larger one (or a link to a device) is refused unread.
+  static constexpr size_t kMaxBytes = 16u << 20;
+  /// Deeper lists and objects are refused: nothing walking the value may run out of stack.
+  static constexpr int kMaxDepth = 64;
+
+  /// The whole file as text; a file that cannot be read (missing, a folder, a FIFO, a device,
+  /// over kMaxBytes) is a ContentError naming it and saying which.
   static std::string ReadText(const std::filesystem::path& file);
-  /// Parses the file; a missing file or bad JSON is a ContentError.
+  /// Parses text read from `file`; bad JSON or nesting deeper than kMaxDepth is a ContentError.
+  static nlohmann::json Parse(const std::string& text, const std::string& file);
+  /// ReadText, then Parse.
   static nlohmann::json Load(const std::filesystem::path& file);
 
   static const nlohmann::json& Field(const std::string& file, const nlohmann::json& object, const std::string& key,

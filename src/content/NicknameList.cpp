@@ -1,5 +1,6 @@
 #include "content/NicknameList.h"
 
+#include "content/ContentError.h"
 #include "content/JsonFile.h"
 
 namespace game {
@@ -20,6 +21,10 @@ std::string NicknameList::Parse(const std::string& text) {
   return names;
 }
 
-std::string NicknameList::Load(const std::filesystem::path& file) { return Parse(JsonFile::ReadText(file)); }
+std::string NicknameList::Load(const std::filesystem::path& file) {
+  std::string names = Parse(JsonFile::ReadText(file));
+  if (names.empty()) throw ContentError(file.string(), "file", "holds no names (only blank lines)");
+  return names;
+}
 
 }  // namespace game

@@ -10,7 +10,7 @@ class NicknameList {
  public:
   /// The names of `text`, one a line, blank lines left out, no closing line feed.
   static std::string Parse(const std::string& text);
-  /// Parse of the file's text; a file that cannot be read is a ContentError.
+  /// Parse of the file's text; a file that cannot be read or holds no names is a ContentError.
   static std::string Load(const std::filesystem::path& file);
 };
 

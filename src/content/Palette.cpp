@@ -23,4 +23,10 @@ platform::Vec4 Palette::Get(const std::string& name) {
 
 bool Palette::Has(const std::string& name) { return Colours().count(name) != 0; }
 
+std::string Palette::Names() {
+  std::string out;
+  for (const auto& [name, colour] : Colours()) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 }  // namespace game

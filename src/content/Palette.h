@@ -11,6 +11,8 @@ class Palette {
   /// The colour of a name ("pink", "mint", …); unknown names give a light grey.
   static platform::Vec4 Get(const std::string& name);
   static bool Has(const std::string& name);
+  /// Every name, for messages: "butter, coral, …".
+  static std::string Names();
 };
 
 }  // namespace game

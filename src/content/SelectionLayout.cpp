@@ -135,12 +135,16 @@ SelectionLayout SelectionLayout::Load(const std::filesystem::path& file, int cou
   const std::string name = file.filename().string();
   const nlohmann::json j = JsonFile::Load(file);
   SelectionLayout layout;
+  // Far beyond any screen: a bigger number is a typing slip, not a layout.
+  constexpr float kMaxExtent = 1e5f;
   const auto pair = [&](const nlohmann::json& v, const std::string& entry) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-      throw ContentError(name, entry, "expected [x, y]");
-    return platform::Vec2(v[0].get<float>(), v[1].get<float>());
+    if (!v.is_array() || v.size() != 2) throw ContentError(name, entry, "expected [x, y]");
+    const auto n = JsonFile::Numbers(name, v, "[x, y]", entry, 2, -kMaxExtent, kMaxExtent);
+    return platform::Vec2(n[0], n[1]);
   };
   layout.cellSize = pair(JsonFile::Field(name, j, "cellSize", "file"), "cellSize");
+  if (layout.cellSize.x <= 0.0f || layout.cellSize.y <= 0.0f)
+    throw ContentError(name, "cellSize", "width and height must be above 0");
   const nlohmann::json& cells = JsonFile::Array(name, j, "cells", "file");
   std::vector<bool> seen(static_cast<size_t>(std::max(count, 0)), false);
   for (size_t k = 0; k < cells.size(); ++k) {

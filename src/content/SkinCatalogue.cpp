@@ -36,6 +36,8 @@ SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& path) {
     cat.names.push_back(name);
     cat.weights.push_back(weight);
   }
+  if (std::all_of(cat.weights.begin(), cat.weights.end(), [](float w) { return w == 0.0f; }))
+    throw ContentError(file, "skins", "every 'weight' is 0: no skin could ever be drawn");
   const int count = static_cast<int>(cat.names.size());
   const auto inRange = [count](int i) { return i >= 0 && i < count; };
 
@@ -59,10 +61,11 @@ void SkinCatalogue::LoadIcons(const std::filesystem::path& folder) {
   icons.clear();
   for (size_t i = 0; i < names.size(); ++i) {
     const std::filesystem::path icon = folder / (std::to_string(i) + ".png");
-    auto texture = platform::Texture::LoadFile(icon);
+    std::string problem;
+    auto texture = platform::Texture::LoadFile(icon, &problem);
     if (!texture)
       throw ContentError(file, "skin " + std::to_string(i) + " '" + names[i] + "'",
-                         "icon " + icon.string() + " is missing or not an image");
+                         "icon " + icon.string() + " " + problem);
     texture->name = "SkinIcon_" + names[i];
     texture->keepPixels = false;  // only drawn
     auto sprite = platform::Sprite::Create(std::move(texture));

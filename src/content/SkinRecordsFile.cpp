@@ -1,5 +1,6 @@
 #include "content/SkinRecordsFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
 #include "content/JsonFile.h"
+#include "platform/core/Humanoid.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -74,6 +76,16 @@ platform::Vec3 ReadVec(const std::string& file, const json& object, const std::s
   if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
     throw ContentError(file, entry, "'" + key + "' must be [x, y, z] of finite floats");
   return out;
+}
+
+// Skinned meshes follow the character's one skeleton; another name would leave them unmoved.
+void CheckBone(const std::string& file, const std::string& entry, const std::string& key, const std::string& name) {
+  for (int b = 0; b < platform::kHumanoidBoneCount; ++b)
+    if (name == platform::HumanoidBoneName(static_cast<platform::HumanoidBone>(b))) return;
+  std::string known;
+  for (int b = 0; b < platform::kHumanoidBoneCount; ++b)
+    known += (b ? ", " : "") + std::string(platform::HumanoidBoneName(static_cast<platform::HumanoidBone>(b)));
+  throw ContentError(file, entry, "'" + key + "' names '" + name + "', not a bone of the character (" + known + ")");
 }
 
 std::shared_ptr<platform::Mesh> ReadMesh(const std::string& file, const json& object, const std::string& entry,
@@ -149,10 +161,13 @@ SkinnedMeshRendererParameters SkinnedFromJson(const std::string& file, const jso
   p.m_ShadowCastingMode = static_cast<platform::ShadowCastingMode>(
       EnumValue(file, entry, "shadowCastingMode", kShadowModes, JsonFile::String(file, j, "shadowCastingMode", entry)));
   p.m_ReceiveShadows = JsonFile::Bool(file, j, "receiveShadows", entry);
+  CheckBone(file, entry, "rootBone", p.m_RootBoneName);
   for (const json& b : JsonFile::Array(file, j, "bones", entry)) {
     if (!b.is_string()) throw ContentError(file, entry, "'bones' must hold bone names");
     p.m_BonesNames.push_back(b.get<std::string>());
+    CheckBone(file, entry, "bones", p.m_BonesNames.back());
   }
+  if (p.m_BonesNames.empty()) throw ContentError(file, entry, "'bones' must name the bones the mesh follows");
   return p;
 }
 
@@ -208,6 +223,10 @@ std::vector<SkinParameters> SkinRecordsFile::FromJson(const nlohmann::json& j, c
     for (size_t k = 0; k < plain.size(); ++k)
       r.m_MeshRenderers.push_back(
           PlainFromJson(file, plain[k], entry + " mesh renderer " + std::to_string(k), library));
+    const auto drawn = [](const auto& renderer) { return renderer.m_Mesh != nullptr; };
+    if (std::none_of(r.m_SkinnedMeshRenderers.begin(), r.m_SkinnedMeshRenderers.end(), drawn) &&
+        std::none_of(r.m_MeshRenderers.begin(), r.m_MeshRenderers.end(), drawn))
+      throw ContentError(file, entry, "has no renderer with a mesh: a racer wearing it would be invisible");
     out.push_back(std::move(r));
   }
   return out;

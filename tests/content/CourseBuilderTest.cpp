@@ -123,6 +123,9 @@ TEST(CourseBuilder, BadLayoutsStopWithTheFileAndEntryNamed) {
        "block 0 'StartPlaza': 'center' entries must be from"},
       {"course1.json", [](json& j) { j["blocks"][0]["size"][1] = 0; },
        "block 0 'StartPlaza': 'size' entries must be from 0.01"},
+      // Colours are the palette's names; another would draw grey in silence.
+      {"course1.json", [](json& j) { j["blocks"][0]["color"] = "#GG00ZZ"; },
+       "blocks/0/color: '\"#GG00ZZ\"' is not a colour of the palette (butter, coral"},
       // A course that could never end a race.
       {"course1.json",
        [](json& j) {

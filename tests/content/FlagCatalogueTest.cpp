@@ -72,6 +72,15 @@ TEST(FlagCatalogue, BadFilesNameTheEntry) {
       {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":["1"],"languageFlags":[)" +
            languages + "]}",
        "weights: 'weights' entries must be a number"},
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]},{"name":"A","design":"vertical","colors":["#000000"]}],"weights":[1,1],"languageFlags":[)" +
+           languages + "]}",
+       "flag 1 'A': the name is used twice (also flag 0)"},
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#GG00ZZ"]}],"weights":[1],"languageFlags":[)" +
+           languages + "]}",
+       "flag 0 'A': colour '#GG00ZZ' must look like #RRGGBB"},
+      {R"({"flags":[{"name":"A","design":"vertical","colors":["#FFFFFF"]}],"weights":[0],"languageFlags":[)" +
+           languages + "]}",
+       "weights: are all 0: no flag could ever be drawn"},
   };
   const fs::path dir = fs::temp_directory_path() / "tm_flag_tests";
   fs::create_directories(dir);

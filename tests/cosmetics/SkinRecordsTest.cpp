@@ -182,7 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"BeyondAFloat", "/skins/7/skinnedMeshRenderers/0/localPosition", json::array({0, 3e85, 0}), "finite"},
         BadEntry{"BadQuality", "/skins/1/skinnedMeshRenderers/0/skinQuality", "Best", "'skinQuality' is 'Best'"},
         BadEntry{"BoneNotText", "/skins/4/skinnedMeshRenderers/0/bones/3", 12, "skin 4 'Tangerine'"},
-        BadEntry{"LayerOutOfRange", "/skins/4/meshRenderers/0/layer", 40, "'layer' must be 0 to 31"}),
+        BadEntry{"LayerOutOfRange", "/skins/4/meshRenderers/0/layer", 40, "'layer' must be 0 to 31"},
+        // Content that would load but break the look.
+        BadEntry{"UnknownBone", "/skins/4/skinnedMeshRenderers/0/bones/3", "Tail", "'bones' names 'Tail', not a bone"},
+        BadEntry{"UnknownRootBone", "/skins/4/skinnedMeshRenderers/0/rootBone", "Pelvis", "'rootBone' names 'Pelvis'"},
+        BadEntry{"NoBones", "/skins/4/skinnedMeshRenderers/0/bones", json::array(), "'bones' must name the bones"},
+        BadEntry{"NoMesh", "/skins/0/skinnedMeshRenderers", json::array(),
+                 "skin 0 'Sunny': has no renderer with a mesh"}),
     [](const auto& info) { return info.param.name; });
 
 // The committed records must be what the templates give now: re-run skins_generator after

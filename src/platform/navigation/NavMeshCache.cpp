@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/core/BitCast.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/navigation/internal/NavLog.h"
 
 namespace platform {
@@ -43,6 +45,9 @@ struct FileHeader {
   uint32_t tileCount;
   uint32_t pad = 0;
 };
+
+// Far beyond any course: a damaged size must not become a huge allocation.
+constexpr size_t kMaxPayload = 256u << 20;
 
 struct TileHeader {
   int32_t x, y, size;
@@ -102,35 +107,46 @@ uint64_t NavMeshCache::Key(const NavMeshGeometry& g, const NavMeshBuildSettings&
 bool NavMeshCache::Load(uint64_t key, std::vector<Tile>& tiles) {
   tiles.clear();
   if (!Enabled()) return false;
-  std::ifstream in(FileFor(key), std::ios::binary);
-  if (!in) return false;
-  FileHeader header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
-  if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key) return false;
-  // Far beyond any course: a damaged size must not become a huge allocation.
-  constexpr uint64_t kMaxPayload = 256ull << 20;
-  if (header.payloadSize > kMaxPayload) return false;
-  std::vector<unsigned char> payload(static_cast<size_t>(header.payloadSize));
-  if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()))) return false;
-  if (in.peek() != std::char_traits<char>::eof()) return false;  // longer than it says
-  if (HashBytes(payload.data(), payload.size()) != header.payloadHash) return false;
-  size_t at = 0;
-  for (uint32_t i = 0; i < header.tileCount; ++i) {
-    TileHeader t{};
-    if (payload.size() - at < sizeof t) break;
-    std::memcpy(&t, payload.data() + at, sizeof t);
-    at += sizeof t;
-    if (t.size <= 0 || payload.size() - at < static_cast<size_t>(t.size)) break;
-    tiles.push_back(Tile{t.x, t.y, std::vector<unsigned char>(payload.begin() + at, payload.begin() + at + t.size)});
-    at += static_cast<size_t>(t.size);
-  }
-  if (tiles.size() != header.tileCount || at != payload.size()) {
-    tiles.clear();
+  // Only a regular file of bounded size: a FIFO left at the name must not block the worker
+  // threads (and the main thread waiting for them), nor a link to a device fill the memory.
+  const BoundedFile::Result read = BoundedFile::Read(FileFor(key), sizeof(FileHeader) + kMaxPayload);
+  if (!read.Ok()) {
+    // Something else at the file's name is worth a word; no file (or no folder) is not.
+    if (read.status != BoundedFile::Status::Missing && read.status != BoundedFile::Status::Failed)
+      navlog::Warning("navigation cache: " + FileFor(key).string() + " " + read.problem + "; building instead");
     return false;
   }
+  if (!Decode(key, read.bytes, tiles)) return false;
   // Kept among the newest: a file in use is the last to be pruned.
   std::error_code ec;
   fs::last_write_time(FileFor(key), fs::file_time_type::clock::now(), ec);
+  return true;
+}
+
+bool NavMeshCache::Decode(uint64_t key, std::string_view bytes, std::vector<Tile>& tiles) {
+  tiles.clear();
+  FileHeader header{};
+  if (bytes.size() < sizeof header) return false;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key) return false;
+  if (header.payloadSize != bytes.size() - sizeof header) return false;  // cut short, or longer than it says
+  const auto* payload = reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof header;
+  const size_t size = bytes.size() - sizeof header;
+  if (HashBytes(payload, size) != header.payloadHash) return false;
+  size_t at = 0;
+  for (uint32_t i = 0; i < header.tileCount; ++i) {
+    TileHeader t{};
+    if (size - at < sizeof t) break;
+    std::memcpy(&t, payload + at, sizeof t);
+    at += sizeof t;
+    if (t.size <= 0 || size - at < static_cast<size_t>(t.size)) break;
+    tiles.push_back(Tile{t.x, t.y, std::vector<unsigned char>(payload + at, payload + at + t.size)});
+    at += static_cast<size_t>(t.size);
+  }
+  if (tiles.size() != header.tileCount || at != size) {
+    tiles.clear();
+    return false;
+  }
   return true;
 }
 

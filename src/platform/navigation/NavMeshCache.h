@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/navigation/NavMeshBuildSettings.h"
@@ -31,7 +32,11 @@ class NavMeshCache {
   /// Names one build input: everything a full build reads, and the version of the tile format.
   static uint64_t Key(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
   /// The tiles stored for `key`; false (and `tiles` empty) when there is no usable file.
+  /// Only a regular file is read, and no more than the largest the cache writes.
   static bool Load(uint64_t key, std::vector<Tile>& tiles);
+  /// The tiles in a file's bytes, as Load reads them; false (and `tiles` empty) when the
+  /// bytes are not a whole, undamaged file for `key`.
+  static bool Decode(uint64_t key, std::string_view bytes, std::vector<Tile>& tiles);
   /// Writes the tiles for `key` (atomically: a crash leaves the old file or none). A folder
   /// that cannot be written is warned about once and the game goes on without the cache.
   static void Store(uint64_t key, const std::vector<Tile>& tiles);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/internal/StbImage.h"
@@ -78,6 +79,11 @@ bool Texture::WritePNG(const std::filesystem::path& file) const {
 
 std::shared_ptr<Texture> Texture::DecodeImage(const std::vector<uint8_t>& bytes) {
   int w = 0, h = 0, n = 0;
+  if (bytes.size() > kMaxFileBytes) return nullptr;
+  // A few bytes can claim a huge image: its pixels are not allocated.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w > kMaxImageSide ||
+      h > kMaxImageSide)
+    return nullptr;
   uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) return nullptr;  // decoded once here, so a bad file is refused at once
   stbi_image_free(data);
@@ -117,11 +123,16 @@ void Texture::UnpackNow() const {
   if (keepPixels) std::vector<uint8_t>().swap(m_Packed);  // else kept to decode again once freed
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
-  std::ifstream f(file, std::ios::binary);
-  if (!f) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return DecodeImage(bytes);
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, std::string* problem) {
+  BoundedFile::Result read = BoundedFile::Read(file, kMaxFileBytes);
+  if (!read.Ok()) {
+    if (problem) *problem = read.problem;
+    return nullptr;
+  }
+  auto texture = DecodeImage(std::vector<uint8_t>(read.bytes.begin(), read.bytes.end()));
+  if (!texture && problem)
+    *problem = "is not an image (PNG) of at most " + std::to_string(kMaxImageSide) + " pixels a side";
+  return texture;
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

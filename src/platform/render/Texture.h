@@ -86,7 +86,12 @@ class Texture {
   /// Until its pixels are first asked for (or drawn) the texture holds the encoded bytes
   /// only: an icon on a screen that is never shown costs its file, not its pixels.
   static std::shared_ptr<Texture> DecodeImage(const std::vector<uint8_t>& bytes);
-  static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
+  /// Larger image files are refused unread; a decoded side beyond kMaxImageSide is refused too.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+  static constexpr int kMaxImageSide = 4096;
+  /// The image in `file` (a regular file only); nullptr when it cannot be read or decoded, with
+  /// what went wrong, said of the file ("is not a regular file…"), in `problem` when given.
+  static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, std::string* problem = nullptr);
 
   /// A shared 1x1 opaque white texture (untextured draws).
   static const std::shared_ptr<Texture>& White();

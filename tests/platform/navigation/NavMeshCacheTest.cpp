@@ -10,6 +10,7 @@
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshTestGeometry.h"
+#include "support/OutsideFiles.h"
 
 using namespace platform;
 
@@ -173,6 +174,35 @@ TEST_F(NavMeshCacheTest, ADamagedFileIsRebuiltAndWrittenAgain) {
     EXPECT_TRUE(loaded.lastBuildFromCache()) << "the rebuilt tiles were stored again";
     EXPECT_EQ(PathCorners(loaded), expected);
     fs::remove(file);
+  }
+}
+
+// Worker threads read these files while the main thread waits for them: whatever sits at
+// the name, the build returns (built afresh) and the warning names the file.
+TEST_F(NavMeshCacheTest, AnythingButARegularFileOfBoundedSizeIsBuiltInstead) {
+  const NavMeshGeometry g = WalledFloor();
+  const std::vector<Vec3> expected = Uncached(g);
+  const fs::path file = NavMeshCache::FileFor(NavMeshCache::Key(g, Settings()));
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, const std::string& m) {
+    if (level == LogLevel::Warning) warnings.push_back(m);
+  });
+  for (const support::OutsideFile& c : support::OutsideFiles((256u << 20) + 40)) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    warnings.clear();
+    c.make(file);
+    const auto corners = support::ReturnsInTime(c.name, [&] {
+      NavMeshData mesh;
+      EXPECT_TRUE(mesh.Build(g, Settings()));
+      EXPECT_FALSE(mesh.lastBuildFromCache());
+      return PathCorners(mesh);
+    });
+    EXPECT_EQ(corners, expected);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
   }
 }
 
