@@ -50,11 +50,21 @@ long long HeadlessMatch::Run(int stages, long long maxFrames, const std::functio
   return StepUntil([&] { return m_Summary.StagesFinalized() >= stages; }, maxFrames, afterFrame);
 }
 
-long long HeadlessMatch::RunMatch(int stages, long long maxFrames, const std::function<void(long long)>& afterFrame) {
+long long HeadlessMatch::RunMatch(int stages, long long maxFrames, const std::function<void(long long)>& afterFrame,
+                                  long long maxStageFrames) {
+  int stage = m_Summary.StagesFinalized();
+  m_FramesInStage = 0;
   return StepUntil(
       [&] {
         if (m_Summary.BackAtMenu()) return true;
-        return !m_Summary.MatchOver() && m_Summary.CeremoniesDone() >= stages;
+        if (m_Summary.StagesFinalized() != stage) {
+          stage = m_Summary.StagesFinalized();
+          m_FramesInStage = 0;
+        }
+        if (!m_Summary.MatchOver() && m_Summary.CeremoniesDone() >= stages) return true;
+        if (maxStageFrames >= 0 && m_FramesInStage >= maxStageFrames) return true;
+        ++m_FramesInStage;  // this frame is about to run
+        return false;
       },
       maxFrames, afterFrame);
 }

@@ -43,8 +43,12 @@ class HeadlessMatch {
   /// have been finalised or `maxFrames` frames have run; returns the frames stepped.
   long long Run(int stages, long long maxFrames, const std::function<void(long long frame)>& afterFrame = {});
   /// Steps until the match is over and the scene is back at the menu, or until the
-  /// `stages`-th podium has paid while the human would go on; returns the frames stepped.
-  long long RunMatch(int stages, long long maxFrames, const std::function<void(long long frame)>& afterFrame = {});
+  /// `stages`-th podium has paid while the human would go on, or until one stage has taken
+  /// `maxStageFrames`; returns the frames stepped.
+  long long RunMatch(int stages, long long maxFrames, const std::function<void(long long frame)>& afterFrame = {},
+                     long long maxStageFrames = -1);
+  /// Frames stepped since the last stage was finalised (or the run began).
+  long long framesInStage() const { return m_FramesInStage; }
 
  private:
   long long StepUntil(const std::function<bool()>& done, long long maxFrames,
@@ -57,6 +61,7 @@ class HeadlessMatch {
   platform::FrameTimes m_FirstFrame;
   std::unique_ptr<platform::Engine> m_Engine;
   Autopilot m_Autopilot;
+  long long m_FramesInStage = 0;
 };
 
 }  // namespace app

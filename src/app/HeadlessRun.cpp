@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include "app/GameSession.h"
 #include "app/HeadlessMatch.h"
@@ -65,7 +66,8 @@ int RunHeadless(const Options& options) {
     return RunDemo(options);
   }
 
-  const long long maxFrames = options.frames.value_or(kMatchFrameLimit);
+  // Without --frames only each stage's own limit stops the match (value_or would give an int).
+  const long long maxFrames = options.frames ? *options.frames : std::numeric_limits<long long>::max();
   // The match's first frame loads it: a run of no frames plays nothing and says so.
   if (maxFrames == 0) {
     std::puts(MatchSummary().Json(options.seed.value_or(0), 0, 0.0, 0.0).c_str());
@@ -80,7 +82,8 @@ int RunHeadless(const Options& options) {
   match.autopilot().SetRacing(Autopilot::RacingFor(options.idle, options.straight));
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
-  const long long frames = 1 + match.RunMatch(stages, maxFrames - 1, [](long long f) { TraceRace(f + 1); });
+  const long long frames = 1 + match.RunMatch(
+                                   stages, maxFrames - 1, [](long long f) { TraceRace(f + 1); }, kStageFrameLimit);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::puts(match.summary().Json(options.seed.value_or(0), frames, platform::Time::time(), wall).c_str());
   if (!match.CloseProfile()) {
@@ -89,7 +92,7 @@ int RunHeadless(const Options& options) {
     return 1;
   }
   const bool ended = match.summary().BackAtMenu() || match.summary().CeremoniesDone() >= stages;
-  if (!ended) ReportUnfinishedStage(frames);
+  if (!ended) ReportUnfinishedStage(match.framesInStage());
   return ended ? 0 : 1;
 }
 

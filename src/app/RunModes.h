@@ -9,8 +9,11 @@ class Scene;
 
 namespace app {
 
-/// Frames an autoplayed match may take before a run gives up on it (30 minutes at 60 Hz).
+/// Frames an autoplayed window match may take before the run gives up on it (30 minutes at 60 Hz).
 inline constexpr int kMatchFrameLimit = 60 * 60 * 30;
+/// Frames one stage of a headless autoplayed match may take (10 minutes at 60 Hz): the limit
+/// is a stage's, so a long table of stages still plays to its end.
+inline constexpr long long kStageFrameLimit = 60 * 60 * 10;
 
 /// --headless: fixed dt, null renderer and audio; prints a JSON summary.
 int RunHeadless(const Options& options);

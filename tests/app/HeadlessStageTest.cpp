@@ -81,3 +81,23 @@ TEST(HeadlessMatch, FourStagesRaceTheFourCoursesInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame limit is a stage's: a stage that runs past it stops the match there, and the
+// count starts again with each stage, so a long table is not cut off part way.
+TEST(HeadlessMatch, AStageThatRunsPastItsFrameLimitStopsTheMatch) {
+  platform::Random::InitState(28);
+  platform::Settings::Store().OpenInMemory();
+  app::HeadlessMatch match(app::HeadlessMatch::Opening::Menu);
+  EXPECT_EQ(match.RunMatch(4, 1LL << 40, {}, 600), 600);
+  EXPECT_EQ(match.framesInStage(), 600);
+  EXPECT_EQ(match.summary().StagesFinalized(), 0);
+  // Going on with a limit no stage reaches: the first stage ends, and its frames are not
+  // counted against the next.
+  const long long more = match.RunMatch(1, 1LL << 40, {}, 60 * 60 * 5);
+  EXPECT_GE(match.summary().CeremoniesDone(), 1);
+  EXPECT_LT(match.framesInStage(), more);
+}
+
+}  // namespace
