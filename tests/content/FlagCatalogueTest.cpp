@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,8 @@ TEST(FlagCatalogue, BadFilesNameTheEntry) {
            languages + "]}",
        "weights: are all 0: no flag could ever be drawn"},
   };
-  const fs::path dir = fs::temp_directory_path() / "tm_flag_tests";
+  // Per process: other test runs on the machine use the same temporary folder.
+  const fs::path dir = fs::temp_directory_path() / ("tm_flag_tests_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const auto& c : cases) {
     std::ofstream(dir / "countries.json") << c.text;
