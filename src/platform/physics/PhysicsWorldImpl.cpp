@@ -595,6 +595,10 @@ BodyGroup* PhysicsWorldImpl::Group(const std::vector<Rigidbody*>& members) {
   g->object = std::make_unique<btRigidBody>(info);
   Pose(*g);  // before the broadphase sees its box
   const btRigidBody& first = *members[0]->binding().body;
+  // Bullet gives a kinematic body the velocity of its move from the last step's pose. The
+  // compound had none (it stood at the origin): it comes from where its first member was,
+  // or the first step would strike whatever it touches at the speed of a jump from there.
+  g->object->setInterpolationWorldTransform(first.getInterpolationWorldTransform());
   g->object->setCollisionFlags(g->object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   g->object->setFriction(first.getFriction());
   g->object->setRestitution(first.getRestitution());

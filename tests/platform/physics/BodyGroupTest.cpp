@@ -68,5 +68,31 @@ TEST_F(BodyGroupTest, GroupedBodiesAreHitTouchedAndFoundAsThemselves) {
   EXPECT_EQ(GroupBodies({right, drop}), nullptr) << "a dynamic body is never grouped";
 }
 
+// A body resting on a group made far from the world's origin, turned or not: the group's
+// first step must move it as little as the parts moved, not as if the group had come from
+// the origin in one step.
+TEST_F(BodyGroupTest, AFreshGroupStrikesWhatItTouchesOnlyWithItsMembersMotion) {
+  struct Case {
+    Vec3 at;
+    float yawDegrees;
+  };
+  for (const Case& c : {Case{{0, 1, 148}, 0.0f}, Case{{-40, 1, 75}, 90.0f}, Case{{0.5f, 1, 0.5f}, 180.0f}}) {
+    SCOPED_TRACE(testing::Message() << "group at z " << c.at.z << ", turned " << c.yawDegrees);
+    Rigidbody* left = Part(c.at, "left");
+    Rigidbody* right = Part(c.at + Vec3(0.4f, 0, 0), "right");
+    const Quat turn = glm::angleAxis(glm::radians(c.yawDegrees), Vec3(0, 1, 0));
+    for (Rigidbody* r : {left, right}) r->transform().SetRotation(turn);
+    // Sunk a little into the part below, as a loose body lying where a character appears.
+    Rigidbody* lying = Ball(c.at + Vec3(0, 0.45f, 0), "lying");
+    Step(1);
+    ASSERT_NE(GroupBodies({left, right}), nullptr);
+    Step(1);
+    EXPECT_LT(glm::length(lying->velocity()), 5.0f);
+    EXPECT_LT(glm::length(lying->angularVelocity()), 50.0f);
+    for (Rigidbody* r : {left, right, lying}) scene().Destroy(&r->gameObject());
+    Step(1);
+  }
+}
+
 }  // namespace
 }  // namespace tmtest
