@@ -1,5 +1,6 @@
 #include "courses/Location.h"
 
+#include "characters/RespawnPoint.h"
 #include "courses/Doors.h"
 #include "courses/FallingHexagon.h"
 #include "courses/HexagonPaths.h"
@@ -8,13 +9,20 @@
 #include "courses/RigidbodysVolley.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
 
+namespace {
+// Beyond the highest sweep or bounce and the longest fall before the knockout volume.
+constexpr float kBoundsMargin = 20.0f;
+}  // namespace
+
 void Location::Init() {
   if (m_IsInitialized) return;
   m_RigidbodysPoses.Capture(m_Rigidbodys);
+  MeasureBounds();
   for (auto& v : m_RigidbodysVolleys)
     if (RigidbodysVolley* volley = v.Get()) volley->Init();
   for (auto& d : m_Doors)
@@ -48,6 +56,33 @@ void Location::ResetLocation() {
       NavRebuilds::RebuildOverFrames(first->m_NavmeshSurface.Get());
   }
   if (Location003* platforms = m_Location003.Get()) platforms->RandomizePlatforms();
+}
+
+void Location::MeasureBounds() {
+  m_HasBounds = false;
+  auto add = [&](const platform::Vec3& lo, const platform::Vec3& hi) {
+    m_Bounds.min = m_HasBounds ? glm::min(m_Bounds.min, lo) : lo;
+    m_Bounds.max = m_HasBounds ? glm::max(m_Bounds.max, hi) : hi;
+    m_HasBounds = true;
+  };
+  if (platform::GameObject* root = m_RootGameObject.Get())
+    for (const platform::Collider* c : root->GetComponentsInChildren<platform::Collider>(true)) {
+      const platform::Aabb b = c->WorldBounds();
+      add(b.min, b.max);
+    }
+  for (const auto& t : m_SpawnPoints)
+    if (const platform::Transform* s = t.Get()) add(s->position(), s->position());
+  for (const auto& r : m_ReSpawnPoints)
+    if (const RespawnPoint* p = r.Get()) add(p->transform().position(), p->transform().position());
+  m_Bounds.min -= platform::Vec3(kBoundsMargin);
+  m_Bounds.max += platform::Vec3(kBoundsMargin);
+}
+
+bool Location::IsInBounds(const platform::Vec3& position) const {
+  if (!m_HasBounds) return true;
+  // A NaN position is nowhere on the course either.
+  return position.x >= m_Bounds.min.x && position.y >= m_Bounds.min.y && position.z >= m_Bounds.min.z &&
+         position.x <= m_Bounds.max.x && position.y <= m_Bounds.max.y && position.z <= m_Bounds.max.z;
 }
 
 }  // namespace game

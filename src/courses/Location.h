@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Aabb.h"
 
 namespace platform {
 class GameObject;
@@ -44,6 +45,12 @@ class Location : public platform::Component {
   bool m_IsInitialized = false;
 
   void Awake() override { Init(); }
+  /// Whether a racer there is still on the course: within the box around everything the
+  /// course is made of (its colliders, spawn and respawn points, as they were at the start),
+  /// grown by a margin wider than any jump or tumble carries. A course with nothing in it
+  /// holds every position.
+  bool IsInBounds(const platform::Vec3& position) const;
+  const platform::Aabb& bounds() const { return m_Bounds; }
   /// Captures the start poses and prepares volleys and door walls once; later calls do nothing.
   void Init();
   /// Re-arms the course for a new stage. Random draws come in a fixed order: door walls,
@@ -51,7 +58,11 @@ class Location : public platform::Component {
   void ResetLocation();
 
  private:
+  void MeasureBounds();
+
   CapturedPoses m_RigidbodysPoses;
+  platform::Aabb m_Bounds;
+  bool m_HasBounds = false;
 };
 
 }  // namespace game

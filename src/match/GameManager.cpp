@@ -355,6 +355,26 @@ void GameManager::PlayerKnockout(Player* _player) {
   scene().Destroy(&_player->gameObject());
 }
 
+void GameManager::FixedUpdate() { KnockoutPlayersOutOfBounds(); }
+
+void GameManager::KnockoutPlayersOutOfBounds() {
+  const Location* location = m_CurrentLocation.Get();
+  if (!location) return;
+  std::vector<Ref<Player>> strays;
+  auto check = [&](Player* p) {
+    if (p && !p->IsLeaving() && !location->IsInBounds(CharacterPosition(*p))) strays.emplace_back(p);
+  };
+  check(player.Get());
+  for (auto& ref : bots)
+    if (Bot* b = ref.Get()) check(b->playerComponent.Get());
+  // Knocked out after the walk: a respawn adds to the bot list.
+  for (auto& ref : strays)
+    if (Player* p = ref.Get()) {
+      onPlayerOutOfBounds.Invoke(p->m_CurrentPlayerInfo);
+      PlayerKnockout(p);
+    }
+}
+
 void GameManager::AddFinishedPlayer(Player* _player) { AddFinishedPlayer(_player->m_CurrentPlayerInfo); }
 
 void GameManager::AddFinishedPlayer(const PlayerInfo& _playerInfo) {

@@ -88,10 +88,13 @@ class GameManager : public platform::Component {
   /// The new totals, and whether the change is a payout to show with the counters sliding in.
   platform::Event<int, bool> onCoinsChanged;
   platform::Event<int, bool> onTrophysChanged;
+  /// Raised for a racer found outside the course's bounds, just before its knockout.
+  platform::Event<const PlayerInfo&> onPlayerOutOfBounds;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
 
   // Stages.
   const GameStage& CurrentGameStage() const { return m_GameStages.at(static_cast<size_t>(m_CurrentGameStageIdx)); }
@@ -121,6 +124,8 @@ class GameManager : public platform::Component {
   void AddFinishedPlayer(Player* _player);
   void AddFinishedPlayer(const PlayerInfo& _playerInfo);
   void AddKnockoutPlayer(Player* _player);
+  /// A racer flung off the world, whatever did it, is knocked out like one that fell.
+  void KnockoutPlayersOutOfBounds();
 
   // Rewards and saved progress.
   void AddCoins(int _coins, bool _handleUi);

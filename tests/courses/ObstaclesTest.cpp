@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "characters/RespawnPoint.h"
 #include "courses/CourseFixture.h"
 #include "courses/Doors.h"
 #include "courses/InteractionTrigger.h"
@@ -272,6 +273,39 @@ TEST_F(Obstacles, InteractionTriggerFiresOnEveryEntryOfItsOwnObjectOnly) {
   EXPECT_EQ(raised, 2);
   first->OnTriggerEnter(*child);
   EXPECT_EQ(raised, 2);
+}
+
+// The course's bounds hold its colliders (hidden ones too, at their start pose) and its
+// respawn points with room to spare; a course of nothing holds everything.
+TEST_F(Obstacles, BoundsHoldTheCourseWithAMarginAndNothingFarBeyond) {
+  game::Location* location = nullptr;
+  scene().Build([&] {
+    platform::GameObject* root = scene().CreateObject("Course");
+    location = root->AddComponent<game::Location>();
+    location->m_RootGameObject = root;
+    Body({0, -0.5f, 100}, true, "Floor", &root->transform())->transform().SetLocalScale({10, 1, 200});
+    platform::GameObject* low = scene().CreateObject("Knockout", &root->transform());
+    low->transform().SetPosition({0, -14, 100});
+    low->AddComponent<platform::BoxCollider>(Vec3(0.0f), Vec3(40, 4, 220))->SetIsTrigger(true);
+    low->SetActive(false);
+    platform::GameObject* rp = scene().CreateObject("Respawn", &root->transform());
+    rp->transform().SetPosition({0, 30, 250});
+    location->m_ReSpawnPoints.emplace_back(rp->AddComponent<game::RespawnPoint>());
+  });
+  // Course x -20..20, y -16..30, z -10..250; 20 m more all round.
+  struct Case {
+    Vec3 at;
+    bool in;
+  };
+  for (const Case& c : {Case{{0, 0, 100}, true}, Case{{0, 49, 0}, true}, Case{{0, 51, 0}, false},
+                        Case{{0, -35, 100}, true}, Case{{0, -37, 100}, false}, Case{{39, 0, 100}, true},
+                        Case{{-41, 0, 100}, false}, Case{{0, 0, 269}, true}, Case{{0, 0, 271}, false},
+                        Case{{0, 0, -31}, false}, Case{{0, 29512, 148}, false}})
+    EXPECT_EQ(location->IsInBounds(c.at), c.in) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+
+  game::Location* empty = nullptr;
+  scene().Build([&] { empty = scene().CreateObject("Empty")->AddComponent<game::Location>(); });
+  EXPECT_TRUE(empty->IsInBounds({0, 1e6f, 0}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "content/CharacterTemplates.h"
@@ -177,6 +178,44 @@ TEST_F(MatchFixture, KnockoutsRespawnAndAreListedOncePerCompetitor) {
   EXPECT_FALSE(human);
   ASSERT_TRUE(gm->player);
   EXPECT_TRUE(gm->player->IsEndlessRunning());
+}
+
+// Flung off the course by whatever means, a racer is knocked out and comes back like one
+// that fell, counted once per departure; one high over the course but within its bounds stays.
+TEST_F(MatchFixture, RacersOutOfTheCourseBoundsAreKnockedOutAndRespawned) {
+  BuildScene();  // spawns x 0..30 at z 0 and a respawn point at z 5: bounds x -20..50, y -20..20, z -20..25
+  StartStage(3);
+  int strays = 0;
+  gm->onPlayerOutOfBounds.AddListener([&](const game::PlayerInfo&) { ++strays; });
+  struct Case {
+    int id;
+    platform::Vec3 at;
+    bool out;
+  };
+  const std::vector<Case> cases = {{2, {5, 19, 0}, false},   {4, {5, 29512, 0}, true}, {5, {5, -30, 0}, true},
+                                   {6, {80, 0, 0}, true},     {7, {0, 0, -21}, true},    {8, {49, -19, 24}, false}};
+  std::map<int, game::Player*> before;
+  for (const Case& c : cases) {
+    before[c.id] = BotById(c.id);
+    ASSERT_NE(before[c.id], nullptr);
+    before[c.id]->transform().SetPosition(c.at);
+  }
+  platform::Ref<game::Player> human = gm->player;
+  human->transform().SetPosition({0, 500, 0});
+  Step();
+  for (const Case& c : cases) {
+    game::Player* now = BotById(c.id);
+    ASSERT_NE(now, nullptr) << c.id;
+    EXPECT_EQ(now != before[c.id], c.out) << c.id;
+    if (c.out) EXPECT_EQ(now->transform().position(), location->m_ReSpawnPoints[0]->transform().position()) << c.id;
+  }
+  EXPECT_FALSE(human) << "the human comes back as a new character too";
+  ASSERT_TRUE(gm->player);
+  EXPECT_EQ(gm->player->transform().position(), location->m_ReSpawnPoints[0]->transform().position());
+  EXPECT_EQ(strays, 5);
+  EXPECT_EQ(Ids(gm->m_KnockoutPlayers), (std::vector<int>{1, 4, 5, 6, 7}));
+  Step(3);
+  EXPECT_EQ(strays, 5) << "back on the course, nobody is counted again";
 }
 
 // The director sets no normal mode on a respawned bot: the game's template must already

@@ -81,6 +81,14 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
     if (!r->useGravity()) r->binding().body->setGravity(btVector3(0, 0, 0));
 }
 
+float PhysicsWorld::maxSpeed() const { return m_Impl->world->maxSpeed; }
+float PhysicsWorld::maxAngularSpeed() const { return m_Impl->world->maxAngularSpeed; }
+
+void PhysicsWorld::SetSpeedLimits(float linear, float angular) {
+  if (linear > 0.0f) m_Impl->world->maxSpeed = linear;
+  if (angular > 0.0f) m_Impl->world->maxAngularSpeed = angular;
+}
+
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
   const uint32_t before = m_Impl->matrix[a];

@@ -38,6 +38,13 @@ class PhysicsWorld : public Subsystem {
   Vec3 gravity() const;
   void SetGravity(const Vec3& gravity);
 
+  /// Speed limits every dynamic body is held to in each step (m/s and rad/s; 50 and 50 by
+  /// default): a blow the solver got wrong slows to a fast run, never a flight off the world.
+  /// Values that are not positive leave a limit as it is.
+  float maxSpeed() const;
+  float maxAngularSpeed() const;
+  void SetSpeedLimits(float linear, float angular);
+
   /// Whether objects on layers a and b collide (and touch triggers). All pairs do by default.
   void SetLayerCollision(int a, int b, bool collide);
   bool GetLayerCollision(int a, int b) const;

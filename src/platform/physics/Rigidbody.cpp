@@ -128,6 +128,8 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
   return FromBt(b.getLinearVelocity() + b.getAngularVelocity().cross(rel));
 }
 
+float Rigidbody::peakSpeed() const { return m_Binding->peakSpeed; }
+
 bool Rigidbody::IsSleeping() const { return m_Binding->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::WakeUp() { m_Binding->body->activate(true); }

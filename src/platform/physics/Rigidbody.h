@@ -55,6 +55,9 @@ class Rigidbody : public Component {
   void SetAngularVelocity(const Vec3& w);
   /// Velocity of a world point fixed to the body.
   Vec3 GetPointVelocity(const Vec3& worldPoint) const;
+  /// The highest speed a step has given this dynamic body, before the world's speed limit
+  /// held it back (so above the limit only when something struck it harder than allowed).
+  float peakSpeed() const;
 
   /// Exponential decay rates per second of the linear and angular velocity.
   float drag() const { return m_Drag; }

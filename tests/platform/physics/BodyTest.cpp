@@ -132,6 +132,44 @@ TEST_F(BodyTest, TeleportKeepsVelocityAndKinematicMovesGiveVelocity) {
   EXPECT_NEAR(glm::length(platformBody->velocity()), 0.0f, 1e-4f);
 }
 
+// However a dynamic body got its speed (set in code, or a blow from something moving in code
+// at any speed), it covers no more than the limit allows within the step, and it remembers
+// what it was given. What code moves is not held back.
+TEST_F(BodyTest, SpeedLimitsHoldEveryDynamicBodyWithinTheStep) {
+  const float dt = 1.0f / 60.0f;
+  EXPECT_EQ(world().maxSpeed(), 50.0f);
+  EXPECT_EQ(world().maxAngularSpeed(), 50.0f);
+
+  Rigidbody* thrown = Ball({0, 0, 0}, "thrown");
+  Rigidbody* spun = Ball({0, 0, 5}, "spun");
+  for (Rigidbody* r : {thrown, spun}) r->SetUseGravity(false), r->SetAngularDrag(0.0f);
+  thrown->SetVelocity({0, 300, 400});
+  spun->SetAngularVelocity({0, 500, 0});
+  // A mover carried at 600 m/s into a body lying where it arrives.
+  Rigidbody* mover = Ball({10, 0, -10}, "mover");
+  mover->SetIsKinematic(true);
+  Rigidbody* struck = Ball({10, 0, 0.45f}, "struck");
+  struck->SetUseGravity(false);
+  Step(1);
+  mover->MovePosition({10, 0, 0});
+  Step(1);
+
+  EXPECT_NEAR(glm::length(thrown->velocity()), 50.0f, 1e-3f);
+  EXPECT_NEAR(thrown->velocity().z / thrown->velocity().y, 4.0f / 3.0f, 1e-4f) << "the direction is kept";
+  EXPECT_LE(glm::length(thrown->position()), 2.0f * 50.0f * dt + 1e-3f);
+  EXPECT_NEAR(thrown->peakSpeed(), 500.0f, 0.01f);
+  EXPECT_NEAR(glm::length(spun->angularVelocity()), 50.0f, 1e-3f);
+  EXPECT_LE(glm::length(struck->velocity()), 50.0f + 1e-3f);
+  EXPECT_GT(struck->peakSpeed(), 50.0f) << "the blow itself was harder";
+  EXPECT_NEAR(mover->velocity().z, 600.0f, 0.1f) << "kinematic bodies move as they are moved";
+
+  world().SetSpeedLimits(10.0f, 0.0f);
+  thrown->SetVelocity({0, 0, 30});
+  Step(1);
+  EXPECT_NEAR(glm::length(thrown->velocity()), 10.0f, 1e-3f);
+  EXPECT_EQ(world().maxAngularSpeed(), 50.0f) << "a limit that is not positive is left as it was";
+}
+
 TEST_F(BodyTest, CodeMovingADynamicTransformTeleportsIt) {
   Rigidbody* ball = Ball({0, 0, 0});
   ball->SetUseGravity(false);

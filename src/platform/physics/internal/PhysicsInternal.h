@@ -80,6 +80,7 @@ struct BodyBinding {
   BodyGroup* group = nullptr;                          // standing in the world through a group's object
   Vec3 preLinear{0.0f};
   Vec3 preAngular{0.0f};
+  float peakSpeed = 0.0f;  // the highest speed a step gave it, before the world's limit
 };
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
