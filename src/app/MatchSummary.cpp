@@ -13,10 +13,15 @@
 #include "match/BeginGameCountDown.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
+#include "platform/character/CharacterMovementController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ragdoll/Muscle.h"
+#include "platform/ragdoll/PuppetBehaviour.h"
 
 namespace app {
 
@@ -38,6 +43,7 @@ void MatchSummary::Attach() {
     ++m_Knockouts;
     m_KnockedOut.insert(p.m_Id);
   });
+  gm->onPlayerOutOfBounds.AddListener([this](const game::PlayerInfo&) { ++m_OutOfBounds; });
   m_NavRebuildsBefore = game::NavRebuilds::Count();
   gm->onStageFinalized.AddListener([this] { EndStage(); });
   if (game::BeginGameCountDown* cd = gm->beginGameCountDown.Get()) cd->onFinished.AddListener([this] { BeginStage(); });
@@ -82,6 +88,7 @@ void MatchSummary::BeginStage() {
     }
   }
   m_Knockouts = 0;
+  m_OutOfBounds = 0;
   m_Crossed = 0;
   m_KnockedOut.clear();
   m_Still.clear();
@@ -105,6 +112,7 @@ void MatchSummary::EndStage() {
       }
   m_Current.humanQualified = gm->IsPlayerQualified();
   m_Current.knockouts = m_Knockouts;
+  m_Current.outOfBounds = m_OutOfBounds;
   m_Current.crossed = m_Crossed;
   m_Current.distinctKnockedOut = static_cast<int>(m_KnockedOut.size());
   // The course reset before a stage rebuilds too: counted with the stage it prepares.
@@ -155,6 +163,10 @@ void MatchSummary::AfterFrame(const platform::FrameTimes& frame) {
   if (!gm || !m_Racing) return;
   // Finalisation appends the competitors who never crossed; the count before it is the finishers.
   m_Crossed = static_cast<int>(gm->m_FinishedPlayers.size());
+  if (const game::Player* human = gm->player.Get()) WatchRacer(*human);
+  for (auto& ref : gm->bots)
+    if (const game::Bot* bot = ref.Get())
+      if (const game::Player* p = bot->playerComponent.Get()) WatchRacer(*p);
   const double now = platform::Time::time();
   for (auto& ref : gm->bots) {
     game::Bot* bot = ref.Get();
@@ -167,6 +179,19 @@ void MatchSummary::AfterFrame(const platform::FrameTimes& frame) {
     if (s.body != bot || glm::distance(at, s.anchor) > 0.2f) s = {at, now, bot};
     m_Current.longestStill = std::max(m_Current.longestStill, now - s.since);
   }
+}
+
+void MatchSummary::WatchRacer(const game::Player& p) {
+  auto speed = [&](const platform::Component* c) {
+    if (const platform::Rigidbody* body = c ? c->GetComponent<platform::Rigidbody>() : nullptr)
+      m_Current.maxRacerSpeed = std::max(m_Current.maxRacerSpeed, static_cast<double>(body->peakSpeed()));
+  };
+  const platform::Component* capsule = p.movementController.Get();
+  speed(capsule);
+  if (const platform::PuppetBehaviour* puppet = p.ragdollBehaviour.Get())
+    for (int i = 0; i < platform::kRagdollPartCount; ++i) speed(puppet->muscle(static_cast<platform::RagdollPart>(i)));
+  const platform::Vec3 at = (capsule ? capsule : &p)->transform().position();
+  m_Current.maxRacerHeight = std::max(m_Current.maxRacerHeight, static_cast<double>(at.y));
 }
 
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {
@@ -199,7 +224,10 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"sim_seconds", std::round(s.simSeconds * 1000.0) / 1000.0},
                            {"podium", podium},
                            {"coins_paid", s.coinsPaid},
-                           {"trophies_paid", s.trophiesPaid}});
+                           {"trophies_paid", s.trophiesPaid},
+                           {"out_of_bounds", s.outOfBounds},
+                           {"max_racer_speed", std::round(s.maxRacerSpeed * 10.0) / 10.0},
+                           {"max_racer_height", std::round(s.maxRacerHeight * 10.0) / 10.0}});
   }
   j["bot_profiles"] = m_BotProfiles;
   j["bought_skin"] = m_BoughtSkin >= 0 ? nlohmann::json(m_BoughtSkin) : nlohmann::json(nullptr);

@@ -14,6 +14,9 @@
 namespace platform {
 class Engine;
 }
+namespace game {
+class Player;
+}
 
 namespace app {
 
@@ -68,6 +71,9 @@ class MatchSummary {
     double maxFrameMs = 0.0;
     platform::FramePhase maxFramePhase = platform::FramePhase::Simulation;
     double simSeconds = 0.0;
+    int outOfBounds = 0;         // racers knocked out for leaving the course's bounds
+    double maxRacerSpeed = 0.0;  // the fastest a step made any racer's body, before the speed limit
+    double maxRacerHeight = 0.0;
   };
   const std::vector<Stage>& stages() const { return m_Stages; }
   /// The worst frame of the whole run and the phase that took most of it.
@@ -92,7 +98,10 @@ class MatchSummary {
   std::string m_Result;
   bool m_Racing = false;
   double m_RaceStart = 0.0;
+  void WatchRacer(const game::Player& p);
+
   int m_Knockouts = 0;
+  int m_OutOfBounds = 0;
   int m_Crossed = 0;
   int m_Ceremonies = 0;
   int m_BoughtSkin = -1;

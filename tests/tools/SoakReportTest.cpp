@@ -106,6 +106,33 @@ TEST_F(SoakReport, ASavedRunGivesTheSameReportAgain) {
   EXPECT_EQ(Read(out / "report.md"), first);
 }
 
+// A racer that left the course or was made faster than any body may go is a fault; a summary
+// without either key says nothing about them.
+TEST_F(SoakReport, RacersOutOfBoundsOrOverTheSpeedLimitAreFaults) {
+  struct Case {
+    json stage;
+    int status;
+    const char* bounds;
+    const char* speed;
+  };
+  const std::vector<Case> cases = {
+      {{{"location_id", 2}, {"out_of_bounds", 0}, {"max_racer_speed", 49.9}}, 0, "| 0 |", "| 0 |"},
+      {{{"location_id", 2}, {"out_of_bounds", 2}, {"max_racer_speed", 12.0}}, 1, "| 1 |", "| 0 |"},
+      {{{"location_id", 2}, {"out_of_bounds", 0}, {"max_racer_speed", 9906.4}}, 1, "| 0 |", "| 1 |"},
+      {{{"location_id", 2}, {"sim_seconds", 40.0}}, 0, "| not measured |", "| not measured |"}};
+  for (const Case& c : cases) {
+    const std::string report = Write({Played(900481, c.stage)});
+    EXPECT_EQ(last, c.status) << c.stage;
+    EXPECT_NE(report.find(std::string("| out of bounds (a racer left the course's bounds) ") + c.bounds),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(std::string("| speed over 50 m/s (a step gave a racer's body more) ") + c.speed),
+              std::string::npos)
+        << report;
+    if (c.status) EXPECT_NE(report.find("--seed 900481`"), std::string::npos) << report;
+  }
+}
+
 TEST_F(SoakReport, NewKeysAndEveryFaultShow) {
   std::vector<soak::Match> matches;
   matches.push_back(Played(1, {{"location_id", 2},

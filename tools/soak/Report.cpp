@@ -78,13 +78,17 @@ struct Group {
   }
 };
 
-enum Problem { Crashed, Hung, Unfinished, OverLong, NaN, DuplicateIds, kProblems };
+enum Problem { Crashed, Hung, Unfinished, OverLong, NaN, DuplicateIds, OutOfBounds, OverSpeed, kProblems };
 const char* kProblemNames[kProblems] = {"crashed (signal, or no summary)",
                                         "hung (killed at the time limit)",
                                         "did not end (exit status 1: a stage never finalised)",
                                         "over-long stage",
                                         "NaN position in the race trace",
-                                        "duplicated competitor ids"};
+                                        "duplicated competitor ids",
+                                        "out of bounds (a racer left the course's bounds)",
+                                        "speed over 50 m/s (a step gave a racer's body more)"};
+// The physics holds every body to this; a racer given more was struck by something wrong.
+constexpr double kMaxRacerSpeed = 50.0;
 
 std::string Repro(unsigned long long seed, const std::vector<std::string>& extra) {
   std::string s = "TM_TRACE=1 build/tumblemates --headless --autoplay --seed " + std::to_string(seed);
@@ -297,6 +301,7 @@ int WriteReport(const std::vector<Match>& all, const RunInfo& run) {
   std::vector<StageRow> stages;
   std::map<std::string, int> results;
   std::vector<double> wall, stagesPlayed;
+  bool boundsMeasured = false, speedMeasured = false;  // older games print neither key
   for (const Match& m : matches) {
     wall.push_back(m.wall);
     const bool crashed = !m.hung && (m.status >= 128 || !m.summary);
@@ -305,7 +310,7 @@ int WriteReport(const std::vector<Match>& all, const RunInfo& run) {
     if (!m.hung && !crashed && m.status != 0) problems[Unfinished].push_back(&m);
     if (m.nan) problems[NaN].push_back(&m);
     bool duplicate = m.duplicateIds > 0;
-    bool overLong = false;
+    bool overLong = false, outOfBounds = false, overSpeed = false;
     if (m.summary) {
       const json& s = *m.summary;
       if (auto it = s.find("result"); it != s.end() && it->is_string()) ++results[it->get<std::string>()];
@@ -321,11 +326,17 @@ int WriteReport(const std::vector<Match>& all, const RunInfo& run) {
           duplicate = duplicate || HasDuplicates(st.value("finished", json())) ||
                       HasDuplicates(st.value("competitors", json()));
           overLong = overLong || Number(st, "sim_seconds").value_or(0.0) > run.longStage;
+          boundsMeasured = boundsMeasured || Number(st, "out_of_bounds").has_value();
+          speedMeasured = speedMeasured || Number(st, "max_racer_speed").has_value();
+          outOfBounds = outOfBounds || Number(st, "out_of_bounds").value_or(0.0) > 0.0;
+          overSpeed = overSpeed || Number(st, "max_racer_speed").value_or(0.0) > kMaxRacerSpeed;
         }
       }
     }
     if (duplicate) problems[DuplicateIds].push_back(&m);
     if (overLong) problems[OverLong].push_back(&m);
+    if (outOfBounds) problems[OutOfBounds].push_back(&m);
+    if (overSpeed) problems[OverSpeed].push_back(&m);
   }
 
   // Groups in course and stage order; rows follow their group to its new place.
@@ -439,7 +450,8 @@ int WriteReport(const std::vector<Match>& all, const RunInfo& run) {
   for (int p = 0; p < kProblems; ++p) {
     r << "| " << kProblemNames[p];
     if (p == OverLong) r << " (over " << Num(run.longStage, 0) << " simulated s)";
-    r << " | " << problems[static_cast<size_t>(p)].size() << " |\n";
+    const bool measured = (p != OutOfBounds || boundsMeasured) && (p != OverSpeed || speedMeasured);
+    r << " | " << (measured ? std::to_string(problems[static_cast<size_t>(p)].size()) : "not measured") << " |\n";
   }
   for (int p = 0; p < kProblems; ++p) {
     const auto& list = problems[static_cast<size_t>(p)];

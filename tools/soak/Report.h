@@ -43,7 +43,7 @@ void SaveMatches(const std::vector<Match>& matches, const RunInfo& run, const st
 std::vector<Match> LoadMatches(const std::filesystem::path& file, RunInfo& run);
 
 /// Writes out/report.md and the plots beside it; returns 1 when a match crashed, hung, did
-/// not end, or showed NaN or duplicated ids, else 0.
+/// not end, showed NaN or duplicated ids, or had a racer out of bounds or over 50 m/s, else 0.
 int WriteReport(const std::vector<Match>& matches, const RunInfo& run);
 
 }  // namespace soak
