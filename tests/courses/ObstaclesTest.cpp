@@ -297,10 +297,10 @@ TEST_F(Obstacles, BoundsHoldTheCourseWithAMarginAndNothingFarBeyond) {
     Vec3 at;
     bool in;
   };
-  for (const Case& c : {Case{{0, 0, 100}, true}, Case{{0, 49, 0}, true}, Case{{0, 51, 0}, false},
-                        Case{{0, -35, 100}, true}, Case{{0, -37, 100}, false}, Case{{39, 0, 100}, true},
-                        Case{{-41, 0, 100}, false}, Case{{0, 0, 269}, true}, Case{{0, 0, 271}, false},
-                        Case{{0, 0, -31}, false}, Case{{0, 29512, 148}, false}})
+  for (const Case& c :
+       {Case{{0, 0, 100}, true}, Case{{0, 49, 0}, true}, Case{{0, 51, 0}, false}, Case{{0, -35, 100}, true},
+        Case{{0, -37, 100}, false}, Case{{39, 0, 100}, true}, Case{{-41, 0, 100}, false}, Case{{0, 0, 269}, true},
+        Case{{0, 0, 271}, false}, Case{{0, 0, -31}, false}, Case{{0, 29512, 148}, false}})
     EXPECT_EQ(location->IsInBounds(c.at), c.in) << c.at.x << ", " << c.at.y << ", " << c.at.z;
 
   game::Location* empty = nullptr;

@@ -192,8 +192,8 @@ TEST_F(MatchFixture, RacersOutOfTheCourseBoundsAreKnockedOutAndRespawned) {
     platform::Vec3 at;
     bool out;
   };
-  const std::vector<Case> cases = {{2, {5, 19, 0}, false},   {4, {5, 29512, 0}, true}, {5, {5, -30, 0}, true},
-                                   {6, {80, 0, 0}, true},     {7, {0, 0, -21}, true},    {8, {49, -19, 24}, false}};
+  const std::vector<Case> cases = {{2, {5, 19, 0}, false}, {4, {5, 29512, 0}, true}, {5, {5, -30, 0}, true},
+                                   {6, {80, 0, 0}, true},  {7, {0, 0, -21}, true},   {8, {49, -19, 24}, false}};
   std::map<int, game::Player*> before;
   for (const Case& c : cases) {
     before[c.id] = BotById(c.id);
