@@ -38,8 +38,10 @@ class PhysicsWorld : public Subsystem {
   Vec3 gravity() const;
   void SetGravity(const Vec3& gravity);
 
-  /// Speed limits every dynamic body is held to in each step (m/s and rad/s; 50 and 50 by
-  /// default): a blow the solver got wrong slows to a fast run, never a flight off the world.
+  /// Speed limits every dynamic body is held to in each step (50 m/s and 90 rad/s by
+  /// default): a blow the solver got wrong ends in a fast tumble, never a flight off the
+  /// world. Past a quarter turn a step contacts are no longer found where a body really
+  /// went (a limb snapped back by its joint limit reaches 110 rad/s for a step).
   /// Values that are not positive leave a limit as it is.
   float maxSpeed() const;
   float maxAngularSpeed() const;

@@ -138,7 +138,7 @@ TEST_F(BodyTest, TeleportKeepsVelocityAndKinematicMovesGiveVelocity) {
 TEST_F(BodyTest, SpeedLimitsHoldEveryDynamicBodyWithinTheStep) {
   const float dt = 1.0f / 60.0f;
   EXPECT_EQ(world().maxSpeed(), 50.0f);
-  EXPECT_EQ(world().maxAngularSpeed(), 50.0f);
+  EXPECT_EQ(world().maxAngularSpeed(), 90.0f);
 
   Rigidbody* thrown = Ball({0, 0, 0}, "thrown");
   Rigidbody* spun = Ball({0, 0, 5}, "spun");
@@ -158,7 +158,7 @@ TEST_F(BodyTest, SpeedLimitsHoldEveryDynamicBodyWithinTheStep) {
   EXPECT_NEAR(thrown->velocity().z / thrown->velocity().y, 4.0f / 3.0f, 1e-4f) << "the direction is kept";
   EXPECT_LE(glm::length(thrown->position()), 2.0f * 50.0f * dt + 1e-3f);
   EXPECT_NEAR(thrown->peakSpeed(), 500.0f, 0.01f);
-  EXPECT_NEAR(glm::length(spun->angularVelocity()), 50.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(spun->angularVelocity()), 90.0f, 1e-3f);
   EXPECT_LE(glm::length(struck->velocity()), 50.0f + 1e-3f);
   EXPECT_GT(struck->peakSpeed(), 50.0f) << "the blow itself was harder";
   EXPECT_NEAR(mover->velocity().z, 600.0f, 0.1f) << "kinematic bodies move as they are moved";
@@ -167,7 +167,7 @@ TEST_F(BodyTest, SpeedLimitsHoldEveryDynamicBodyWithinTheStep) {
   thrown->SetVelocity({0, 0, 30});
   Step(1);
   EXPECT_NEAR(glm::length(thrown->velocity()), 10.0f, 1e-3f);
-  EXPECT_EQ(world().maxAngularSpeed(), 50.0f) << "a limit that is not positive is left as it was";
+  EXPECT_EQ(world().maxAngularSpeed(), 90.0f) << "a limit that is not positive is left as it was";
 }
 
 TEST_F(BodyTest, CodeMovingADynamicTransformTeleportsIt) {

@@ -15,7 +15,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   /// No dynamic body moves faster than these (m/s, rad/s), whatever struck it.
   float maxSpeed = 50.0f;
-  float maxAngularSpeed = 50.0f;
+  float maxAngularSpeed = 90.0f;
 
  protected:
   /// Holds every dynamic body to the speed limits after the solver and before it moves.
