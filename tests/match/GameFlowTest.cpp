@@ -192,7 +192,7 @@ TEST_F(MatchFixture, RacersOutOfTheCourseBoundsAreKnockedOutAndRespawned) {
     platform::Vec3 at;
     bool out;
   };
-  const std::vector<Case> cases = {{2, {5, 19, 0}, false}, {4, {5, 29512, 0}, true}, {5, {5, -30, 0}, true},
+  const std::vector<Case> cases = {{2, {5, 19, 0}, false}, {4, {5, 29512, 0}, true}, {9, {5, -30, 0}, true},
                                    {6, {80, 0, 0}, true},  {7, {0, 0, -21}, true},   {8, {49, -19, 24}, false}};
   std::map<int, game::Player*> before;
   for (const Case& c : cases) {
@@ -213,7 +213,7 @@ TEST_F(MatchFixture, RacersOutOfTheCourseBoundsAreKnockedOutAndRespawned) {
   ASSERT_TRUE(gm->player);
   EXPECT_EQ(gm->player->transform().position(), location->m_ReSpawnPoints[0]->transform().position());
   EXPECT_EQ(strays, 5);
-  EXPECT_EQ(Ids(gm->m_KnockoutPlayers), (std::vector<int>{1, 4, 5, 6, 7}));
+  EXPECT_EQ(Ids(gm->m_KnockoutPlayers), (std::vector<int>{1, 4, 6, 7, 9}));
   Step(3);
   EXPECT_EQ(strays, 5) << "back on the course, nobody is counted again";
 }
