@@ -1,6 +1,8 @@
 #include "platform/render/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -22,8 +24,11 @@ struct CodeRange {
 constexpr CodeRange kRanges[] = {{32, 95},    {160, 432},  {880, 144},  {1024, 256}, {0x2010, 0x28},
                                  {0x20AC, 1}, {0x2190, 4}, {0x2605, 2}, {0x2665, 1}, {0x2713, 3}};
 
+// The desktop asks fontconfig, then tries the usual places; the browser build carries the
+// file in its data at the first of those places.
 std::filesystem::path FindDefaultFontFile() {
   std::filesystem::path found;
+#ifndef __EMSCRIPTEN__
   if (FcInit()) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -41,6 +46,7 @@ std::filesystem::path FindDefaultFontFile() {
     FcPatternDestroy(pattern);
     FcFini();  // the file name is all we need: give fontconfig's caches back
   }
+#endif
   if (!found.empty() && std::filesystem::exists(found)) return found;
   for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"})

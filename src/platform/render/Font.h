@@ -36,7 +36,8 @@ struct TextLayout {
 /// at any pixel size. UTF-8; characters the atlas lacks are drawn as '?'. Needs no renderer.
 class Font {
  public:
-  /// DejaVu Sans Bold, found through fontconfig (fixed-path fallback); shared; nullptr
+  /// DejaVu Sans Bold, found through fontconfig (fixed-path fallback; in the browser, in the
+  /// packaged data at /usr/share/fonts/truetype/dejavu/); shared; nullptr
   /// (with one logged error) when the font file cannot be found or read.
   static std::shared_ptr<Font> Default();
   /// Bakes a font file; nullptr when it cannot be read or is not a font.

@@ -1,13 +1,13 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/Input.h"
+#include "platform/render/internal/Gl.h"
 #include "platform/render/internal/SdlInputTranslator.h"
 
 namespace platform {
@@ -64,9 +64,17 @@ Window::~Window() {
 }
 
 bool Window::HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+bool Window::EsRequested() {
+  const char* v = std::getenv("TM_GLES");
+  return v && std::string(v) == "1";
 }
 
 void Window::UseOffscreenDriver() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
@@ -81,9 +89,14 @@ bool Window::Open(const Settings& s, std::string& error) {
     return false;
   }
   m_Impl->sdlStarted = true;
+#ifdef __EMSCRIPTEN__
+  const bool es = true;
+#else
+  const bool es = s.openGlEs;
+#endif
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, s.depth ? 24 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -104,13 +117,14 @@ bool Window::Open(const Settings& s, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  const char* api = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   if (!m_Impl->gl) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("cannot create an ") + api + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(m_Impl->window, m_Impl->gl);
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 or newer is needed";
+  if (gl::IsEs() != es || gl::Version() < (es ? 30 : 33)) {
+    error = std::string(api) + " or newer is needed";
     return false;
   }
   // Adaptive vsync where available, plain vsync otherwise.
@@ -141,10 +155,12 @@ bool Window::PumpEvents(Input& input) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:  // a browser tab in the background, a locked phone
             m_Impl->SetFocus(*this, false);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
             m_Impl->SetFocus(*this, true);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -9,9 +9,9 @@ namespace platform {
 
 class Input;
 
-/// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy): portrait by
-/// default, resizable, optional fullscreen, vsync, high-DPI aware. Feeds the core Input
-/// and keeps Screen's size equal to the drawable size.
+/// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy), or OpenGL ES 3.0
+/// (WebGL 2 in a browser): portrait by default, resizable, optional fullscreen, vsync,
+/// high-DPI aware. Feeds the core Input and keeps Screen's size equal to the drawable size.
 class Window {
  public:
   struct Settings {
@@ -24,7 +24,13 @@ class Window {
     /// target of its own and only copied and overlaid there (a full-screen buffer saved).
     bool depth = true;
     std::string title = "Tumblemates";
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core: what the browser build has,
+    /// for checking its renderer on the desktop. Always so in a browser.
+    bool openGlEs = false;
   };
+
+  /// Whether TM_GLES=1 asks the desktop build for an ES 3.0 context (a development switch).
+  static bool EsRequested();
 
   Window();
   ~Window();
@@ -37,7 +43,7 @@ class Window {
   static void UseOffscreenDriver();
 
   /// Opens the window and makes its GL context current. False with `error` set to one
-  /// line when there is no display or no OpenGL 3.3.
+  /// line when there is no display or no OpenGL 3.3 (ES 3.0).
   bool Open(const Settings& settings, std::string& error);
   bool isOpen() const;
 

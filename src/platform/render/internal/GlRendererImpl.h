@@ -2,7 +2,7 @@
 // The GL renderer's working state, shared by its passes: GL resources and render targets
 // (GlResources.cpp), the mesh pass (MeshPass.cpp), sprites, text and particles (QuadPass.cpp),
 // the UI and the overlay (UiPass.cpp); GLRenderer.cpp runs the frame.
-#include <epoxy/gl.h>
+#include "platform/render/internal/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -141,8 +141,9 @@ GLuint Compile(GLenum type, const char* src, std::string& log);
 GLuint Link(const char* vs, const char* fs, std::string& log);
 
 // Per-frame vertex data goes through a ring of buffers guarded by fences: a buffer is
-// rewritten only once the GPU has finished with it, so uploads neither stall nor allocate
-// new storage every frame.
+// rewritten in place once the GPU has finished with it, so uploads neither stall nor allocate
+// new storage every frame. Fences are only polled (a browser allows no waiting on them): one
+// still pending gets its buffer's storage replaced instead.
 struct StreamRing {
   static constexpr int kSlots = 8;
   GLuint buffers[kSlots] = {};
@@ -160,14 +161,17 @@ struct StreamRing {
   GLuint Upload(const void* data, size_t bytes) {
     current = next;
     next = (next + 1) % kSlots;
+    bool busy = false;
     if (GLsync f = fences[current]) {
-      glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+      const GLenum state = glClientWaitSync(f, 0, 0);
+      busy = state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED;
       glDeleteSync(f);
       fences[current] = nullptr;
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffers[current]);
-    if (bytes > capacity[current]) {
-      capacity[current] = std::max({bytes, capacity[current] * 2, size_t{64 * 1024}});
+    if (bytes > capacity[current] || busy) {
+      capacity[current] = std::max({bytes, bytes > capacity[current] ? capacity[current] * 2 : capacity[current],
+                                    size_t{64 * 1024}});
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity[current]), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
@@ -202,8 +206,8 @@ struct GLRenderer::Impl {
   MeshProgram meshProgram, shadowProgram;
   Program skyProgram, quadProgram, uiProgram, presentProgram;
   GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1;
-  GLint quadViewProj = -1, quadTexture = -1, quadFlip = -1;
-  GLint uiScreen = -1, uiTexture = -1, uiFlip = -1;
+  GLint quadViewProj = -1, quadTexture = -1, quadFlip = -1, quadAlphaOnly = -1;
+  GLint uiScreen = -1, uiTexture = -1, uiFlip = -1, uiAlphaOnly = -1;
 
   GLuint emptyVao = 0;
   StreamRing instanceRing, quadRing, uiRing, skinRing;
@@ -224,9 +228,6 @@ struct GLRenderer::Impl {
   std::vector<Instance> instances;
   std::vector<Mat4> skinScratch;
   std::vector<MeshVertex> meshUpload, skinnedVerts;
-  std::vector<GLsizei> multiCounts;
-  std::vector<const void*> multiOffsets;
-  std::vector<GLint> multiBases;
   struct QuadElement {
     float depth;
     int kind;  // 0 sprite, 1 text, 2 particles
@@ -274,9 +275,9 @@ struct GLRenderer::Impl {
   // VAO with the mesh's vertices and indices; instance attributes are pointed per draw.
   GLuint MeshVao(const Mesh& mesh);
 
-  // VAO drawing a skinned mesh's indices over the frame's skinned vertices (CPU skinned):
-  // per-character vertices start at a base vertex.
-  GLuint SkinnedVao(const Mesh& mesh);
+  // VAO drawing a skinned mesh's indices over the frame's skinned vertices (CPU skinned),
+  // those of one character, which start at `baseVertex`.
+  GLuint SkinnedVao(const Mesh& mesh, int baseVertex);
 
   // Skins the mesh on the CPU into the frame's skinned vertices (world space), once for
   // every pass of this camera; returns the base vertex.

@@ -10,7 +10,8 @@ namespace gl {
 
 GLuint Compile(GLenum type, const char* src, std::string& log) {
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {IsEs() ? shaders::kPreludeEs : shaders::kPreludeCore, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -53,9 +54,10 @@ GLuint Link(const char* vs, const char* fs, std::string& log) {
 }  // namespace gl
 
 bool GLRenderer::Impl::Init() {
-  if (epoxy_gl_version() < 33) {
-    Log::Error("renderer: OpenGL 3.3 core is needed, the context gives " + std::to_string(epoxy_gl_version() / 10) +
-               "." + std::to_string(epoxy_gl_version() % 10));
+  if (gl::Version() < (IsEs() ? 30 : 33)) {
+    Log::Error(std::string("renderer: ") + (IsEs() ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+               " is needed, the context gives " + std::to_string(gl::Version() / 10) + "." +
+               std::to_string(gl::Version() % 10));
     return false;
   }
   std::string log;
@@ -80,9 +82,11 @@ bool GLRenderer::Impl::Init() {
   quadViewProj = quadProgram.Loc("u_ViewProj");
   quadTexture = quadProgram.Loc("u_Texture");
   quadFlip = quadProgram.Loc("u_FlipV");
+  quadAlphaOnly = quadProgram.Loc("u_AlphaOnly");
   uiScreen = uiProgram.Loc("u_ScreenSize");
   uiTexture = uiProgram.Loc("u_Texture");
   uiFlip = uiProgram.Loc("u_FlipV");
+  uiAlphaOnly = uiProgram.Loc("u_AlphaOnly");
 
   glGenVertexArrays(1, &emptyVao);
   instanceRing.Init();
@@ -117,7 +121,10 @@ bool GLRenderer::Impl::Init() {
   glGenFramebuffers(1, &shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-  glDrawBuffer(GL_NONE);
+  // No colour attachment: no colour is drawn or read (glDrawBuffers, not the desktop-only
+  // glDrawBuffer, so the same call serves WebGL 2).
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -230,8 +237,8 @@ GLuint GLRenderer::Impl::TextureId(const Texture* tex) {
       alphaScratch.resize(hasPixels ? texels : 0);
       for (size_t i = 0; i < alphaScratch.size(); ++i) alphaScratch[i] = tex->pixels()[i * 4 + 3];
       base = hasPixels ? alphaScratch.data() : nullptr;
-      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      // Sampled as white with the red channel as alpha by the programs that draw it (not
+      // every platform has texture swizzles).
     }
     upload(0, tex->width(), tex->height(), base);
     // The levels are made here rather than by glGenerateMipmap, which on a software
@@ -315,7 +322,7 @@ GLuint GLRenderer::Impl::MeshVao(const Mesh& mesh) {
   return h.ids[0];
 }
 
-GLuint GLRenderer::Impl::SkinnedVao(const Mesh& mesh) {
+GLuint GLRenderer::Impl::SkinnedVao(const Mesh& mesh, int baseVertex) {
   MeshVao(mesh);  // uploads the indices
   GpuHandle& h = mesh.gpu();
   if (!h.ids[3]) {
@@ -329,14 +336,17 @@ GLuint GLRenderer::Impl::SkinnedVao(const Mesh& mesh) {
     }
   }
   glBindVertexArray(h.ids[3]);
-  // This frame's skinned vertices live in the ring buffer uploaded last.
+  // This frame's skinned vertices live in the ring buffer uploaded last; the attributes start
+  // at the character's first vertex (the indices stay the mesh's own; base-vertex draws are
+  // not there on every platform).
   glBindBuffer(GL_ARRAY_BUFFER, skinRing.buffer());
+  const size_t base = static_cast<size_t>(baseVertex) * sizeof(MeshVertex);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+                        reinterpret_cast<void*>(base + offsetof(MeshVertex, position)));
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+                        reinterpret_cast<void*>(base + offsetof(MeshVertex, normal)));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+                        reinterpret_cast<void*>(base + offsetof(MeshVertex, uv)));
   return h.ids[3];
 }
 

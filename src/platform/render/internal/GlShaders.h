@@ -1,12 +1,24 @@
 #pragma once
-// GLSL 3.30 core sources of the renderer's programs.
+// The renderer's programs: one source per stage, written in the common part of GLSL 3.30
+// core and GLSL ES 3.00; Compile puts the target's prelude in front.
 
 namespace platform::shaders {
 
+// Desktop OpenGL 3.3 core.
+inline constexpr const char* kPreludeCore = "#version 330 core\n";
+// OpenGL ES 3.0 / WebGL 2. Every stage computes in high precision: the shadow map's depth
+// comparison needs more than mediump's 11 bits (at mediump the whole view reads as shadowed),
+// and the vertex positions of a large course do too.
+inline constexpr const char* kPreludeEs =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
 // Shared vertex stage of meshes: instanced model matrices (skinned meshes arrive skinned,
 // in world space, with an identity model matrix).
-inline constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+inline constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 5) in vec4 i_Model0;
@@ -37,8 +49,7 @@ void main() {
 
 // Soft toon shading: banded sun light with shadows, hemisphere ambient, rim light, a small
 // highlight, and a little haze towards the horizon colour far away.
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_WorldPos;
+inline constexpr const char* kMeshFragment = R"(in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
 in vec4 v_LightPos;
@@ -106,12 +117,10 @@ void main() {
 }
 )";
 
-inline constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
+inline constexpr const char* kShadowFragment = R"(void main() {}
 )";
 
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_Ndc;
+inline constexpr const char* kSkyVertex = R"(out vec2 v_Ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   v_Ndc = p;
@@ -119,8 +128,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_Ndc;
+inline constexpr const char* kSkyFragment = R"(in vec2 v_Ndc;
 uniform mat4 u_InverseViewProj;
 uniform vec3 u_Top;
 uniform vec3 u_Horizon;
@@ -139,8 +147,7 @@ void main() {
 )";
 
 // The scene drawn at a reduced size, stretched over the window with bilinear filtering.
-inline constexpr const char* kPresentVertex = R"(#version 330 core
-out vec2 v_Uv;
+inline constexpr const char* kPresentVertex = R"(out vec2 v_Uv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   v_Uv = p * 0.5 + 0.5;
@@ -148,16 +155,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kPresentFragment = R"(#version 330 core
-in vec2 v_Uv;
+inline constexpr const char* kPresentFragment = R"(in vec2 v_Uv;
 uniform sampler2D u_Texture;
 out vec4 o_Color;
 void main() { o_Color = texture(u_Texture, v_Uv); }
 )";
 
 // World-space quads: sprites, text, particles.
-inline constexpr const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+inline constexpr const char* kQuadVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_ViewProj;
@@ -170,23 +175,24 @@ void main() {
 }
 )";
 
-inline constexpr const char* kQuadFragment = R"(#version 330 core
-in vec2 v_Uv;
+inline constexpr const char* kQuadFragment = R"(in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_Texture;
 uniform float u_FlipV;
+uniform int u_AlphaOnly;  // a one-channel texture (the font atlas): white, its red channel the alpha
 out vec4 o_Color;
 void main() {
   vec2 uv = vec2(v_Uv.x, mix(v_Uv.y, 1.0 - v_Uv.y, u_FlipV));
-  vec4 c = v_Color * texture(u_Texture, uv);
+  vec4 t = texture(u_Texture, uv);
+  if (u_AlphaOnly != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+  vec4 c = v_Color * t;
   if (c.a < 0.003) discard;
   o_Color = c;
 }
 )";
 
 // Screen-space UI quads (pixels, origin top left).
-inline constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_Position;
+inline constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform vec2 u_ScreenSize;

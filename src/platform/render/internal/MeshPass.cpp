@@ -96,10 +96,9 @@ void GLRenderer::Impl::UploadInstances() {
 }
 
 bool GLRenderer::Impl::SameBatch(const DrawItem& a, const DrawItem& b, bool shadow) {
-  if (a.mesh != b.mesh || a.skinned() != b.skinned()) return false;
-  if (!shadow && (a.material != b.material || a.subMesh != b.subMesh)) return false;
-  // Skinned runs share one instance entry, so its shadow flag must agree.
-  return !a.skinned() || a.instance.extra.y == b.instance.extra.y;
+  // Every skinned character has vertices of its own: one draw each.
+  if (a.mesh != b.mesh || a.skinned() || b.skinned()) return false;
+  return shadow || (a.material == b.material && a.subMesh == b.subMesh);
 }
 
 void GLRenderer::Impl::DrawItems(const std::vector<DrawItem>& list, size_t first, size_t count, size_t instanceBase,
@@ -111,7 +110,7 @@ void GLRenderer::Impl::DrawItems(const std::vector<DrawItem>& list, size_t first
     while (j < count && SameBatch(items[i], items[j], shadow)) ++j;
     const DrawItem& it = items[i];
     if (it.skinned()) {
-      SkinnedVao(*it.mesh);
+      SkinnedVao(*it.mesh, it.baseVertex);
     } else {
       MeshVao(*it.mesh);
     }
@@ -133,19 +132,8 @@ void GLRenderer::Impl::DrawItems(const std::vector<DrawItem>& list, size_t first
     const uint32_t start = shadow ? 0 : it.mesh->subMeshes()[it.subMesh].indexStart;
     const uint32_t count =
         shadow ? static_cast<uint32_t>(it.mesh->indexCount()) : it.mesh->subMeshes()[it.subMesh].indexCount;
-    if (it.skinned()) {
-      // Every character has its own skinned vertices: one multi-draw over their base vertices.
-      multiCounts.assign(j - i, static_cast<GLsizei>(count));
-      multiOffsets.assign(j - i, reinterpret_cast<const void*>(static_cast<size_t>(start) * 4));
-      multiBases.clear();
-      for (size_t k = i; k < j; ++k) multiBases.push_back(items[k].baseVertex);
-      glMultiDrawElementsBaseVertex(GL_TRIANGLES, multiCounts.data(), GL_UNSIGNED_INT,
-                                    const_cast<const void* const*>(multiOffsets.data()), static_cast<GLsizei>(j - i),
-                                    multiBases.data());
-    } else {
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<size_t>(start) * 4), static_cast<GLsizei>(j - i));
-    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(start) * 4), static_cast<GLsizei>(j - i));
     building.drawCalls++;
     building.triangles += static_cast<int>(count / 3 * (j - i));
     i = j;
@@ -295,7 +283,11 @@ void GLRenderer::Impl::UseMeshProgram(const Camera& cam, const Mat4& viewProj, c
   glUniform1i(meshProgram.shadowMap, 2);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
+  // Unit 0 may still hold the render texture this camera draws into (the UI showed it last
+  // frame): a texture bound to a program's sampler while it is drawn into is an error in a
+  // browser, even unsampled.
   glActiveTexture(GL_TEXTURE0);
+  TextureId(nullptr);
   glUniform1i(meshProgram.useShadow, shadowed ? 1 : 0);
   glUniform1i(meshProgram.shadowTaps, options.shadowTaps);
   const bool shadows = light && light->shadows && light->shadowStrength > 0.0f;

@@ -113,6 +113,7 @@ void GLRenderer::Impl::DrawQuads(RenderWorld& world, const Camera& cam, const Ma
   glActiveTexture(GL_TEXTURE0);
   for (const QuadBatch& b : quadBatches) {
     glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+    glUniform1i(quadAlphaOnly, b.texture && b.texture->alphaOnly ? 1 : 0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(b.firstQuad) * 6 * 4));
     building.drawCalls++;

@@ -48,9 +48,11 @@ void GLRenderer::Impl::DrawUiList(const UIDrawList& list) {
       if (!t) continue;  // never rendered: nothing to show yet
       glBindTexture(GL_TEXTURE_2D, t->color);
       glUniform1f(uiFlip, 1.0f);
+      glUniform1i(uiAlphaOnly, 0);
     } else {
       glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
       glUniform1f(uiFlip, 0.0f);
+      glUniform1i(uiAlphaOnly, c.texture && c.texture->alphaOnly ? 1 : 0);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.vertexCount / 4 * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(c.firstVertex / 4) * 6 * 4));
