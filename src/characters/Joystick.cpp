@@ -20,25 +20,44 @@ void Joystick::ShowImages(bool show) {
 }
 
 void Joystick::Update() {
-  if (isPointerDown) clickDetectionTimer += platform::Time::unscaledDeltaTime();
+  for (Press& p : m_Presses) p.timer += platform::Time::unscaledDeltaTime();
+  if (!m_Presses.empty()) clickDetectionTimer = m_Presses.back().timer;
 }
 
-void Joystick::OnPointerDown(const platform::PointerEventData&) {
+void Joystick::OnPointerDown(const platform::PointerEventData& eventData) {
+  // A finger's press that never saw its release is replaced, not doubled.
+  std::erase_if(m_Presses, [&](const Press& p) { return p.pointerId == eventData.pointerId; });
+  m_Presses.push_back({eventData.pointerId, 0.0f, false});
   isPointerDown = true;
+  isDragged = false;
+  clickDetectionTimer = 0.0f;
   onPointerDown.Invoke();
 }
 
-void Joystick::OnPointerUp(const platform::PointerEventData&) { PointerUp(); }
+void Joystick::OnPointerUp(const platform::PointerEventData& eventData) {
+  for (size_t i = 0; i < m_Presses.size(); ++i)
+    if (m_Presses[i].pointerId == eventData.pointerId) return Release(i);
+}
 
 void Joystick::PointerUp() {
-  isPointerDown = false;
-  if (!isDragged && clickDetectionTimer < clickDetectionTime) onPointerClick.Invoke();
-  isDragged = false;
-  clickDetectionTimer = 0.0f;
+  while (!m_Presses.empty()) Release(m_Presses.size() - 1);
+}
+
+void Joystick::Release(size_t press) {
+  const Press p = m_Presses[press];
+  m_Presses.erase(m_Presses.begin() + static_cast<std::ptrdiff_t>(press));
+  if (!p.dragged && p.timer < clickDetectionTime) onPointerClick.Invoke();
+  isPointerDown = !m_Presses.empty();
+  isDragged = isPointerDown && m_Presses.back().dragged;
+  clickDetectionTimer = isPointerDown ? m_Presses.back().timer : 0.0f;
 }
 
 void Joystick::OnBeginDrag(const platform::PointerEventData& eventData) {
-  isDragged = true;
+  for (Press& p : m_Presses)
+    if (p.pointerId == eventData.pointerId) p.dragged = true;
+  isDragged = !m_Presses.empty() && m_Presses.back().dragged;
+  if (isDrag) return;  // another finger steers
+  m_SteeringPointer = eventData.pointerId;
   isDrag = true;
   ShowImages(true);
   beginDragPosition = ToCanvasUnits(eventData.position);
@@ -48,6 +67,7 @@ void Joystick::OnBeginDrag(const platform::PointerEventData& eventData) {
 }
 
 void Joystick::OnDrag(const platform::PointerEventData& eventData) {
+  if (!isDrag || eventData.pointerId != m_SteeringPointer) return;
   dragPosition = ToCanvasUnits(eventData.position);
   Vec2 offset = dragPosition - beginDragPosition;
   const float len = glm::length(offset);
@@ -60,7 +80,9 @@ void Joystick::OnDrag(const platform::PointerEventData& eventData) {
   onDrag.Invoke();
 }
 
-void Joystick::OnEndDrag(const platform::PointerEventData&) { EndDrag(); }
+void Joystick::OnEndDrag(const platform::PointerEventData& eventData) {
+  if (isDrag && eventData.pointerId == m_SteeringPointer) EndDrag();
+}
 
 void Joystick::EndDrag() {
   value = Vec2(0.0f);

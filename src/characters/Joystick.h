@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -18,7 +20,9 @@ class RectTransform;
 namespace game {
 
 /// The floating on-screen stick: ring and knob appear where a drag begins; a short tap that
-/// never dragged is a click.
+/// never dragged is a click. Several fingers may touch it: the one whose drag began first
+/// steers until it lifts, and a short tap of another finger meanwhile is still a click (a
+/// jump while steering).
 class Joystick : public platform::Component,
                  public platform::IPointerDownHandler,
                  public platform::IPointerUpHandler,
@@ -60,6 +64,17 @@ class Joystick : public platform::Component,
   void PointerUp();
   void EndDrag();
   void ShowImages(bool show);
+  void Release(size_t press);
+
+  // Fingers on the stick, in pressing order: each has its own tap timer. The public press
+  // fields above describe the latest one.
+  struct Press {
+    int pointerId;
+    float timer;
+    bool dragged;
+  };
+  std::vector<Press> m_Presses;
+  int m_SteeringPointer = 0;  // the finger whose drag moves the stick, while isDrag
 };
 
 }  // namespace game

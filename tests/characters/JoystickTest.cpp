@@ -33,8 +33,9 @@ struct JoystickFixture : ::testing::Test {
     stick->onEndDrag.AddListener([this] { ++endDrags; });
     engine.Frame(1.0f / 60.0f);
   }
-  static PointerEventData At(float x, float y) {
+  static PointerEventData At(float x, float y, int finger = 0) {
     PointerEventData e;
+    e.pointerId = finger;
     e.position = Vec2(x, y);
     return e;
   }
@@ -87,6 +88,52 @@ TEST_F(JoystickFixture, DisablingDuringAPressOrDragFinishesIt) {
   EXPECT_EQ(clicks, 1);  // it dragged: no click
   EXPECT_EQ(endDrags, 1);
   EXPECT_EQ(stick->value, Vec2(0.0f));
+}
+
+TEST_F(JoystickFixture, TheFingerThatBeganTheDragSteersWhileOthersTouchTheStick) {
+  stick->OnPointerDown(At(100, 100, 1));
+  stick->OnBeginDrag(At(100, 100, 1));
+  stick->OnDrag(At(150, 100, 1));  // half range to the right
+  // A second finger lands elsewhere on the stick and drags: the stick stays where it was.
+  stick->OnPointerDown(At(400, 300, 2));
+  stick->OnBeginDrag(At(400, 300, 2));
+  stick->OnDrag(At(400, 200, 2));
+  EXPECT_EQ(stick->beginDragPosition, Vec2(200, 200));
+  EXPECT_NEAR(stick->value.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(stick->value.y, 0.0f, 1e-6f);
+  // It lifts: the first finger still steers.
+  stick->OnEndDrag(At(400, 200, 2));
+  stick->OnPointerUp(At(400, 200, 2));
+  EXPECT_TRUE(stick->isDrag);
+  EXPECT_TRUE(stick->isPointerDown);
+  stick->OnDrag(At(100, 125, 1));
+  EXPECT_NEAR(stick->value.y, 0.5f, 1e-6f);
+  EXPECT_EQ(endDrags, 0);
+  EXPECT_EQ(clicks, 0);
+  stick->OnEndDrag(At(100, 125, 1));
+  stick->OnPointerUp(At(100, 125, 1));
+  EXPECT_EQ(endDrags, 1);
+  EXPECT_FALSE(stick->isPointerDown);
+  EXPECT_EQ(stick->value, Vec2(0.0f));
+}
+
+TEST_F(JoystickFixture, ATapOfAnotherFingerWhileSteeringIsAClick) {
+  stick->OnPointerDown(At(100, 100, 1));
+  stick->OnBeginDrag(At(100, 100, 1));
+  Frames(30, 1.0f / 60.0f);  // the steering finger has been down for half a second
+  stick->OnPointerDown(At(300, 300, 2));
+  Frames(3, 1.0f / 60.0f);
+  stick->OnPointerUp(At(300, 300, 2));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(downs, 2);
+  EXPECT_TRUE(stick->isDrag);
+  // A slow second touch is no tap, and the steering finger's release never clicks.
+  stick->OnPointerDown(At(300, 300, 2));
+  Frames(10, 1.0f / 60.0f);
+  stick->OnPointerUp(At(300, 300, 2));
+  stick->OnEndDrag(At(100, 100, 1));
+  stick->OnPointerUp(At(100, 100, 1));
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
