@@ -32,6 +32,10 @@
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -87,9 +91,12 @@ class ScreenAlbum {
 };
 
 // Seconds since the process was started (by the kernel's clock, so loading the libraries
-// counts too); TM_STARTUP=1 prints it when the renderer is up, the scene built and the
+// counts too; in a browser, since the page was opened); TM_STARTUP=1 prints it when the renderer is up, the scene built and the
 // first frame shown.
 double SecondsSinceProcessStart() {
+#ifdef __EMSCRIPTEN__
+  return emscripten_get_now() / 1000.0;  // since the page began to load
+#else
   std::ifstream stat("/proc/self/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t close = text.rfind(')');
@@ -102,6 +109,7 @@ double SecondsSinceProcessStart() {
   clock_gettime(CLOCK_BOOTTIME, &now);
   const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
   return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
+#endif
 }
 
 // Per-frame buffers (the driver's, the renderer's, the UI's) come and go, and the heap keeps
@@ -124,124 +132,198 @@ class HeapTrim {
 
 }  // namespace
 
-int RunWindow(const Options& options) {
-  const bool album = !options.screenshots.empty();
-  const bool screenshot = !options.screenshot.empty() || album;
+// The game (or a demo) in a window, one frame per Step: the desktop loop and the browser's
+// frame callback drive the same step.
+class WindowGame {
+ public:
+  explicit WindowGame(const Options& options)
+      : m_Options(options),
+        m_Album(!options.screenshots.empty()),
+        m_Screenshot(!options.screenshot.empty() || m_Album),
+        m_Game(options.demo.empty()) {}
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+  ~WindowGame() {
+    if (m_Listening) game::UIManager::onScreenShown.RemoveListener(m_Listener);
+  }
+
+  /// Opens the window and the renderer and builds the scene; false with status() set when
+  /// the run cannot start.
+  bool Start();
+  /// One frame: events, the autopilot, the engine's frame, pictures, the swap. False once
+  /// the run is over (the window closed, the frames ran out, the autoplayed match ended);
+  /// status() then says how it went.
+  bool Step();
+  int status() const { return m_Status; }
+  /// In the background the game is paused: the desktop loop then draws only a few frames
+  /// a second to keep the window alive.
+  bool idle() const { return !m_Window.focused() && !m_Screenshot; }
+
+ private:
+  bool Finish(int status) {
+    m_Status = status;
+    return false;
+  }
+
+  const Options m_Options;
+  const bool m_Album, m_Screenshot, m_Game;
+  // The window (and its GL context) outlives the engine's renderer.
+  platform::Window m_Window;
+  std::unique_ptr<platform::Engine> m_Engine;
+  platform::Renderer* m_Renderer = nullptr;
+  platform::Input* m_Input = nullptr;
+  bool m_Timing = false;
+  MatchSummary m_Summary;  // follows the screens before the first frame shows the menu
+  std::unique_ptr<ScreenAlbum> m_AlbumOf;
+  platform::Event<const std::string&>::ListenerId m_Listener{};
+  bool m_Listening = false;
+  Autopilot m_Autopilot;
+  int m_Frames = -1, m_Stages = 0;
+  int m_Frame = 0;
+  int m_Status = 0;
+  std::chrono::steady_clock::time_point m_Last;
+  HeapTrim m_HeapTrim;
+};
+
+bool WindowGame::Start() {
   if (!platform::Window::HasDisplay()) {
-    if (!screenshot) {
+    if (!m_Screenshot) {
       std::fputs(
           "tumblemates: no display found; run --headless --autoplay to play a match without one, or "
           "--screenshot FILE --frames N to render a picture\n",
           stderr);
-      return 1;
+      return Finish(1);
     }
     platform::Window::UseOffscreenDriver();
   }
 
-  platform::Window window;
   platform::Window::Settings settings;
-  settings.fullscreen = options.fullscreen && !screenshot;
-  settings.hidden = screenshot;
+  settings.fullscreen = m_Options.fullscreen && !m_Screenshot;
+  settings.hidden = m_Screenshot;
+  settings.openGlEs = platform::Window::EsRequested();
   platform::GLRenderer::Options rendering;
   platform::ApplyRenderQuality(platform::StoredRenderQuality(), settings, rendering);
   std::string error;
-  if (!window.Open(settings, error)) {
+  if (!m_Window.Open(settings, error)) {
     std::fprintf(stderr, "tumblemates: %s (try --headless --autoplay, or --screenshot FILE --frames N)\n",
                  error.c_str());
-    return 1;
+    return Finish(1);
   }
   // A software rasteriser without a chosen level draws at the low one (the window's
   // multisampling is the same for both).
-  platform::ApplyRenderQuality(platform::StoredRenderQuality(window.softwareRendering()), settings, rendering);
+  platform::ApplyRenderQuality(platform::StoredRenderQuality(m_Window.softwareRendering()), settings, rendering);
 
-  platform::Engine engine;
-  auto& renderer = engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine, rendering));
-  if (!static_cast<platform::GLRenderer&>(renderer).ok()) {
+  m_Engine = std::make_unique<platform::Engine>();
+  platform::Engine& engine = *m_Engine;
+  m_Renderer = &engine.SetService<platform::Renderer>(std::make_unique<platform::GLRenderer>(engine, rendering));
+  if (!static_cast<platform::GLRenderer&>(*m_Renderer).ok()) {
     std::fputs("tumblemates: the OpenGL renderer could not start (see the message above)\n", stderr);
-    return 1;
+    return Finish(1);
   }
-  const bool timing = std::getenv("TM_STARTUP") != nullptr;
-  if (timing)
+  m_Timing = std::getenv("TM_STARTUP") != nullptr;
+  if (m_Timing)
     std::fprintf(stderr, "tumblemates: window and renderer up %.3f s after start\n", SecondsSinceProcessStart());
-  auto& input = engine.Service<platform::Input>();
+  m_Input = &engine.Service<platform::Input>();
   auto& pause = engine.Service<platform::AppPause>();
-  window.focusChanged.AddListener([&pause](bool focused) { pause.Set(!focused); });
+  m_Window.focusChanged.AddListener([&pause](bool focused) { pause.Set(!focused); });
 
-  if (!screenshot) {
+  if (!m_Screenshot) {
     // Made while the scene builds; plays wait for it. Without a device nobody hears it, so
     // it is never made (a few megabytes and a tenth of a second of a core).
     if (std::string(platform::AudioBackend::Install(engine, true).Name()) != "null")
       platform::SoundBank::MakeMusicInBackground();
-    window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
+    m_Window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
-  const bool game = options.demo.empty();
-  MatchSummary summary;  // follows the screens before the first frame shows the menu
-  std::unique_ptr<ScreenAlbum> albumOf;
-  int frame = 0;
-  if (album) {
+  if (m_Album) {
     std::error_code ec;
-    std::filesystem::create_directories(options.screenshots, ec);
+    std::filesystem::create_directories(m_Options.screenshots, ec);
     if (ec) {
-      std::fprintf(stderr, "tumblemates: cannot make the folder %s\n", options.screenshots.c_str());
-      return 1;
+      std::fprintf(stderr, "tumblemates: cannot make the folder %s\n", m_Options.screenshots.c_str());
+      return Finish(1);
     }
-    albumOf = std::make_unique<ScreenAlbum>(options.screenshots);
+    m_AlbumOf = std::make_unique<ScreenAlbum>(m_Options.screenshots);
   }
-  const auto listener = game::UIManager::onScreenShown.AddListener([&](const std::string& name) {
-    if (albumOf) albumOf->Shown(name, frame);
+  m_Listener = game::UIManager::onScreenShown.AddListener([this](const std::string& name) {
+    if (m_AlbumOf) m_AlbumOf->Shown(name, m_Frame);
   });
-  struct Unlisten {
-    platform::Event<const std::string&>::ListenerId id;
-    ~Unlisten() { game::UIManager::onScreenShown.RemoveListener(id); }
-  } unlisten{listener};
-  if (game) {
-    InstallGame(engine, options.course);
+  m_Listening = true;
+  if (m_Game) {
+    InstallGame(engine, m_Options.course);
   } else {
-    engine.SetSceneBuilder(0, [&](platform::Scene& scene) { BuildDemoScene(options.demo, scene, options.course); });
+    engine.SetSceneBuilder(0, [this](platform::Scene& scene) { BuildDemoScene(m_Options.demo, scene, m_Options.course); });
     engine.BuildSceneNow(0);
   }
-  if (timing) std::fprintf(stderr, "tumblemates: scene built %.3f s after start\n", SecondsSinceProcessStart());
-  Autopilot autopilot;
-  autopilot.SetShop(options.shop);
-  autopilot.SetRacing(Autopilot::RacingFor(options.idle, options.straight));
+  if (m_Timing) std::fprintf(stderr, "tumblemates: scene built %.3f s after start\n", SecondsSinceProcessStart());
+  m_Autopilot.SetShop(m_Options.shop);
+  m_Autopilot.SetRacing(Autopilot::RacingFor(m_Options.idle, m_Options.straight));
+  m_Frames = m_Options.frames.value_or(m_Album ? kMatchFrameLimit : m_Screenshot ? 60 : -1);
+  m_Stages = m_Options.stages.value_or(1 << 20);
+  m_Last = std::chrono::steady_clock::now();
+  return true;
+}
 
-  const int frames = options.frames.value_or(album ? kMatchFrameLimit : screenshot ? 60 : -1);
-  const int stages = options.stages.value_or(1 << 20);
-  int status = 0;
-  auto last = std::chrono::steady_clock::now();
-  HeapTrim heapTrim;
-  for (frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (!window.PumpEvents(input)) break;
-    float dt = 1.0f / 60.0f;  // screenshots step like headless runs, so N frames are always the same picture
-    if (!screenshot) {
-      const auto now = std::chrono::steady_clock::now();
-      dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameSeconds);
-      last = now;
-    }
-    if (game && options.autoplay) autopilot.Step(engine);
-    engine.Frame(dt);
-    summary.AfterFrame();
-    if (game && options.race && frame == 0) StartFirstStage(engine);
-    // The picture is read before Swap: afterwards the back buffer's content is undefined.
-    if (albumOf) status |= albumOf->Take(renderer, frame);
-    if (!album && screenshot && frame == frames - 1) return WriteScreenshot(renderer, options.screenshot);
-    // An autoplayed match ends back at a fresh menu (or on its last asked-for podium).
-    // (With --frames and no --stages it plays match after match until the frames are run.)
-    const bool over = options.frames && !options.stages
-                          ? false
-                          : summary.BackAtMenu() || (!summary.MatchOver() && summary.CeremoniesDone() >= stages);
-    if (game && options.autoplay && over && !(albumOf && albumOf->Pending())) break;
-    window.Swap();
-    heapTrim.AfterFrame();
-    if (frame == 0 && timing)
-      std::fprintf(stderr, "tumblemates: first frame shown %.3f s after start\n", SecondsSinceProcessStart());
-    // In the background the game is paused: a few frames a second keep the window alive.
-    if (!window.focused() && !screenshot) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+bool WindowGame::Step() {
+  if (m_Frames >= 0 && m_Frame >= m_Frames) {
+    if (m_Album) return Finish(m_Status);
+    // Closed before the last frame (or no frames asked for): whatever was drawn, if anything.
+    return Finish(m_Screenshot ? WriteScreenshot(*m_Renderer, m_Options.screenshot) : 0);
   }
-  if (album) return status;
-  // Closed before the last frame (or no frames asked for): whatever was drawn, if anything.
-  if (screenshot) return WriteScreenshot(renderer, options.screenshot);
+  if (!m_Window.PumpEvents(*m_Input)) {
+    if (m_Album) return Finish(m_Status);
+    return Finish(m_Screenshot ? WriteScreenshot(*m_Renderer, m_Options.screenshot) : 0);
+  }
+  float dt = 1.0f / 60.0f;  // screenshots step like headless runs, so N frames are always the same picture
+  if (!m_Screenshot) {
+    const auto now = std::chrono::steady_clock::now();
+    dt = std::clamp(std::chrono::duration<float>(now - m_Last).count(), 0.0f, kMaxFrameSeconds);
+    m_Last = now;
+  }
+  platform::Engine& engine = *m_Engine;
+  if (m_Game && m_Options.autoplay) m_Autopilot.Step(engine);
+  engine.Frame(dt);
+  m_Summary.AfterFrame();
+  if (m_Game && m_Options.race && m_Frame == 0) StartFirstStage(engine);
+  // The picture is read before Swap: afterwards the back buffer's content is undefined.
+  if (m_AlbumOf) m_Status |= m_AlbumOf->Take(*m_Renderer, m_Frame);
+  if (!m_Album && m_Screenshot && m_Frame == m_Frames - 1)
+    return Finish(WriteScreenshot(*m_Renderer, m_Options.screenshot));
+  // An autoplayed match ends back at a fresh menu (or on its last asked-for podium).
+  // (With --frames and no --stages it plays match after match until the frames are run.)
+  const bool over = m_Options.frames && !m_Options.stages
+                        ? false
+                        : m_Summary.BackAtMenu() || (!m_Summary.MatchOver() && m_Summary.CeremoniesDone() >= m_Stages);
+  if (m_Game && m_Options.autoplay && over && !(m_AlbumOf && m_AlbumOf->Pending())) return Finish(m_Status);
+  m_Window.Swap();
+  m_HeapTrim.AfterFrame();
+  if (m_Frame == 0 && m_Timing)
+    std::fprintf(stderr, "tumblemates: first frame shown %.3f s after start\n", SecondsSinceProcessStart());
+  ++m_Frame;
+  return true;
+}
+
+int RunWindow(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  // The browser calls the step once per display frame; this function never returns (the
+  // page lives on), so the game stays for the page's life.
+  auto* game = new WindowGame(options);
+  if (!game->Start()) return game->status();
+  emscripten_set_main_loop_arg(
+      [](void* g) {
+        auto* game = static_cast<WindowGame*>(g);
+        if (!game->Step()) {
+          emscripten_cancel_main_loop();
+          std::fflush(stdout);
+        }
+      },
+      game, 0, true);
   return 0;
+#else
+  WindowGame game(options);
+  if (!game.Start()) return game.status();
+  while (game.Step())
+    if (game.idle()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return game.status();
+#endif
 }
 
 }  // namespace app
