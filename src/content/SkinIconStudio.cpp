@@ -47,13 +47,14 @@ bool SkinIconStudio::OpenRenderer(platform::Window& window, platform::Engine& en
 }
 
 int SkinIconStudio::Render(platform::Engine& engine, const fs::path& skinsFolder, const fs::path& iconsFolder,
-                           std::string& error) {
+                           std::string& error, int size, size_t limit) {
   const fs::path recordsFile = skinsFolder / "skin_records.json";
   AssetLibrary library;  // the records keep their meshes and materials alive
   std::vector<SkinParameters> records;
   try {
     SkinTemplates::CreateAssets(library);
     records = SkinRecordsFile::Load(recordsFile, library);
+    if (records.size() > limit) records.resize(limit);
   } catch (const ContentError& e) {
     error = e.what();
     return -1;
@@ -75,7 +76,7 @@ int SkinIconStudio::Render(platform::Engine& engine, const fs::path& skinsFolder
   camera->fieldOfView = 30.0f;
   camera->clearFlags = platform::CameraClearFlags::SolidColor;
   camera->backgroundColor = Vec4(0.86f, 0.93f, 1.0f, 1.0f);
-  auto target = std::make_shared<platform::RenderTexture>(kIconSize, kIconSize);
+  auto target = std::make_shared<platform::RenderTexture>(size, size);
   camera->targetTexture = target;
   camera->SetEnabled(false);  // renders only when asked
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -27,8 +28,11 @@ class SkinIconStudio {
   /// folder is created; older icons are overwritten) and returns how many were written.
   /// -1 with a one-line `error` when the records do not load or an icon could not be read
   /// back or written. Leaves the studio in the engine's scene.
+  /// `size`: the icons' side in pixels; `count`: only the first skins (the browser build's
+  /// app icons are skin 0 at 192 and 512 pixels).
   static int Render(platform::Engine& engine, const std::filesystem::path& skinsFolder,
-                    const std::filesystem::path& iconsFolder, std::string& error);
+                    const std::filesystem::path& iconsFolder, std::string& error, int size = kIconSize,
+                    size_t count = SIZE_MAX);
 };
 
 }  // namespace game

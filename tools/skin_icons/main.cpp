@@ -1,5 +1,7 @@
 // Renders one icon per skin of assets/skins/skin_records.json into
 // assets/skins/icons/<index>.png. Run it after skins_generator and commit the icons.
+// --app-icons FOLDER: the browser build's app icons instead, the first skin at 192 and 512
+// pixels (FOLDER/icon-192.png, icon-512.png; web/ holds the committed ones).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,11 +18,15 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
   const fs::path skins = fs::path(TUMBLEMATES_ASSETS_DIR) / "skins";
   fs::path out = skins / "icons";
+  bool appIcons = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--app-icons") && i + 1 < argc) {
+      out = argv[++i];
+      appIcons = true;
     } else {
-      std::fprintf(stderr, "usage: skin_icons [--out FOLDER]\n");
+      std::fprintf(stderr, "usage: skin_icons [--out FOLDER | --app-icons FOLDER]\n");
       return 2;
     }
   }
@@ -37,6 +43,22 @@ int main(int argc, char** argv) {
                  "(scripts/install-deps); nothing was written\n",
                  error.c_str());
     return 1;
+  }
+  if (appIcons) {
+    for (int size : {192, 512}) {
+      const fs::path scratch = out / ("icon-" + std::to_string(size));
+      const int made = game::SkinIconStudio::Render(engine, skins, scratch, error, size, 1);
+      engine.scene().Clear();
+      std::error_code ec;
+      if (made == 1) fs::rename(scratch / "0.png", out / ("icon-" + std::to_string(size) + ".png"), ec);
+      fs::remove_all(scratch);
+      if (made != 1 || ec) {
+        std::fprintf(stderr, "skin_icons: the %d-pixel app icon: %s\n", size, made != 1 ? error.c_str() : ec.message().c_str());
+        return 1;
+      }
+    }
+    std::printf("wrote icon-192.png and icon-512.png to %s\n", out.string().c_str());
+    return 0;
   }
   const int written = game::SkinIconStudio::Render(engine, skins, out, error);
   engine.scene().Clear();
