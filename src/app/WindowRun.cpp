@@ -19,6 +19,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "app/MatchSummary.h"
+#include "app/PageProbe.h"
 #include "app/RunModes.h"
 #include "frontend/UIManager.h"
 #include "platform/audio/AudioBackend.h"
@@ -178,6 +179,7 @@ class WindowGame {
   platform::Event<const std::string&>::ListenerId m_Listener{};
   bool m_Listening = false;
   Autopilot m_Autopilot;
+  PageProbe m_Probe;  // what the browser page's scripts can see
   int m_Frames = -1, m_Stages = 0;
   int m_Frame = 0;
   int m_Status = 0;
@@ -245,6 +247,7 @@ bool WindowGame::Start() {
   }
   m_Listener = game::UIManager::onScreenShown.AddListener([this](const std::string& name) {
     if (m_AlbumOf) m_AlbumOf->Shown(name, m_Frame);
+    m_Probe.Shown(name);
   });
   m_Listening = true;
   if (m_Game) {
@@ -283,6 +286,7 @@ bool WindowGame::Step() {
   engine.Frame(dt);
   m_Summary.AfterFrame();
   if (m_Game && m_Options.race && m_Frame == 0) StartFirstStage(engine);
+  m_Probe.AfterFrame(engine, m_Frame);
   // The picture is read before Swap: afterwards the back buffer's content is undefined.
   if (m_AlbumOf) m_Status |= m_AlbumOf->Take(*m_Renderer, m_Frame);
   if (!m_Album && m_Screenshot && m_Frame == m_Frames - 1)
