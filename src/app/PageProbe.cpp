@@ -30,8 +30,7 @@ void PageProbe::AfterFrame([[maybe_unused]] platform::Engine& engine, [[maybe_un
   m_Changed = false;
   nlohmann::json state = {{"screen", m_Screen}, {"frame", frame}};
   if (game::UIManager* ui = game::UIManager::Instance)
-    if (const game::Joystick* stick = ui->m_JoystickComponent.Get())
-      state["stick"] = {stick->value.x, stick->value.y};
+    if (const game::Joystick* stick = ui->m_JoystickComponent.Get()) state["stick"] = {stick->value.x, stick->value.y};
   if (game::GameManager* gm = game::GameManager::Instance)
     if (game::Player* human = gm->player.Get()) {
       const platform::Vec3 p = human->transform().position();

@@ -92,8 +92,8 @@ class ScreenAlbum {
 };
 
 // Seconds since the process was started (by the kernel's clock, so loading the libraries
-// counts too; in a browser, since the page was opened); TM_STARTUP=1 prints it when the renderer is up, the scene built and the
-// first frame shown.
+// counts too; in a browser, since the page was opened); TM_STARTUP=1 prints it when the renderer is up, the scene built
+// and the first frame shown.
 double SecondsSinceProcessStart() {
 #ifdef __EMSCRIPTEN__
   return emscripten_get_now() / 1000.0;  // since the page began to load
@@ -234,7 +234,8 @@ bool WindowGame::Start() {
     // it is never made (a few megabytes and a tenth of a second of a core).
     if (std::string(platform::AudioBackend::Install(engine, true).Name()) != "null")
       platform::SoundBank::MakeMusicInBackground();
-    m_Window.focusChanged.AddListener([&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
+    m_Window.focusChanged.AddListener(
+        [&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
   }
   if (m_Album) {
     std::error_code ec;
@@ -253,7 +254,8 @@ bool WindowGame::Start() {
   if (m_Game) {
     InstallGame(engine, m_Options.course);
   } else {
-    engine.SetSceneBuilder(0, [this](platform::Scene& scene) { BuildDemoScene(m_Options.demo, scene, m_Options.course); });
+    engine.SetSceneBuilder(0,
+                           [this](platform::Scene& scene) { BuildDemoScene(m_Options.demo, scene, m_Options.course); });
     engine.BuildSceneNow(0);
   }
   if (m_Timing) std::fprintf(stderr, "tumblemates: scene built %.3f s after start\n", SecondsSinceProcessStart());

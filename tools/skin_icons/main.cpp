@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
       if (made == 1) fs::rename(scratch / "0.png", out / ("icon-" + std::to_string(size) + ".png"), ec);
       fs::remove_all(scratch);
       if (made != 1 || ec) {
-        std::fprintf(stderr, "skin_icons: the %d-pixel app icon: %s\n", size, made != 1 ? error.c_str() : ec.message().c_str());
+        std::fprintf(stderr, "skin_icons: the %d-pixel app icon: %s\n", size,
+                     made != 1 ? error.c_str() : ec.message().c_str());
         return 1;
       }
     }

@@ -60,16 +60,18 @@ constexpr int kWidth = 120, kHeight = 160;
   sun->AddComponent<Light>();
 
   GameObject* ground = scene.CreateObject("Ground");
-  MeshRenderer::Add(*ground, ProceduralMeshes::Plane(20.0f, 20.0f), Material::Create(Vec4(0.8f, 0.8f, 0.75f, 1), "Ground"));
+  MeshRenderer::Add(*ground, ProceduralMeshes::Plane(20.0f, 20.0f),
+                    Material::Create(Vec4(0.8f, 0.8f, 0.75f, 1), "Ground"));
   GameObject* box = scene.CreateObject("Box");
   box->transform().SetLocalPosition(Vec3(1.5f, 0.75f, 0.5f));
   box->transform().SetLocalScale(Vec3(1.5f));
   MeshRenderer::Add(*box, ProceduralMeshes::Box(), Material::Create(Vec4(0.9f, 0.2f, 0.1f, 1), "Box"));
   GameObject* character = scene.CreateObject("Character");
   character->transform().SetLocalPosition(Vec3(-1.2f, 0.0f, 0.0f));
-  HumanoidBody::Build(scene, character->transform(), ProceduralMeshes::CharacterBody(),
-                      {Material::Create(Vec4(0.2f, 0.5f, 0.95f, 1), "Body"), Material::Create(Vec4(0.1f, 0.2f, 0.6f, 1), "Limbs"),
-                       Material::Create(Vec4(0.1f, 0.1f, 0.1f, 1), "Visor"), Material::Create(Vec4(1, 1, 1, 1), "Eyes")});
+  HumanoidBody::Build(
+      scene, character->transform(), ProceduralMeshes::CharacterBody(),
+      {Material::Create(Vec4(0.2f, 0.5f, 0.95f, 1), "Body"), Material::Create(Vec4(0.1f, 0.2f, 0.6f, 1), "Limbs"),
+       Material::Create(Vec4(0.1f, 0.1f, 0.1f, 1), "Visor"), Material::Create(Vec4(1, 1, 1, 1), "Eyes")});
   GameObject* label = scene.CreateObject("Label");
   label->transform().SetLocalPosition(Vec3(-1.2f, 2.6f, 0.0f));
   label->transform().SetLocalRotation(Euler(25.0f, 0.0f, 0.0f));
@@ -102,9 +104,9 @@ constexpr int kWidth = 120, kHeight = 160;
 }
 
 struct Difference {
-  float mean = 0.0f;      // mean absolute difference per channel
-  float changed = 0.0f;   // share of pixels differing by more than 0.1 in a channel
-  float darker = 0.0f;    // share of pixels of `a` darker than `b` by more than 0.1
+  float mean = 0.0f;     // mean absolute difference per channel
+  float changed = 0.0f;  // share of pixels differing by more than 0.1 in a channel
+  float darker = 0.0f;   // share of pixels of `a` darker than `b` by more than 0.1
 };
 
 Difference Compare(const Texture& a, const Texture& b) {

@@ -2,8 +2,6 @@
 // The GL renderer's working state, shared by its passes: GL resources and render targets
 // (GlResources.cpp), the mesh pass (MeshPass.cpp), sprites, text and particles (QuadPass.cpp),
 // the UI and the overlay (UiPass.cpp); GLRenderer.cpp runs the frame.
-#include "platform/render/internal/Gl.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,6 +29,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UIDrawList.h"
+#include "platform/render/internal/Gl.h"
 #include "platform/render/internal/GlShaders.h"
 
 namespace platform {
@@ -170,8 +169,8 @@ struct StreamRing {
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffers[current]);
     if (bytes > capacity[current] || busy) {
-      capacity[current] = std::max({bytes, bytes > capacity[current] ? capacity[current] * 2 : capacity[current],
-                                    size_t{64 * 1024}});
+      capacity[current] =
+          std::max({bytes, bytes > capacity[current] ? capacity[current] * 2 : capacity[current], size_t{64 * 1024}});
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity[current]), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
