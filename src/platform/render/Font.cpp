@@ -20,7 +20,8 @@ constexpr float kBakeEm = 48.0f;  // atlas glyphs are rasterised at this em size
 struct CodeRange {
   int first, count;
 };
-// Latin with its extensions, Greek, Cyrillic, typographic punctuation, a few symbols.
+// Latin with its extensions, Greek, Cyrillic, typographic punctuation, a few symbols. The
+// browser build carries only these characters of the font (web/Page.cmake lists them too).
 constexpr CodeRange kRanges[] = {{32, 95},    {160, 432},  {880, 144},  {1024, 256}, {0x2010, 0x28},
                                  {0x20AC, 1}, {0x2190, 4}, {0x2605, 2}, {0x2665, 1}, {0x2713, 3}};
 
