@@ -309,8 +309,8 @@ bool WindowGame::Step() {
 
 int RunWindow(const Options& options) {
 #ifdef __EMSCRIPTEN__
-  // The browser calls the step once per display frame; this function never returns (the
-  // page lives on), so the game stays for the page's life.
+  // The browser calls the step once per display frame. main returns at once; the page's
+  // runtime stays, and so does the game, for the page's life.
   auto* game = new WindowGame(options);
   if (!game->Start()) return game->status();
   emscripten_set_main_loop_arg(
@@ -321,7 +321,7 @@ int RunWindow(const Options& options) {
           std::fflush(stdout);
         }
       },
-      game, 0, true);
+      game, 0, false);
   return 0;
 #else
   WindowGame game(options);
