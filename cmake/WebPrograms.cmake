@@ -26,10 +26,8 @@ target_link_libraries(tumblemates_page PRIVATE tm_app_cli tm_app_game)
 target_link_options(tumblemates_page PRIVATE -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/storage.js")
 
 # ---------------------------------------------------------------------------------------------
-# The page's own files and link flags (shell, WebGL, data, service worker) belong in this block.
-# The game finds its assets at /assets in the page's data.
-set_target_properties(tumblemates_page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
-target_link_options(tumblemates_page PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-                    -sMINIFY_HTML=0 "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+# The page's own files and link flags (shell, WebGL, data, font, manifest, service worker):
+# web/Page.cmake. The game finds its assets at /assets in the page's data.
+include(${CMAKE_SOURCE_DIR}/web/Page.cmake)
+tm_web_page(tumblemates_page)
 # ---------------------------------------------------------------------------------------------
