@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,7 +26,7 @@ std::vector<double> Numbers(const std::string& line) {
 TEST(FrameProfile, EveryFrameIsARowAndTheSummaryKeepsTheWorst) {
   platform::Random::InitState(5);
   platform::Settings::Store().OpenInMemory();
-  const auto file = std::filesystem::path(testing::TempDir()) / "frames.csv";
+  const auto file = std::filesystem::path(testing::TempDir()) / ("frames-" + std::to_string(::getpid()) + ".csv");
   app::HeadlessMatch match;
   ASSERT_TRUE(match.ProfileFrames(file));
   const long long frames = match.Run(1, 60 * 240);
