@@ -52,11 +52,13 @@ using platform::Vec3;
 
 namespace {
 
-platform::Ref<platform::AudioSource> Sound(platform::Scene& scene, GameObject& parent, const char* clip, float volume) {
+platform::Ref<platform::AudioSource> Sound(platform::Scene& scene, GameObject& parent, const char* clip, float volume,
+                                           platform::AudioBus bus = platform::AudioBus::Effects) {
   GameObject* go = scene.CreateObject(clip, &parent.transform());
   platform::AudioSource::Settings settings;
   settings.loop = platform::SoundBank::IsLoop(clip);
   settings.volume = volume;
+  settings.bus = bus;
   return go->AddComponent<platform::AudioSource>(platform::SoundBank::Get(clip), settings);
 }
 
@@ -205,8 +207,8 @@ PlayerIndicator& BuildPlayerMarker(platform::Scene& scene) {
 // Effects sit above the music.
 void BuildSounds(platform::Scene& scene, SoundManager& sound) {
   GameObject* audio = scene.CreateObject("Sounds");
-  sound.m_MainMenuMusic = Sound(scene, *audio, platform::SoundBank::kMenuMusic, 0.6f);
-  sound.m_GameMusic = Sound(scene, *audio, platform::SoundBank::kRaceMusic, 1.0f);
+  sound.m_MainMenuMusic = Sound(scene, *audio, platform::SoundBank::kMenuMusic, 0.6f, platform::AudioBus::Music);
+  sound.m_GameMusic = Sound(scene, *audio, platform::SoundBank::kRaceMusic, 1.0f, platform::AudioBus::Music);
   sound.m_ButtonSound = Sound(scene, *audio, platform::SoundBank::kButtonClick, 1.0f);
   sound.m_SpeedTriggerSound = Sound(scene, *audio, platform::SoundBank::kSpeedWhoosh, 1.0f);
   sound.m_BeginGameCountdownSound = Sound(scene, *audio, platform::SoundBank::kCountdownBeep, 1.0f);
@@ -214,6 +216,7 @@ void BuildSounds(platform::Scene& scene, SoundManager& sound) {
   sound.m_VictoryMusicPrefab = {"VictoryMusic", [](GameObject& root) {
                                   platform::AudioSource::Settings s;
                                   s.loop = true;
+                                  s.bus = platform::AudioBus::Music;
                                   root.AddComponent<platform::AudioSource>(
                                       platform::SoundBank::Get(platform::SoundBank::kVictoryMusic), s);
                                 }};

@@ -1,11 +1,18 @@
 #include "feedback/SoundManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/GameManager.h"
+#include "match/StoredKeys.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 
@@ -18,7 +25,76 @@ namespace {
 void PlaySource(const Ref<AudioSource>& source) {
   if (AudioSource* s = source.Get()) s->Play();
 }
+
+void Warn(const char* key, const std::string& what) {
+  platform::Log::Warning(std::string("settings: '") + key + "' " + what + "; the default is used");
+}
+
+float StoredVolume(const char* key) {
+  if (!platform::Settings::HasKey(key)) return 1.0f;
+  const float v = platform::Settings::GetFloat(key, 1.0f);
+  if (v >= 0.0f && v <= 1.0f) return v;
+  Warn(key, "is outside 0 to 1");
+  return 1.0f;
+}
+
+bool StoredFlag(const char* key) {
+  if (!platform::Settings::HasKey(key)) return false;
+  const int v = platform::Settings::GetInt(key, 0);
+  if (v == 0 || v == 1) return v == 1;
+  Warn(key, "is neither 0 nor 1");
+  return false;
+}
+
+void Store(const char* key, float value) {
+  platform::Settings::SetFloat(key, value);
+  platform::Settings::Save();
+}
+
+void Store(const char* key, bool value) {
+  platform::Settings::SetInt(key, value ? 1 : 0);
+  platform::Settings::Save();
+}
 }  // namespace
+
+void SoundManager::Awake() {
+  s_Instance = this;
+  m_MusicVolume = StoredVolume(StoredKeys::kMusicVolume);
+  m_EffectsVolume = StoredVolume(StoredKeys::kEffectsVolume);
+  m_MusicMuted = StoredFlag(StoredKeys::kMusicMuted);
+  m_EffectsMuted = StoredFlag(StoredKeys::kEffectsMuted);
+  ApplyMix();
+}
+
+void SoundManager::ApplyMix() {
+  platform::AudioBackend& mixer = platform::AudioBackend::Of(scene().engine());
+  mixer.SetBusVolume(platform::AudioBus::Music, m_MusicMuted ? 0.0f : m_MusicVolume);
+  mixer.SetBusVolume(platform::AudioBus::Effects, m_EffectsMuted ? 0.0f : m_EffectsVolume);
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+  m_MusicVolume = std::clamp(volume, 0.0f, 1.0f);
+  ApplyMix();
+  Store(StoredKeys::kMusicVolume, m_MusicVolume);
+}
+
+void SoundManager::SetEffectsVolume(float volume) {
+  m_EffectsVolume = std::clamp(volume, 0.0f, 1.0f);
+  ApplyMix();
+  Store(StoredKeys::kEffectsVolume, m_EffectsVolume);
+}
+
+void SoundManager::SetMusicMuted(bool muted) {
+  m_MusicMuted = muted;
+  ApplyMix();
+  Store(StoredKeys::kMusicMuted, muted);
+}
+
+void SoundManager::SetEffectsMuted(bool muted) {
+  m_EffectsMuted = muted;
+  ApplyMix();
+  Store(StoredKeys::kEffectsMuted, muted);
+}
 
 void SoundManager::Start() {
   for (platform::Button* button : scene().FindObjectsOfType<platform::Button>(true)) {

@@ -28,7 +28,7 @@ class SoundManager : public platform::Component {
   platform::Ref<platform::AudioSource> m_BeginGameCountdownGOSound;
   platform::Template m_VictoryMusicPrefab;
 
-  void Awake() override { s_Instance = this; }
+  void Awake() override;
   void OnDestroy() override {
     if (s_Instance == this) s_Instance = nullptr;
   }
@@ -51,7 +51,25 @@ class SoundManager : public platform::Component {
   /// Whether the run-long victory music exists and plays.
   static bool IsVictoryMusicPlaying();
 
+  /// The player's mix: a volume 0–1 and a mute for music and for effects, each applied to the
+  /// mixer and stored at once. A mute keeps the volume for when it is lifted.
+  void SetMusicVolume(float volume);
+  void SetEffectsVolume(float volume);
+  void SetMusicMuted(bool muted);
+  void SetEffectsMuted(bool muted);
+  float MusicVolume() const { return m_MusicVolume; }
+  float EffectsVolume() const { return m_EffectsVolume; }
+  bool IsMusicMuted() const { return m_MusicMuted; }
+  bool IsEffectsMuted() const { return m_EffectsMuted; }
+
  private:
+  void ApplyMix();
+
+  float m_MusicVolume = 1.0f;
+  float m_EffectsVolume = 1.0f;
+  bool m_MusicMuted = false;
+  bool m_EffectsMuted = false;
+
   platform::Routine volumeLerp(platform::Ref<platform::AudioSource> _audioSource, float _targetVolume, float _time,
                                bool _stop);
   platform::Routine gameMusicVolume();

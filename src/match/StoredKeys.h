@@ -12,6 +12,12 @@ struct StoredKeys {
   static constexpr const char* kUnlockedSkins = "unlocked_skins";
   static constexpr const char* kNickname = "nickname";
   static constexpr const char* kPlayerCountry = "PlayerCountry";
+
+  // The player's settings, beside the progress. Older builds keep them without reading them.
+  static constexpr const char* kMusicVolume = "music_volume";      // 0–1
+  static constexpr const char* kEffectsVolume = "effects_volume";  // 0–1
+  static constexpr const char* kMusicMuted = "music_muted";        // 0 or 1
+  static constexpr const char* kEffectsMuted = "effects_muted";    // 0 or 1
 };
 
 }  // namespace game

@@ -8,6 +8,9 @@
 #include "match/MatchFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextLabel.h"
 
@@ -69,6 +72,53 @@ TEST_F(Sounds, APoolPlaysTheFirstIdleCopy) {
   copies[2]->Play();
   pool->Play();  // all busy: nothing changes
   for (auto* c : copies) EXPECT_TRUE(c->IsPlaying());
+}
+
+// The player's mix reaches the mixer, is stored at once and is what the next scene load reads.
+TEST_F(Sounds, TheMixIsAppliedStoredAndReadBack) {
+  auto& mixer = dynamic_cast<platform::NullAudioBackend&>(platform::AudioBackend::Of(scene().engine()));
+  platform::AudioSource* music = sound->m_GameMusic.Get();
+  platform::AudioSource* click = Source(false);
+  music->SetBus(platform::AudioBus::Music);
+  music->SetVolume(0.5f);
+  music->Play();
+  click->Play();
+
+  sound->SetMusicVolume(0.4f);
+  sound->SetEffectsVolume(0.25f);
+  EXPECT_FLOAT_EQ(mixer.MixedVolumeOf(music->voice()), 0.2f);
+  EXPECT_FLOAT_EQ(mixer.MixedVolumeOf(click->voice()), 0.25f);
+  sound->SetMusicMuted(true);
+  EXPECT_EQ(mixer.MixedVolumeOf(music->voice()), 0.0f);
+  EXPECT_FLOAT_EQ(sound->MusicVolume(), 0.4f) << "a mute keeps the volume";
+  sound->SetEffectsVolume(7.0f);
+  EXPECT_FLOAT_EQ(sound->EffectsVolume(), 1.0f);
+
+  EXPECT_FLOAT_EQ(platform::Settings::GetFloat("music_volume"), 0.4f);
+  EXPECT_EQ(platform::Settings::GetInt("music_muted"), 1);
+  auto* next = scene().CreateObject("Next")->AddComponent<game::SoundManager>();
+  EXPECT_FLOAT_EQ(next->MusicVolume(), 0.4f);
+  EXPECT_TRUE(next->IsMusicMuted());
+  EXPECT_FLOAT_EQ(next->EffectsVolume(), 1.0f);
+  EXPECT_FALSE(next->IsEffectsMuted());
+}
+
+TEST_F(Sounds, StoredMixValuesOutOfRangeOrOfAnotherKindReadAsTheDefaultWithAWarning) {
+  std::vector<std::string> warnings;
+  platform::Log::SetSink([&](platform::LogLevel level, const std::string& m) {
+    if (level != platform::LogLevel::Info) warnings.push_back(m);
+  });
+  platform::Settings::SetFloat("music_volume", 1.5f);
+  platform::Settings::SetString("effects_volume", "loud");
+  platform::Settings::SetInt("music_muted", 3);
+  platform::Settings::SetInt("effects_muted", 1);
+  auto* next = scene().CreateObject("Next")->AddComponent<game::SoundManager>();
+  platform::Log::SetSink({});
+  EXPECT_FLOAT_EQ(next->MusicVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(next->EffectsVolume(), 1.0f);
+  EXPECT_FALSE(next->IsMusicMuted());
+  EXPECT_TRUE(next->IsEffectsMuted());
+  EXPECT_EQ(warnings.size(), 3u);
 }
 
 struct Tags : tmtest::MatchFixture {

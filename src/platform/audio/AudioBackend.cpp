@@ -1,5 +1,6 @@
 #include "platform/audio/AudioBackend.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/audio/MixerAudioBackend.h"
@@ -14,6 +15,11 @@ std::atomic<uint64_t> g_NextSerial{1};
 }
 
 AudioBackend::AudioBackend() : m_Serial(g_NextSerial++) {}
+
+void AudioBackend::SetBusVolume(AudioBus bus, float volume) {
+  m_BusVolume[static_cast<int>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+  BusVolumeChanged(bus);
+}
 
 AudioBackend& AudioBackend::Of(Engine& engine) {
   if (AudioBackend* backend = engine.TryService<AudioBackend>()) return *backend;

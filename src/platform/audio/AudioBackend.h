@@ -9,6 +9,10 @@ namespace platform {
 class AudioClip;
 class Engine;
 
+/// The two groups the player sets a volume for. Every voice is in one; its volume is its own
+/// times its group's.
+enum class AudioBus { Effects = 0, Music = 1 };
+
 /// Where audio sources play. One voice per source: a voice plays one clip at a time,
 /// restarting it on every Play. Playback runs on the real (unscaled) clock, as a sound
 /// card would, and stands still while everything is paused.
@@ -34,6 +38,12 @@ class AudioBackend : public Subsystem {
   /// True from Play until Stop or the end of a non-looping clip; a paused voice still plays.
   virtual bool IsPlaying(Voice voice) const = 0;
 
+  /// Puts the voice in a group (voices start in Effects); takes effect at once.
+  virtual void SetBus(Voice voice, AudioBus bus) = 0;
+  /// Volume 0–1 of a whole group, on top of each voice's own; takes effect at once.
+  void SetBusVolume(AudioBus bus, float volume);
+  float BusVolume(AudioBus bus) const { return m_BusVolume[static_cast<int>(bus)]; }
+
   /// Holds every voice where it is (the window lost focus) or lets them go on.
   virtual void PauseAll(bool paused) = 0;
   virtual bool IsPaused() const = 0;
@@ -41,6 +51,13 @@ class AudioBackend : public Subsystem {
   /// Tells backends apart even when one is replaced at the same address.
   uint64_t serial() const { return m_Serial; }
 
+ protected:
+  /// Lets a backend carry a new group volume to the voices it plays.
+  virtual void BusVolumeChanged(AudioBus bus) = 0;
+  /// What a voice of `bus` at `volume` sounds at.
+  float Mixed(AudioBus bus, float volume) const { return volume * BusVolume(bus); }
+
+ public:
   /// The engine's backend; installs a null backend when none has been installed yet.
   static AudioBackend& Of(Engine& engine);
 
@@ -50,6 +67,7 @@ class AudioBackend : public Subsystem {
 
  private:
   uint64_t m_Serial;
+  float m_BusVolume[2] = {1.0f, 1.0f};
 };
 
 }  // namespace platform

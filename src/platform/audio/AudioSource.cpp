@@ -24,6 +24,11 @@ void AudioSource::SetVolume(float volume) {
   if (m_Voice != AudioBackend::kNoVoice) Backend().SetVolume(m_Voice, m_Settings.volume);
 }
 
+void AudioSource::SetBus(AudioBus bus) {
+  m_Settings.bus = bus;
+  if (m_Voice != AudioBackend::kNoVoice) Backend().SetBus(m_Voice, bus);
+}
+
 void AudioSource::Play() {
   if (!m_Clip || !isActiveAndEnabled()) return;
   AudioBackend& backend = Backend();
@@ -55,6 +60,7 @@ AudioBackend& AudioSource::Backend() {
   if (m_Voice == AudioBackend::kNoVoice || backend.serial() != m_BackendSerial) {
     m_Voice = backend.CreateVoice();
     m_BackendSerial = backend.serial();
+    backend.SetBus(m_Voice, m_Settings.bus);
   }
   return backend;
 }

@@ -18,6 +18,8 @@ class AudioSource : public Component {
     float volume = 1.0f;
     /// Play whenever the source becomes active and enabled (scene start, SetActive(true)).
     bool playOnAwake = false;
+    /// Whose volume setting it follows.
+    AudioBus bus = AudioBus::Effects;
   };
 
   AudioSource() = default;
@@ -34,6 +36,11 @@ class AudioSource : public Component {
   float volume() const { return m_Settings.volume; }
   /// Clamped to 0–1; a playing sound changes at once (fades set it every frame).
   void SetVolume(float volume);
+
+  AudioBus bus() const { return m_Settings.bus; }
+  void SetBus(AudioBus bus);
+  /// The voice on the engine's backend (kNoVoice before the first play or volume change).
+  AudioBackend::Voice voice() const { return m_Voice; }
 
   bool playOnAwake() const { return m_Settings.playOnAwake; }
   void SetPlayOnAwake(bool play) { m_Settings.playOnAwake = play; }

@@ -32,6 +32,8 @@ struct MixerAudioBackend::Impl {
   int channelCount = 0;
   std::vector<bool> inUse;
   std::vector<std::shared_ptr<const AudioClip>> voiceClips;  // what each voice last played
+  std::vector<float> voiceVolumes;                           // each voice's own, before its bus
+  std::vector<AudioBus> voiceBuses;
   // Plays asked for while paused start on resume: started and paused at once, a short clip
   // could be mixed to its end in between.
   struct PendingPlay {
@@ -133,11 +135,15 @@ AudioBackend::Voice MixerAudioBackend::CreateVoice() {
     voice = static_cast<Voice>(m->inUse.size());
     m->inUse.push_back(false);
     m->voiceClips.emplace_back();
+    m->voiceVolumes.push_back(1.0f);
+    m->voiceBuses.push_back(AudioBus::Effects);
     m->pending.emplace_back();
     if (voice >= m->channelCount) m->channelCount = Mix_AllocateChannels(std::max(kFirstChannels, m->channelCount * 2));
   }
   m->inUse[voice] = true;
-  Mix_Volume(voice, MIX_MAX_VOLUME);
+  m->voiceVolumes[voice] = 1.0f;
+  m->voiceBuses[voice] = AudioBus::Effects;
+  ApplyVolume(voice);
   return voice;
 }
 
@@ -178,7 +184,28 @@ void MixerAudioBackend::Stop(Voice voice) {
 
 void MixerAudioBackend::SetVolume(Voice voice, float volume) {
   if (!m->Valid(voice)) return;
-  Mix_Volume(voice, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  m->voiceVolumes[voice] = std::clamp(volume, 0.0f, 1.0f);
+  ApplyVolume(voice);
+}
+
+void MixerAudioBackend::SetBus(Voice voice, AudioBus bus) {
+  if (!m->Valid(voice)) return;
+  m->voiceBuses[voice] = bus;
+  ApplyVolume(voice);
+}
+
+void MixerAudioBackend::BusVolumeChanged(AudioBus bus) {
+  for (Voice v = 0; v < static_cast<Voice>(m->inUse.size()); ++v)
+    if (m->inUse[v] && m->voiceBuses[v] == bus) ApplyVolume(v);
+}
+
+void MixerAudioBackend::ApplyVolume(Voice voice) {
+  Mix_Volume(voice, static_cast<int>(Mixed(m->voiceBuses[voice], m->voiceVolumes[voice]) * MIX_MAX_VOLUME + 0.5f));
+}
+
+float MixerAudioBackend::ChannelVolume(Voice voice) const {
+  if (!m->Valid(voice)) return 0.0f;
+  return static_cast<float>(Mix_Volume(voice, -1)) / MIX_MAX_VOLUME;
 }
 
 bool MixerAudioBackend::IsPlaying(Voice voice) const {

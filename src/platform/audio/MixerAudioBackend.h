@@ -24,9 +24,12 @@ class MixerAudioBackend : public AudioBackend {
   void Stop(Voice voice) override;
   void SetVolume(Voice voice, float volume) override;
   bool IsPlaying(Voice voice) const override;
+  void SetBus(Voice voice, AudioBus bus) override;
   void PauseAll(bool paused) override;
   bool IsPaused() const override;
 
+  /// The mixer's volume of the voice's channel, 0–1 (0 for an unknown voice).
+  float ChannelVolume(Voice voice) const;
   /// Mixer channels allocated now (always at least the voices in use).
   int ChannelCount() const;
   /// Clips held as mixer chunks now.
@@ -35,8 +38,12 @@ class MixerAudioBackend : public AudioBackend {
   // Subsystem: frees chunks of clips that nobody holds any more.
   void EndFrame() override;
 
+ protected:
+  void BusVolumeChanged(AudioBus bus) override;
+
  private:
   struct Impl;
+  void ApplyVolume(Voice voice);
   explicit MixerAudioBackend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> m;
 };

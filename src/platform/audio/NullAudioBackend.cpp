@@ -56,6 +56,15 @@ bool NullAudioBackend::IsPlaying(Voice voice) const {
   return v && v->playing;
 }
 
+void NullAudioBackend::SetBus(Voice voice, AudioBus bus) {
+  if (VoiceState* v = Find(voice)) v->bus = bus;
+}
+
+float NullAudioBackend::MixedVolumeOf(Voice voice) const {
+  const VoiceState* v = Find(voice);
+  return v ? Mixed(v->bus, v->volume) : 0.0f;
+}
+
 float NullAudioBackend::VolumeOf(Voice voice) const {
   const VoiceState* v = Find(voice);
   return v ? v->volume : 0.0f;

@@ -18,11 +18,14 @@ class NullAudioBackend : public AudioBackend {
   void Stop(Voice voice) override;
   void SetVolume(Voice voice, float volume) override;
   bool IsPlaying(Voice voice) const override;
+  void SetBus(Voice voice, AudioBus bus) override;
   void PauseAll(bool paused) override { m_Paused = paused; }
   bool IsPaused() const override { return m_Paused; }
 
   /// Volume last set on the voice (0 for an unknown voice).
   float VolumeOf(Voice voice) const;
+  /// What the voice would sound at: its own volume times its group's.
+  float MixedVolumeOf(Voice voice) const;
   /// Seconds played into the current clip (0 when stopped).
   double PositionOf(Voice voice) const;
   /// Voices created and not yet destroyed.
@@ -35,11 +38,15 @@ class NullAudioBackend : public AudioBackend {
   int Priority() const override { return -90; }
   void PreFrame() override;
 
+ protected:
+  void BusVolumeChanged(AudioBus) override {}  // MixedVolumeOf reads the group's volume
+
  private:
   struct VoiceState {
     std::shared_ptr<const AudioClip> clip;
     double frames = 0.0;  // position, in sample frames of the clip
     float volume = 1.0f;
+    AudioBus bus = AudioBus::Effects;
     bool loop = false;
     bool playing = false;
     bool inUse = false;

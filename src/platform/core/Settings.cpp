@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -235,6 +236,8 @@ SettingsStore::Loaded SettingsStore::LoadFile(const fs::path& file) {
     } else if (ClampedInt(v, e.value, n, clamped)) {
       out.values[name] = n;
       if (clamped) warnings.push_back(where + " is beyond 32 bits; read and kept as " + std::to_string(n));
+    } else if (v.is_number_float()) {
+      out.values[name] = Foreign{std::string(e.value)};  // GetFloat reads it; a reader of whole numbers warns
     } else {
       out.values[name] = Foreign{std::string(e.value)};
       warnings.push_back(where + " is neither a whole number nor a text; the default is used and the value kept");
@@ -307,6 +310,11 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = m_Values.find(key);
   if (it == m_Values.end()) return defaultValue;
   if (const int* v = std::get_if<int>(&it->second)) return *v;
+  if (const Foreign* kept = std::get_if<Foreign>(&it->second)) {
+    double unused = 0.0;
+    if (KeptNumber(*kept, unused))
+      WarnOnce(key, "is the number " + kept->json.substr(0, 40) + ", not a whole number; the default is used");
+  }
   if (const std::string* text = std::get_if<std::string>(&it->second)) {
     int n = 0;
     const char* end = text->data() + text->size();
@@ -329,7 +337,46 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return defaultValue;
 }
 
+bool SettingsStore::KeptNumber(const Foreign& kept, double& out) {
+  try {
+    const json v = json::parse(kept.json);
+    if (!v.is_number_float() || !std::isfinite(v.get<double>())) return false;
+    out = v.get<double>();
+    return true;
+  } catch (const json::exception&) {
+    return false;  // beyond a double's range: said at Open
+  }
+}
+
+float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return defaultValue;
+  if (const int* n = std::get_if<int>(&it->second)) return static_cast<float>(*n);
+  if (const Foreign* kept = std::get_if<Foreign>(&it->second)) {
+    double v = 0.0;
+    // Within a float's range: a larger number is not a setting this game wrote.
+    if (KeptNumber(*kept, v) && std::abs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+    return defaultValue;  // said at Open
+  }
+  WarnOnce(key, "is the text " + Quoted(std::get<std::string>(it->second).substr(0, 40)) +
+                    ", not a number; the default is used");
+  return defaultValue;
+}
+
 void SettingsStore::SetInt(const std::string& key, int value) { m_Values[key] = value; }
+void SettingsStore::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) return;
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  if (error != std::errc()) return;
+  const std::string_view written(text, static_cast<size_t>(end - text));
+  // A whole value ("1") reads back as an int, which GetFloat reads as well.
+  if (IsWholeNumberText(written) && std::abs(value) < 2.0e9f) {
+    m_Values[key] = static_cast<int>(value);
+  } else {
+    m_Values[key] = Foreign{std::string(written)};
+  }
+}
 void SettingsStore::SetString(const std::string& key, const std::string& value) { m_Values[key] = value; }
 bool SettingsStore::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
 

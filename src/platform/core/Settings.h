@@ -14,6 +14,7 @@ namespace platform {
 /// that cannot be read (permission) is left where it is and not saved over. Values of other
 /// kinds (written by a newer version or by hand) read as the default but are written back
 /// byte for byte; a whole number beyond 32 bits reads (and is written back) at the int limit.
+/// Numbers with a fraction are kept as the text they were read as, too, and read by GetFloat.
 class SettingsStore {
  public:
   /// Larger files are not settings this game wrote: they are set aside unread.
@@ -32,7 +33,12 @@ class SettingsStore {
   /// The value; a text holding a whole number ("100") reads as that number, with a warning.
   int GetInt(const std::string& key, int defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  /// A number with or without a fraction (a whole number reads as itself); anything else
+  /// reads as the default, with a warning.
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   void SetInt(const std::string& key, int value);
+  /// Written in its shortest exact form ("0.8"); a value that is not finite is not stored.
+  void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
 
@@ -56,6 +62,8 @@ class SettingsStore {
   Loaded LoadFile(const std::filesystem::path& file);
   std::string SetAside(const std::string& problem);
   void WarnOnce(const std::string& key, const std::string& message) const;
+  /// A kept value that is a finite number with a fraction.
+  static bool KeptNumber(const Foreign& kept, double& out);
 
   std::map<std::string, Value> m_Values;
   std::filesystem::path m_File;
@@ -73,6 +81,10 @@ class Settings {
   static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
     return Store().GetString(key, defaultValue);
   }
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f) {
+    return Store().GetFloat(key, defaultValue);
+  }
+  static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
   static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
   static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }

@@ -98,6 +98,24 @@ TEST_F(MixerAudioBackendTest, APlayOfAClipStillBeingMadeStartsOnceItIsReady) {
   EXPECT_FALSE(mixer->IsPlaying(v));
 }
 
+// The channel's volume is the voice's own times its group's, whenever either changes.
+TEST_F(MixerAudioBackendTest, AGroupVolumeScalesItsVoicesOnly) {
+  const AudioBackend::Voice music = mixer->CreateVoice(), click = mixer->CreateVoice();
+  mixer->SetBus(music, platform::AudioBus::Music);
+  mixer->Play(music, MakeClip(0.5), true, 0.8f);
+  mixer->SetBusVolume(platform::AudioBus::Music, 0.5f);
+  EXPECT_NEAR(mixer->ChannelVolume(music), 0.4f, 0.01f);
+  EXPECT_NEAR(mixer->ChannelVolume(click), 1.0f, 0.01f);
+  mixer->SetVolume(music, 0.2f);
+  EXPECT_NEAR(mixer->ChannelVolume(music), 0.1f, 0.01f);
+  mixer->SetBusVolume(platform::AudioBus::Music, 0.0f);
+  EXPECT_EQ(mixer->ChannelVolume(music), 0.0f);
+  EXPECT_TRUE(mixer->IsPlaying(music)) << "silence, not a stop";
+  mixer->SetBus(click, platform::AudioBus::Music);
+  EXPECT_EQ(mixer->ChannelVolume(click), 0.0f);
+  mixer->SetBusVolume(platform::AudioBus::Music, 1.0f);
+}
+
 TEST_F(MixerAudioBackendTest, TheDeviceIsOpenedOnceAtATime) {
   std::string why;
   EXPECT_EQ(MixerAudioBackend::Open(&why), nullptr);

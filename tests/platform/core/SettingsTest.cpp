@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,36 @@ TEST_F(Settings, ValuesOfOtherKindsAreWrittenBackAsTheyWere) {
     }
   EXPECT_EQ(saved.at("coins"), 6);
   EXPECT_EQ(saved.at("big"), 1) << "a value the game sets replaces the kept one";
+}
+
+// Numbers with a fraction are read as written and kept as written; whole-number readers
+// refuse them with a warning.
+TEST_F(Settings, NumbersWithAFractionAreReadByTheFloatReader) {
+  Write(File(), R"({"a": 0.25, "b": 1.0e-1, "c": 3, "d": "0.5", "e": [1], "f": 1e400})");
+  SettingsStore s;
+  s.Open(dir);
+  EXPECT_EQ(warnings.size(), 2u) << "only the list and the number beyond a double's range are said at load";
+  warnings.clear();
+  EXPECT_FLOAT_EQ(s.GetFloat("a", -1.0f), 0.25f);
+  EXPECT_FLOAT_EQ(s.GetFloat("b", -1.0f), 0.1f);
+  EXPECT_FLOAT_EQ(s.GetFloat("c", -1.0f), 3.0f);
+  EXPECT_FLOAT_EQ(s.GetFloat("d", -1.0f), -1.0f);
+  EXPECT_FLOAT_EQ(s.GetFloat("e", -1.0f), -1.0f);
+  EXPECT_FLOAT_EQ(s.GetFloat("f", -1.0f), -1.0f);
+  EXPECT_EQ(s.GetInt("a", -1), -1);
+  EXPECT_EQ(warnings.size(), 2u) << "the text and the fraction read by GetInt";
+
+  s.SetFloat("g", 0.8f);
+  s.SetFloat("h", 1.0f);
+  s.SetFloat("i", std::nanf(""));
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(Read(File()), R"({"a":0.25,"b":1.0e-1,"c":3,"d":"0.5","e":[1],"f":1e400,"g":0.8,"h":1})"
+                          "\n")
+      << "kept as written, new ones in their shortest form, the NaN not at all";
+  SettingsStore again;
+  again.Open(dir);
+  EXPECT_FLOAT_EQ(again.GetFloat("g"), 0.8f);
+  EXPECT_FLOAT_EQ(again.GetFloat("h"), 1.0f);
 }
 
 TEST_F(Settings, AKeptValueIsWrittenBackByteForByte) {
