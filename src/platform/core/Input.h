@@ -19,8 +19,9 @@ struct PointerEvent {
 enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Backspace, Escape, F3, Count };
 
 /// Per-frame input state. The window (or a test, or the autopilot) feeds it; readers see
-/// this frame's events from PreFrame on. Pointer events queued between frames are
-/// delivered in the next frame, in order.
+/// this frame's events from PreFrame on. Everything queued between frames is delivered in
+/// the next frame, in order, however long the frame was: pointer events, typed text and key
+/// presses (a key pressed and released within one frame still counts as pressed).
 class Input : public Subsystem {
  public:
   explicit Input(class Engine&) {}
@@ -30,15 +31,24 @@ class Input : public Subsystem {
   // Feeding side.
   void QueuePointer(const PointerEvent& e) { m_Queued.push_back(e); }
   void QueueText(const std::string& utf8) { m_QueuedText += utf8; }
-  void QueueKey(Key key, bool down);
+  /// A key going down or up; `repeat` for the auto-repeat of a held key (it edits text, but
+  /// is not a new press).
+  void QueueKey(Key key, bool down, bool repeat = false);
   void SetGamepadAxes(const Vec2& leftStick) { m_Gamepad = leftStick; }
   void SetGamepadButton(bool jumpDown) { m_PendingGamepadJump = jumpDown; }
 
   // Reading side (this frame).
   const std::vector<PointerEvent>& PointerEvents() const { return m_Frame; }
+  /// This frame's text editing in the order it was typed: UTF-8 text, with kBackspace for
+  /// each Backspace press or repeat.
   const std::string& TextInput() const { return m_FrameText; }
+  static constexpr char kBackspace = '\b';
+  /// Held at the end of the frame's events.
   bool GetKey(Key k) const { return m_Keys[static_cast<int>(k)]; }
-  bool GetKeyDown(Key k) const { return m_Keys[static_cast<int>(k)] && !m_PrevKeys[static_cast<int>(k)]; }
+  /// Went down during the frame's events (pressed, whether or not released again).
+  bool GetKeyDown(Key k) const { return m_Presses[static_cast<int>(k)] > 0; }
+  /// Presses during the frame's events.
+  int KeyPresses(Key k) const { return m_Presses[static_cast<int>(k)]; }
   Vec2 GamepadStick() const { return m_Gamepad; }
   bool GamepadJump() const { return m_GamepadJump; }
   bool GamepadJumpDown() const { return m_GamepadJump && !m_PrevGamepadJump; }
@@ -51,8 +61,9 @@ class Input : public Subsystem {
   std::vector<PointerEvent> m_Queued, m_Frame;
   std::string m_QueuedText, m_FrameText;
   bool m_Keys[static_cast<int>(Key::Count)] = {};
-  bool m_PrevKeys[static_cast<int>(Key::Count)] = {};
   bool m_PendingKeys[static_cast<int>(Key::Count)] = {};
+  int m_Presses[static_cast<int>(Key::Count)] = {};
+  int m_PendingPresses[static_cast<int>(Key::Count)] = {};
   Vec2 m_Gamepad{0.0f};
   // Like keys, the button takes its new state at PreFrame, so a press shows as "down" once.
   bool m_GamepadJump = false, m_PrevGamepadJump = false, m_PendingGamepadJump = false;

@@ -112,7 +112,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, Input& input) {
     case SDL_KEYUP: {
       Key k;
       if (!ToKey(e.key.keysym.scancode, k)) return false;
-      input.QueueKey(k, e.type == SDL_KEYDOWN);
+      input.QueueKey(k, e.type == SDL_KEYDOWN, e.key.repeat != 0);
       return true;
     }
     case SDL_TEXTINPUT:

@@ -58,6 +58,7 @@ void InputField::ActivateInputField() {
   m_Editing = true;
   m_EditStartFrame = Time::frameCount();
   m_CaretTime = 0.0f;
+  m_AllSelected = !m_Text.empty();
   SetWanted(true);
   Refresh();
 }
@@ -75,6 +76,40 @@ void InputField::DeactivateInputField() {
 void InputField::OnSelect() { ActivateInputField(); }
 void InputField::OnDeselect() { DeactivateInputField(); }
 
+// The tap that starts the edit comes in the same frame; a later one means "edit from here".
+void InputField::OnPointerDown(const PointerEventData&) {
+  if (!m_Editing || Time::frameCount() == m_EditStartFrame || !m_AllSelected) return;
+  m_AllSelected = false;
+  m_CaretTime = 0.0f;
+  Refresh();
+}
+
+bool InputField::ApplyTyping(const std::string& typed) {
+  const std::string before = m_Text;
+  size_t i = 0;
+  while (i < typed.size()) {
+    if (typed[i] == Input::kBackspace) {
+      if (m_AllSelected)
+        m_Text.clear();
+      else
+        RemoveLastCodepoint(m_Text);
+      m_AllSelected = false;
+      ++i;
+      continue;
+    }
+    size_t end = typed.find(Input::kBackspace, i);
+    if (end == std::string::npos) end = typed.size();
+    const std::string text = Printable(typed.substr(i, end - i));
+    if (!text.empty()) {
+      if (m_AllSelected) m_Text.clear();
+      m_AllSelected = false;
+      m_Text = Truncate(m_Text + text, characterLimit);
+    }
+    i = end;
+  }
+  return m_Text != before;
+}
+
 void InputField::Start() { Refresh(); }
 
 // Disabling ends the edit like a tap elsewhere would, so what was typed is not lost.
@@ -85,13 +120,13 @@ void InputField::Update() {
   Input* input = scene().engine().TryService<Input>();
   // Text typed before the tap that started the edit is not the field's.
   if (input && Time::frameCount() != m_EditStartFrame) {
-    const std::string before = m_Text;
-    if (input->GetKeyDown(Key::Backspace)) RemoveLastCodepoint(m_Text);
-    if (!input->TextInput().empty()) m_Text = Truncate(m_Text + Printable(input->TextInput()), characterLimit);
-    if (m_Text != before) {
+    const bool wasSelected = m_AllSelected;
+    if (ApplyTyping(input->TextInput())) {
       m_CaretTime = 0.0f;
       Refresh();
       onValueChanged.Invoke(m_Text);
+    } else if (wasSelected != m_AllSelected) {
+      Refresh();
     }
     if (input->GetKeyDown(Key::Enter)) {
       DeactivateInputField();
@@ -106,13 +141,43 @@ void InputField::Refresh() {
   if (Text* t = textComponent.Get()) t->text = m_Text;
   if (Graphic* p = placeholder.Get()) p->SetEnabled(m_Text.empty() && !m_Editing);
   PlaceCaret();
+  PlaceSelection();
+}
+
+// Behind the laid-out text, a little taller than a line.
+void InputField::PlaceSelection() {
+  Graphic* h = selectionHighlight.Get();
+  if (!h) return;
+  Text* t = textComponent.Get();
+  const bool shown = isAllSelected() && t;
+  h->SetEnabled(shown);
+  if (!shown) return;
+  const TextLayout& layout = t->Layout();
+  const UIRect r = t->rectTransform().rect();
+  const float blockW = t->wrap ? r.width : layout.size.x;
+  const float left = r.x + (r.width - blockW) * HorizontalFraction(t->alignment);
+  float x0 = left, x1 = left;
+  if (!layout.quads.empty()) {
+    x0 = left + layout.quads.front().min.x;
+    x1 = left + layout.quads.back().max.x;
+  }
+  const float pad = t->ResolvedFontSize() * 0.08f;
+  RectTransform& rect = h->rectTransform();
+  const Vec3 inText = t->transform().TransformPoint(Vec3(0.5f * (x0 + x1), r.center().y, 0.0f));
+  if (Transform* parent = rect.transform().parent()) {
+    const Vec3 local = parent->InverseTransformPoint(inText);
+    RectTransform* parentRect = rect.parentRect();
+    const UIRect pr = parentRect ? parentRect->rect() : UIRect{};
+    rect.Set(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(local.x, local.y) - pr.center(),
+             Vec2(x1 - x0 + 2.0f * pad, t->ResolvedFontSize() * 1.2f));
+  }
 }
 
 void InputField::PlaceCaret() {
   Graphic* c = caret.Get();
   if (!c) return;
-  // On for half a second, off for half a second.
-  const bool shown = m_Editing && std::fmod(m_CaretTime, 1.0f) < 0.5f;
+  // On for half a second, off for half a second; the selection stands in for it.
+  const bool shown = m_Editing && !m_AllSelected && std::fmod(m_CaretTime, 1.0f) < 0.5f;
   c->SetEnabled(shown);
   Text* t = textComponent.Get();
   if (!shown || !t) return;

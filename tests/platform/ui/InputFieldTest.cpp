@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -51,6 +54,10 @@ TEST_F(InputFieldTest, EditEndsWithEnterOrATapElsewhereAndReportsTheFinalText) {
   Tap(Vec2(540, 1000));
   EXPECT_TRUE(field->isFocused());
   EXPECT_TRUE(input->TextInputWanted());
+  EXPECT_TRUE(field->isAllSelected());
+  Tap(Vec2(540, 1000));  // a second tap edits on from the end
+  EXPECT_FALSE(field->isAllSelected());
+  EXPECT_TRUE(field->isFocused());
   Key(platform::Key::Backspace);
   Type("Zo\xC3\xAB");  // "Zoë"
   Key(platform::Key::Backspace);
@@ -62,6 +69,7 @@ TEST_F(InputFieldTest, EditEndsWithEnterOrATapElsewhereAndReportsTheFinalText) {
   EXPECT_FALSE(input->TextInputWanted());
 
   // A tap on anything else, a plain image included, ends the edit too; so does disabling.
+  Tap(Vec2(540, 1000));
   Tap(Vec2(540, 1000));
   Type(" X");
   Tap(Vec2(540, 300));
@@ -89,6 +97,61 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersNotBytes) {
   Type("z");
   EXPECT_EQ(field->text(), "\xC3\xA9t\xC3\xA9 \xE2\x9C\x93");
   EXPECT_EQ(platform::InputField::Truncate("abc", 0), "abc");
+}
+
+TEST_F(InputFieldTest, TheSelectedTextIsReplacedByTypingOrClearedByBackspace) {
+  auto* highlight =
+      platform::CreateUIObject(scene(), "Selection", field->gameObject().GetComponent<platform::RectTransform>())
+          ->gameObject()
+          .AddComponent<platform::Image>();
+  field->selectionHighlight = highlight;
+  struct Case {
+    std::function<void()> edit;
+    std::string result;
+  } cases[] = {
+      {[&] { Type("Ana"); }, "Ana"},
+      {[&] { Key(platform::Key::Backspace); }, ""},
+      {[&] { Key(platform::Key::Enter); }, "Tumblemate #4821"},
+  };
+  for (const Case& c : cases) {
+    field->SetText("Tumblemate #4821");
+    Tap(Vec2(540, 1000));
+    EXPECT_TRUE(highlight->enabled()) << c.result;
+    // The highlight lies over the text.
+    const auto h = highlight->rectTransform().worldCorners();
+    const auto t = field->textComponent->rectTransform().worldCorners();
+    EXPECT_GT(h[2].x - h[0].x, 100.0f);
+    EXPECT_LE(h[2].x - h[0].x, t[2].x - t[0].x + 20.0f);
+    c.edit();
+    if (field->isFocused()) Key(platform::Key::Enter);
+    EXPECT_EQ(ended.back(), c.result);
+    EXPECT_FALSE(highlight->enabled());
+  }
+}
+
+// A slow frame must not eat what was typed during it: everything queued reaches the field,
+// in order, and a key pressed and let go within the frame still counts.
+TEST_F(InputFieldTest, EveryKeyOfALongFrameReachesTheField) {
+  field->SetText("abcdefgh");
+  Tap(Vec2(540, 1000));
+  Tap(Vec2(540, 1000));
+  for (int i = 0; i < 6; ++i) {
+    input->QueueKey(platform::Key::Backspace, true);
+    input->QueueKey(platform::Key::Backspace, false);
+  }
+  Step();
+  EXPECT_EQ(field->text(), "ab");
+  input->QueueText("x");
+  input->QueueKey(platform::Key::Backspace, true);
+  input->QueueKey(platform::Key::Backspace, true, true);  // held: the key repeats
+  input->QueueKey(platform::Key::Backspace, false);
+  input->QueueText("yz");
+  input->QueueKey(platform::Key::Enter, true);
+  input->QueueKey(platform::Key::Enter, false);
+  Step();
+  EXPECT_FALSE(field->isFocused());
+  ASSERT_FALSE(ended.empty());
+  EXPECT_EQ(ended.back(), "ayz");
 }
 
 }  // namespace
