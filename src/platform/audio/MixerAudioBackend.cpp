@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -20,6 +22,39 @@ constexpr int kDeviceChannels = 2;
 constexpr int kChunkFrames = 1024;  // about 23 ms: low latency for clicks without underruns
 constexpr int kFirstChannels = 16;
 bool g_DeviceTaken = false;  // the mixer has one global device and one channel table
+
+// The mixer adds its channels into 16 bits and clips the sum. Chunks are kept at a quarter
+// of their level, so four full-scale sounds at once still sum without clipping; the limiter
+// after the mix brings the level back and holds any louder moment under its ceiling.
+constexpr int kHeadroom = 4;
+
+/// A peak limiter on the device's stereo stream: the gain drops at once to keep a frame
+/// under the ceiling and recovers over about a tenth of a second.
+struct Limiter {
+  static constexpr float kCeiling = 0.89f * 32767.0f;  // -1 dBFS
+  float gain = 1.0f;
+  float release = 1.0f;  // per-frame step back towards unity
+
+  explicit Limiter(int rate) : release(1.0f - std::exp(-1.0f / (0.1f * static_cast<float>(rate)))) {}
+
+  void Process(int16_t* samples, int frames) {
+    for (int f = 0; f < frames; ++f) {
+      int16_t* frame = samples + static_cast<ptrdiff_t>(f) * kDeviceChannels;
+      float peak = 0.0f;
+      for (int c = 0; c < kDeviceChannels; ++c) peak = std::max(peak, std::abs(static_cast<float>(frame[c])));
+      peak *= kHeadroom;
+      const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+      gain = wanted < gain ? wanted : gain + (1.0f - gain) * release;
+      for (int c = 0; c < kDeviceChannels; ++c)
+        frame[c] = static_cast<int16_t>(std::lround(std::clamp(frame[c] * (kHeadroom * gain), -32768.0f, 32767.0f)));
+    }
+  }
+
+  static void PostMix(void* self, Uint8* stream, int len) {
+    static_cast<Limiter*>(self)->Process(reinterpret_cast<int16_t*>(stream),
+                                         len / static_cast<int>(sizeof(int16_t) * kDeviceChannels));
+  }
+};
 }  // namespace
 
 struct MixerAudioBackend::Impl {
@@ -44,6 +79,7 @@ struct MixerAudioBackend::Impl {
   std::vector<PendingPlay> pending;
   std::vector<Voice> freeVoices;
   std::unordered_map<const AudioClip*, CachedClip> chunks;
+  Limiter limiter{kDeviceRate};
   bool paused = false;
   bool warnedPlayFailure = false;
 
@@ -69,21 +105,24 @@ struct MixerAudioBackend::Impl {
       Log::Warning("audio clip " + clip->name() + " cannot be converted: " + SDL_GetError());
       return nullptr;
     }
+    entry.converted.resize(static_cast<size_t>(bytes) * static_cast<size_t>(need > 0 ? cvt.len_mult : 1));
+    std::memcpy(entry.converted.data(), pcm, static_cast<size_t>(bytes));
+    size_t len = static_cast<size_t>(bytes);
     if (need > 0) {
-      entry.converted.resize(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
-      std::memcpy(entry.converted.data(), pcm, static_cast<size_t>(bytes));
       cvt.buf = entry.converted.data();
       cvt.len = bytes;
       if (SDL_ConvertAudio(&cvt) < 0) {
         Log::Warning("audio clip " + clip->name() + " cannot be converted: " + SDL_GetError());
         return nullptr;
       }
-      entry.converted.resize(static_cast<size_t>(cvt.len_cvt));
+      len = static_cast<size_t>(cvt.len_cvt);
+      entry.converted.resize(len);
       entry.converted.shrink_to_fit();  // the conversion needed len_mult times the room
-      pcm = entry.converted.data();
     }
-    const size_t len = need > 0 ? entry.converted.size() : static_cast<size_t>(bytes);
-    // QuickLoad keeps our buffer (owned by the entry or the clip) instead of copying it.
+    auto* frames = reinterpret_cast<int16_t*>(entry.converted.data());
+    for (size_t i = 0; i < len / sizeof(int16_t); ++i) frames[i] = static_cast<int16_t>(frames[i] / kHeadroom);
+    pcm = entry.converted.data();
+    // QuickLoad keeps our buffer (owned by the entry) instead of copying it.
     entry.chunk = Mix_QuickLoad_RAW(const_cast<uint8_t*>(pcm), static_cast<Uint32>(len));
     if (!entry.chunk) {
       Log::Warning("audio clip " + clip->name() + " cannot be loaded: " + Mix_GetError());
@@ -111,6 +150,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
   }
   auto impl = std::make_unique<Impl>();
   impl->channelCount = Mix_AllocateChannels(kFirstChannels);
+  Mix_SetPostMix(&Limiter::PostMix, &impl->limiter);
   g_DeviceTaken = true;
   return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(impl)));
 }
@@ -119,6 +159,7 @@ MixerAudioBackend::MixerAudioBackend(std::unique_ptr<Impl> impl) : m(std::move(i
 
 MixerAudioBackend::~MixerAudioBackend() {
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& [key, entry] : m->chunks) Mix_FreeChunk(entry.chunk);
   m->chunks.clear();
   Mix_CloseAudio();

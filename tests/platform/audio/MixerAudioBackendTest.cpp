@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,52 @@ TEST(MixerAudioOutputTest, WritesClipsAtTheirVolumeInTheDeviceFormat) {
   EXPECT_EQ(halfVolume, 8820) << "every mono frame, on both channels, at half volume";
   EXPECT_NEAR(resampled, 8820, 50) << "0.2 s of the 22050 Hz clip";
   EXPECT_LE(unequal, 8) << "mono and equal stereo play the same on both sides";
+}
+
+// Several loud effects at once add up past full scale: the mix is held under its ceiling
+// instead of being clipped, and a single sound keeps its level.
+TEST(MixerAudioOutputTest, LoudSoundsTogetherAreLimitedNotClipped) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tm-mixer-limit-" + std::to_string(getpid()) + ".raw");
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+    std::string why;
+    auto mixer = MixerAudioBackend::Open(&why);
+    if (!mixer) GTEST_SKIP() << "no disk audio driver: " << why;
+    std::vector<AudioBackend::Voice> voices;
+    for (int i = 0; i < 4; ++i) voices.push_back(mixer->CreateVoice());
+    const auto playing = [&] {
+      for (AudioBackend::Voice v : voices)
+        if (mixer->IsPlaying(v)) return true;
+      return false;
+    };
+    auto waitForEnd = [&] {
+      for (int i = 0; i < 1000 && playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_FALSE(playing());
+    };
+    mixer->Play(voices[0], std::make_shared<AudioClip>("alone", std::vector<int16_t>(8820, 10000), 44100, 1), false,
+                1.0f);
+    waitForEnd();
+    auto loud = std::make_shared<AudioClip>("loud", std::vector<int16_t>(8820, 20000), 44100, 1);
+    for (AudioBackend::Voice v : voices) mixer->Play(v, loud, false, 1.0f);  // 2.4 times full scale
+    waitForEnd();
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> frames(bytes.size() / 2);
+  std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
+  std::filesystem::remove(file);
+  int alone = 0, loud = 0, peak = 0;
+  for (int16_t v : frames) {
+    if (v == 10000) ++alone;
+    if (v > 25000) ++loud;
+    peak = std::max(peak, std::abs(static_cast<int>(v)));
+  }
+  EXPECT_EQ(alone, 2 * 8820) << "one sound plays at its own level, both sides";
+  EXPECT_GT(loud, 2 * 8000) << "the sum stays loud";
+  EXPECT_LT(peak, 32000) << "nothing reaches full scale";
 }
 
 TEST(AudioBackendInstallTest, FallsBackToSilenceWithOneLogLine) {
