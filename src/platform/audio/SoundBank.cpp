@@ -29,6 +29,14 @@ const Recipe kRecipes[] = {
     {SoundBank::kSpeedWhoosh, false, synth::SpeedWhoosh},
     {SoundBank::kBodyDrop, false, synth::BodyDrop},
     {SoundBank::kBumpPop, false, synth::BumpPop},
+    {SoundBank::kJumpBoing, false, synth::JumpBoing},
+    {SoundBank::kKnockoutWhistle, false, synth::KnockoutWhistle},
+    {SoundBank::kRespawnSparkle, false, synth::RespawnSparkle},
+    {SoundBank::kFinishJingle, false, synth::FinishJingle},
+    {SoundBank::kDoorKnock, false, synth::DoorKnock},
+    {SoundBank::kTileCrack, false, synth::TileCrack},
+    {SoundBank::kBallBonk, false, synth::BallBonk},
+    {SoundBank::kCoinsChime, false, synth::CoinsChime},
 };
 
 // Music takes a tenth of a second or more per track: it is made when first played (or on a

@@ -21,6 +21,14 @@ class SoundBank {
   static constexpr const char* kSpeedWhoosh = "speed_whoosh";
   static constexpr const char* kBodyDrop = "body_drop";
   static constexpr const char* kBumpPop = "bump_pop";
+  static constexpr const char* kJumpBoing = "jump_boing";
+  static constexpr const char* kKnockoutWhistle = "knockout_whistle";
+  static constexpr const char* kRespawnSparkle = "respawn_sparkle";
+  static constexpr const char* kFinishJingle = "finish_jingle";
+  static constexpr const char* kDoorKnock = "door_knock";
+  static constexpr const char* kTileCrack = "tile_crack";
+  static constexpr const char* kBallBonk = "ball_bonk";
+  static constexpr const char* kCoinsChime = "coins_chime";
 
   /// Every clip name, music first.
   static const std::vector<std::string>& Names();

@@ -275,4 +275,117 @@ std::shared_ptr<const AudioClip> BumpPop(const std::string& name) {
   return b.ToClip(name);
 }
 
+std::shared_ptr<const AudioClip> JumpBoing(const std::string& name) {
+  // A springy rising "boing" with a wobble, light enough to hear at every hop.
+  SynthBuffer b(0.3, false);
+  b.AddTone(0.0, 0.12, {&Wavetable::Soft(), 260.0, 620.0, {0.002, 0.14, 0.2f, 0.06}, 1.0f, 0.03, 18.0});
+  b.AddTone(0.0, 0.08, {&Wavetable::Sine(), 520.0, 1240.0, {0.002, 0.08, 0.0f, 0.04}, 0.2f});
+  b.Lowpass(6000.0);
+  b.Highpass(60.0);
+  b.FadeEdges(0.0005, 0.01);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> KnockoutWhistle(const std::string& name) {
+  // A falling slide whistle ending in a soft poof: out of the race, but only for a moment.
+  SynthBuffer b(0.9, false);
+  b.AddTone(0.0, 0.5, {&Wavetable::Sine(), 1400.0, 330.0, {0.02, 0.3, 0.7f, 0.1}, 0.8f, 0.012, 6.0});
+  b.AddNoise(0.0, 0.5, {FilterMode::Bandpass, 1400.0, 330.0, 4.0, {0.02, 0.3, 0.5f, 0.1}, 0.15f}, 51);
+  b.AddNoise(0.6, 0.08, {FilterMode::Lowpass, 900.0, 300.0, 0.7, {0.004, 0.12, 0.0f, 0.06}, 0.7f}, 52);
+  b.Lowpass(6000.0);
+  b.Highpass(60.0);
+  b.FadeEdges(0.001, 0.02);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> RespawnSparkle(const std::string& name) {
+  // Three quick bell notes up a major chord: back on the course.
+  SynthBuffer b(0.6, false);
+  const int notes[] = {84, 88, 91};
+  for (int i = 0; i < 3; ++i) {
+    const double at = i * 0.06;
+    b.AddTone(at, 0.05, {&Wavetable::Sine(), NoteFrequency(notes[i]), 0.0, {0.002, 0.25, 0.0f, 0.12}, 0.8f});
+    b.AddTone(at, 0.03, {&Wavetable::Sine(), NoteFrequency(notes[i] + 12), 0.0, {0.001, 0.1, 0.0f, 0.05}, 0.12f});
+  }
+  b.AddNoise(0.0, 0.2, {FilterMode::Highpass, 6000.0, 9000.0, 0.7, {0.02, 0.15, 0.0f, 0.08}, 0.08f}, 61);
+  b.Lowpass(9000.0);
+  b.Highpass(80.0);
+  b.FadeEdges(0.0005, 0.02);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> FinishJingle(const std::string& name) {
+  // Over the line: a bright arpeggio to the octave on a held chord, with a little shimmer.
+  SynthBuffer b(1.4, false);
+  const int notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i)
+    b.AddTone(i * 0.09, i == 3 ? 0.5 : 0.08,
+              {&Wavetable::Bright(), NoteFrequency(notes[i]), 0.0, {0.004, 0.2, 0.5f, 0.3}, 0.35f, 0.004, 6.0});
+  for (int midi : {60, 64, 67})
+    b.AddTone(0.27, 0.5, {&Wavetable::Soft(), NoteFrequency(midi), 0.0, {0.02, 0.3, 0.6f, 0.4}, 0.2f});
+  b.AddTone(0.27, 0.4, {&Wavetable::Sine(), NoteFrequency(96), 0.0, {0.003, 0.3, 0.2f, 0.3}, 0.1f, 0.008, 7.0});
+  b.Lowpass(7000.0);
+  b.Highpass(60.0);
+  b.FadeEdges(0.001, 0.03);
+  b.Normalize(kEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> DoorKnock(const std::string& name) {
+  // Running into a solid door: a hollow wooden knock with a low thud behind it.
+  SynthBuffer b(0.4, false);
+  b.AddTone(0.0, 0.08, {&Wavetable::Sine(), 140.0, 70.0, {0.001, 0.16, 0.0f, 0.04}, 1.0f});
+  b.AddNoise(0.0, 0.03, {FilterMode::Bandpass, 700.0, 450.0, 3.0, {0.0008, 0.07, 0.0f, 0.03}, 0.9f}, 71);
+  b.AddTone(0.0, 0.03, {&Wavetable::Soft(), 430.0, 380.0, {0.0008, 0.06, 0.0f, 0.03}, 0.3f});
+  b.Lowpass(5000.0);
+  b.Highpass(40.0);
+  b.FadeEdges(0.0005, 0.02);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> TileCrack(const std::string& name) {
+  // A tile giving way: a dry crack, then a crumble sliding down.
+  SynthBuffer b(0.5, false);
+  b.AddNoise(0.0, 0.012, {FilterMode::Highpass, 2500.0, 0.0, 0.8, {0.0005, 0.02, 0.0f, 0.01}, 1.0f}, 81);
+  b.AddNoise(0.015, 0.01, {FilterMode::Bandpass, 1800.0, 0.0, 1.5, {0.0005, 0.015, 0.0f, 0.01}, 0.6f}, 82);
+  b.AddNoise(0.03, 0.2, {FilterMode::Lowpass, 1200.0, 250.0, 0.9, {0.02, 0.15, 0.3f, 0.12}, 0.35f}, 83);
+  b.AddTone(0.0, 0.06, {&Wavetable::Sine(), 200.0, 120.0, {0.001, 0.08, 0.0f, 0.03}, 0.3f});
+  b.Lowpass(7000.0);
+  b.Highpass(60.0);
+  b.FadeEdges(0.0005, 0.02);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> BallBonk(const std::string& name) {
+  // A rubber ball bouncing off someone: a round "bonk" that drops in pitch.
+  SynthBuffer b(0.4, false);
+  b.AddTone(0.0, 0.07, {&Wavetable::Soft(), 330.0, 180.0, {0.001, 0.15, 0.0f, 0.05}, 1.0f});
+  b.AddTone(0.0, 0.04, {&Wavetable::Sine(), 990.0, 540.0, {0.001, 0.06, 0.0f, 0.03}, 0.2f});
+  b.AddNoise(0.0, 0.006, {FilterMode::Bandpass, 1500.0, 0.0, 0.8, {0.0005, 0.01, 0.0f, 0.005}, 0.3f}, 91);
+  b.Lowpass(6000.0);
+  b.Highpass(50.0);
+  b.FadeEdges(0.0005, 0.02);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
+std::shared_ptr<const AudioClip> CoinsChime(const std::string& name) {
+  // The counter taking the payout: two bright notes, a fourth apart, like a coin landing.
+  SynthBuffer b(0.6, false);
+  b.AddTone(0.0, 0.06, {&Wavetable::Square(), NoteFrequency(83), 0.0, {0.001, 0.08, 0.3f, 0.05}, 0.3f});
+  b.AddTone(0.07, 0.2, {&Wavetable::Square(), NoteFrequency(88), 0.0, {0.001, 0.15, 0.3f, 0.2}, 0.3f});
+  b.AddTone(0.07, 0.2, {&Wavetable::Sine(), NoteFrequency(100), 0.0, {0.001, 0.1, 0.0f, 0.1}, 0.08f});
+  b.Lowpass(6000.0);
+  b.Lowpass(6000.0);
+  b.Highpass(80.0);
+  b.FadeEdges(0.0005, 0.02);
+  b.Normalize(kSoftEffectPeak);
+  return b.ToClip(name);
+}
+
 }  // namespace platform::synth

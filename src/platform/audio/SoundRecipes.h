@@ -32,5 +32,13 @@ std::shared_ptr<const AudioClip> CountdownGo(const std::string& name);
 std::shared_ptr<const AudioClip> SpeedWhoosh(const std::string& name);
 std::shared_ptr<const AudioClip> BodyDrop(const std::string& name);
 std::shared_ptr<const AudioClip> BumpPop(const std::string& name);
+std::shared_ptr<const AudioClip> JumpBoing(const std::string& name);
+std::shared_ptr<const AudioClip> KnockoutWhistle(const std::string& name);
+std::shared_ptr<const AudioClip> RespawnSparkle(const std::string& name);
+std::shared_ptr<const AudioClip> FinishJingle(const std::string& name);
+std::shared_ptr<const AudioClip> DoorKnock(const std::string& name);
+std::shared_ptr<const AudioClip> TileCrack(const std::string& name);
+std::shared_ptr<const AudioClip> BallBonk(const std::string& name);
+std::shared_ptr<const AudioClip> CoinsChime(const std::string& name);
 
 }  // namespace platform::synth

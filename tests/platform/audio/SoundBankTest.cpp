@@ -55,7 +55,7 @@ TEST(SoundBankTest, EffectsSitAboveTheMusic) {
 }
 
 TEST(SoundBankTest, KnowsItsClipsByName) {
-  EXPECT_EQ(SoundBank::Names().size(), 9u);
+  EXPECT_EQ(SoundBank::Names().size(), 17u);
   EXPECT_TRUE(SoundBank::IsLoop(SoundBank::kRaceMusic));
   EXPECT_FALSE(SoundBank::IsLoop(SoundBank::kButtonClick));
   EXPECT_EQ(SoundBank::Get("no_such_sound"), nullptr);
