@@ -8,11 +8,13 @@
 #include "characters/Player.h"
 #include "courses/NavRebuilds.h"
 #include "feedback/Podium.h"
+#include "feedback/SoundManager.h"
 #include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -31,9 +33,19 @@ game::Podium* PodiumOf(game::GameManager& gm) { return gm.scene().FindObjectOfTy
 
 MatchSummary::MatchSummary() {
   m_ScreenListener = game::UIManager::onScreenShown.AddListener([this](const std::string& name) { ScreenShown(name); });
+  m_EffectListener = game::SoundManager::onEffectPlayed.AddListener([this](const std::string& kind) {
+    // The podium after a stage (its payout's chime) counts with the stage.
+    if (m_Racing)
+      ++m_Current.effects[kind];
+    else if (!m_Stages.empty())
+      ++m_Stages.back().effects[kind];
+  });
 }
 
-MatchSummary::~MatchSummary() { game::UIManager::onScreenShown.RemoveListener(m_ScreenListener); }
+MatchSummary::~MatchSummary() {
+  game::UIManager::onScreenShown.RemoveListener(m_ScreenListener);
+  game::SoundManager::onEffectPlayed.RemoveListener(m_EffectListener);
+}
 
 void MatchSummary::Attach() {
   game::GameManager* gm = game::GameManager::Instance;
@@ -55,8 +67,34 @@ void MatchSummary::Attach() {
 
 void MatchSummary::ScreenShown(const std::string& name) {
   m_Screens.push_back(name);
+  m_ShownAt.push_back(platform::Time::unscaledTime());
+  m_Music.emplace_back();
   // A reloaded scene has a new director to follow.
   if (name == "menu") Attach();
+}
+
+namespace {
+std::vector<std::string> MusicPlaying() {
+  std::vector<std::string> playing;
+  const auto add = [&playing](const platform::Ref<platform::AudioSource>& source, const char* name) {
+    if (const platform::AudioSource* s = source.Get(); s && s->IsPlaying()) playing.emplace_back(name);
+  };
+  if (const game::SoundManager* sound = game::SoundManager::s_Instance) {
+    add(sound->m_MainMenuMusic, "menu");
+    add(sound->m_GameMusic, "race");
+  }
+  add(game::SoundManager::s_VictoryMusic, "victory");
+  return playing;
+}
+
+}  // namespace
+
+// Until a screen is four seconds old its entry holds what plays now, so a run that ends
+// sooner still reports its last moment.
+void MatchSummary::SampleMusic() {
+  const double now = platform::Time::unscaledTime();
+  for (size_t i = m_MusicSampled; i < m_Music.size(); ++i) m_Music[i] = MusicPlaying();
+  while (m_MusicSampled < m_Music.size() && now - m_ShownAt[m_MusicSampled] >= 4.0) ++m_MusicSampled;
 }
 
 bool MatchSummary::BackAtMenu() const {
@@ -157,6 +195,7 @@ void MatchSummary::AfterFrame(const platform::FrameTimes& frame) {
     phase = frame.Heaviest();
   };
   keepWorst(m_MaxFrameMs, m_MaxFramePhase);
+  SampleMusic();
   // From the frame that ends a stage on, frames count with the next one: they hold its stage change.
   keepWorst(m_Racing ? m_Current.maxFrameMs : m_BetweenMaxMs, m_Racing ? m_Current.maxFramePhase : m_BetweenPhase);
   game::GameManager* gm = game::GameManager::Instance;
@@ -201,6 +240,7 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
   j["country"] = platform::Settings::GetInt(game::StoredKeys::kPlayerCountry, 0);
   j["result"] = Result();
   j["screens"] = m_Screens;
+  j["music"] = m_Music;
   j["stages"] = nlohmann::json::array();
   for (const Stage& s : m_Stages) {
     nlohmann::json podium = nlohmann::json::array();
@@ -227,7 +267,8 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
                            {"trophies_paid", s.trophiesPaid},
                            {"out_of_bounds", s.outOfBounds},
                            {"max_racer_speed", std::round(s.maxRacerSpeed * 10.0) / 10.0},
-                           {"max_racer_height", std::round(s.maxRacerHeight * 10.0) / 10.0}});
+                           {"max_racer_height", std::round(s.maxRacerHeight * 10.0) / 10.0},
+                           {"effects", s.effects}});
   }
   j["bot_profiles"] = m_BotProfiles;
   j["bought_skin"] = m_BoughtSkin >= 0 ? nlohmann::json(m_BoughtSkin) : nlohmann::json(nullptr);

@@ -43,6 +43,11 @@ class MatchSummary {
   /// The scene has been loaded anew after the match and shows the menu again.
   bool BackAtMenu() const;
   const std::vector<std::string>& screens() const { return m_Screens; }
+  /// Parallel to screens(): the music tracks ("menu", "race", "victory") playing four seconds
+  /// after each screen showed (past the countdown), or at the latest frame seen before then.
+  const std::vector<std::vector<std::string>>& music() const { return m_Music; }
+  /// Some screen is not yet four seconds old.
+  bool MusicPending() const { return m_MusicSampled < m_Music.size(); }
   /// "won", "eliminated", or "stopped" when the run ended before the match did.
   std::string Result() const { return m_Result.empty() ? "stopped" : m_Result; }
   int CoinsPaid() const;
@@ -74,6 +79,7 @@ class MatchSummary {
     int outOfBounds = 0;         // racers knocked out for leaving the course's bounds
     double maxRacerSpeed = 0.0;  // the fastest a step made any racer's body, before the speed limit
     double maxRacerHeight = 0.0;
+    std::map<std::string, int> effects;  // effects played, by kind, from the race to its podium's end
   };
   const std::vector<Stage>& stages() const { return m_Stages; }
   /// The worst frame of the whole run and the phase that took most of it.
@@ -95,6 +101,10 @@ class MatchSummary {
   std::vector<Stage> m_Stages;
   Stage m_Current;
   std::vector<std::string> m_Screens;
+  std::vector<std::vector<std::string>> m_Music;
+  std::vector<double> m_ShownAt;  // unscaled time each screen showed
+  size_t m_MusicSampled = 0;      // screens whose music has been taken four seconds in
+  void SampleMusic();
   std::string m_Result;
   bool m_Racing = false;
   double m_RaceStart = 0.0;
@@ -109,6 +119,7 @@ class MatchSummary {
   int m_TrophiesBefore = 0;
   const void* m_AttachedTo = nullptr;
   platform::Event<const std::string&>::ListenerId m_ScreenListener = 0;
+  platform::Event<const std::string&>::ListenerId m_EffectListener = 0;
   std::set<int> m_KnockedOut;
   std::map<int, Still> m_Still;
   nlohmann::json m_BotProfiles = nlohmann::json::array();  // the roster's bots, as drawn

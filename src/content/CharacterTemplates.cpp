@@ -121,6 +121,11 @@ Player& BuildCharacter(GameObject& root, Kind kind, float scale) {
     if (GameManager* gm = GameManager::Instance) gm->PlayerKnockout(&p);
   });
   root.AddComponent<InteractionTriggerReceiver>();
+  platform::Ref<Player> jumper(player);
+  controller->onJumped.AddPersistentListener([jumper] {
+    SoundManager* s = SoundManager::s_Instance;
+    if (const Player* p = jumper.Get(); s && p) s->PlayCharacterEffect("jump", *p);
+  });
   return *player;
 }
 

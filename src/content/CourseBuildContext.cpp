@@ -4,6 +4,8 @@
 #include "content/ContentError.h"
 #include "content/JsonFile.h"
 #include "content/Palette.h"
+#include "courses/ImpactReporter.h"
+#include "feedback/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -75,6 +77,15 @@ std::shared_ptr<platform::Material> CourseBuildContext::Material(const std::stri
 void CourseBuildContext::Look(platform::GameObject& object, const std::string& shape, const Vec3& size,
                               const std::string& colour) const {
   if (visuals.block) visuals.block(object, shape, size, colour);
+}
+
+void CourseBuildContext::ImpactSound(platform::GameObject& body, const std::string& kind,
+                                     bool onlyWhileKinematic) const {
+  auto* reporter = body.AddComponent<ImpactReporter>();
+  reporter->m_OnlyWhileKinematic = onlyWhileKinematic;
+  reporter->onImpact.AddPersistentListener([kind](const platform::Vec3& where) {
+    if (SoundManager* s = SoundManager::s_Instance) s->PlayEffectAt(kind, where);
+  });
 }
 
 }  // namespace game

@@ -65,6 +65,9 @@ struct CourseBuildContext {
   std::shared_ptr<platform::Material> Material(const std::string& colour) const;
   void Look(platform::GameObject& object, const std::string& shape, const platform::Vec3& size,
             const std::string& colour) const;
+  /// A competitor hitting the body hard sounds the `kind` effect where it happened (a door only
+  /// while frozen hard, when `onlyWhileKinematic`).
+  void ImpactSound(platform::GameObject& body, const std::string& kind, bool onlyWhileKinematic) const;
 };
 
 // One builder per kind of entry, in the order the course builder runs them.

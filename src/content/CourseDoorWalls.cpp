@@ -42,6 +42,7 @@ void BuildDoorWalls(CourseBuildContext& c) {
       auto* body = go->AddComponent<platform::Rigidbody>();
       body->SetMass(JsonFile::FloatOr(c.file, doors[i], "mass", doorEntry, 6.0f, 0.1f, 10000.0f));
       c.Look(*go, "box", size, colour);
+      c.ImpactSound(*go, "door_bump", true);
       Door door;
       door.m_Rigidbodys.emplace_back(body);
       wall->m_Doors.push_back(std::move(door));

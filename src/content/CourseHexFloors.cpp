@@ -5,6 +5,7 @@
 #include "courses/FallingHexagon.h"
 #include "courses/HexagonPaths.h"
 #include "courses/Location.h"
+#include "feedback/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshModifier.h"
@@ -86,6 +87,11 @@ void BuildHexagonFloors(CourseBuildContext& c) {
       tile->m_WhiteMaterial = white;
       tile->m_GreenMaterial = green;
       tile->m_HexagonPath = paths;
+      platform::Ref<FallingHexagon> tileRef(tile);
+      tile->onStartedFalling.AddPersistentListener([tileRef] {
+        SoundManager* s = SoundManager::s_Instance;
+        if (FallingHexagon* t = tileRef.Get(); s && t) s->PlayEffectAt("tile_fall", t->transform().position());
+      });
       go->AddComponent<platform::BoxCollider>(Vec3(0.0f), box);
       auto* mesh = go->AddComponent<platform::MeshCollider>(hull, prism->indices(), true);
       mesh->SetEnabled(false);

@@ -52,6 +52,7 @@ void BuildVolleys(CourseBuildContext& c) {
         impact->m_UnPin = JsonFile::FloatOr(c.file, v, "unpin", entry, 10.0f, 0.0f, 1000.0f);
       }
       c.Look(*ball, "sphere", Vec3(radius * 2.0f), colour);
+      c.ImpactSound(*ball, "ball_hit", false);
       volley->rigidbodies.emplace_back(body);
     }
     c.volleys[name] = volley;

@@ -21,17 +21,21 @@
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
 #include "courses/ShadowDistance.h"
+#include "feedback/AudioSourcesPool.h"
 #include "feedback/NicknameTags.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/PlayerIndicator.h"
 #include "feedback/Podium.h"
 #include "feedback/SoundManager.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/SearchPlayersCanvas.h"
 #include "frontend/SelectSkinCanvas.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/BotNicknames.h"
 #include "match/Countries.h"
 #include "match/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/character/FollowCamera.h"
@@ -43,6 +47,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 
@@ -213,6 +218,30 @@ void BuildSounds(platform::Scene& scene, SoundManager& sound) {
   sound.m_SpeedTriggerSound = Sound(scene, *audio, platform::SoundBank::kSpeedWhoosh, 1.0f);
   sound.m_BeginGameCountdownSound = Sound(scene, *audio, platform::SoundBank::kCountdownBeep, 1.0f);
   sound.m_BeginGameCountdownGOSound = Sound(scene, *audio, platform::SoundBank::kCountdownGo, 1.0f);
+  // Jumps of several runners at once are the busiest: more copies for them.
+  struct EffectKind {
+    const char* kind;
+    const char* clip;
+    float volume;
+    int copies;
+  };
+  const EffectKind effects[] = {
+      {"jump", platform::SoundBank::kJumpBoing, 0.55f, 4},
+      {"knockout", platform::SoundBank::kKnockoutWhistle, 0.8f, 3},
+      {"respawn", platform::SoundBank::kRespawnSparkle, 0.7f, 3},
+      {"finish", platform::SoundBank::kFinishJingle, 0.9f, 3},
+      {"door_bump", platform::SoundBank::kDoorKnock, 0.9f, 3},
+      {"tile_fall", platform::SoundBank::kTileCrack, 0.6f, 4},
+      {"ball_hit", platform::SoundBank::kBallBonk, 0.8f, 3},
+      {"coins", platform::SoundBank::kCoinsChime, 0.8f, 2},
+  };
+  for (const EffectKind& e : effects) {
+    GameObject* go = scene.CreateObject(e.kind, &audio->transform());
+    auto* pool = go->AddComponent<AudioSourcesPool>();
+    pool->m_Volume = e.volume;
+    for (int i = 0; i < e.copies; ++i) pool->m_AudioSources.push_back(Sound(scene, *go, e.clip, e.volume));
+    sound.m_Effects[e.kind] = pool;
+  }
   sound.m_VictoryMusicPrefab = {"VictoryMusic", [](GameObject& root) {
                                   platform::AudioSource::Settings s;
                                   s.loop = true;
@@ -222,6 +251,27 @@ void BuildSounds(platform::Scene& scene, SoundManager& sound) {
                                 }};
 }
 
+// One music at a time: the menu tune fades out as the lobby slides away before the countdown,
+// and a victory tune still playing over the menu ends, with its fireworks and dance, at PLAY.
+void BindMusicToScreens(UIManager& ui, SoundManager& sound) {
+  platform::Ref<SoundManager> soundRef(&sound);
+  platform::Ref<UIManager> uiRef(&ui);
+  if (SearchPlayersCanvas* search = ui.searchPlayersCanvas.Get(); search && !search->rects.empty())
+    if (RectTransformLerp* first = search->rects[0].Get())
+      first->onHideLerpEnded.AddPersistentListener([soundRef] {
+        if (SoundManager* s = soundRef.Get()) s->StopMainMenuMusic();
+      });
+  if (platform::Button* play = ui.mainMenuPlayButton.Get())
+    play->onClick.AddPersistentListener([soundRef, uiRef] {
+      if (SoundManager* s = soundRef.Get()) s->StopVictoryMusic();
+      UIManager* u = uiRef.Get();
+      if (!u) return;
+      u->MainMenu_StopFireworks();
+      // The tune is still fading out, which would keep the dance going: end it here.
+      if (platform::Animator* dance = u->m_PlayerAnimator.Get()) dance->SetBool("Dance", false);
+    });
+}
+
 // The directors above the match follow it through its events; the podium goes first, so its
 // bodies stand before anyone reads the finished stage.
 void WireDirectors(GameManager& gm, UIManager& ui, SoundManager& sound, SkinsManager& skins, Podium& podium,
@@ -229,6 +279,7 @@ void WireDirectors(GameManager& gm, UIManager& ui, SoundManager& sound, SkinsMan
   podium.Listen(gm);
   sound.Listen(gm);
   sound.Listen(countdown);
+  sound.Listen(ui);
   skins.Listen(gm);
   tags.Listen(gm);
   ui.Listen(gm);
@@ -236,6 +287,7 @@ void WireDirectors(GameManager& gm, UIManager& ui, SoundManager& sound, SkinsMan
   countdown.onFinished.AddPersistentListener([gmRef] {
     if (GameManager* g = gmRef.Get()) g->BeginGameCountdownFinished();
   });
+  BindMusicToScreens(ui, sound);
   if (SelectSkinCanvas* screen = ui.selectSkinCanvas.Get()) {
     platform::Ref<SelectSkinCanvas> screenRef(screen);
     skins.onCurrentSkinLoaded.AddPersistentListener([screenRef](int skin) {

@@ -70,6 +70,7 @@ void FallingHexagon::StartFalling() {
   m_IsFall = true;
   m_FallTimer = 0.0f;
   if (auto* body = m_Rigidbody.Get()) body->SetIsKinematic(false);
+  onStartedFalling.Invoke();
 }
 
 void FallingHexagon::Update() {

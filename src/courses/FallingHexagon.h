@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -46,6 +47,8 @@ class FallingHexagon : public platform::Component {
   /// Whether the tile takes part in the navigation build (path tiles only).
   platform::Ref<platform::NavMeshModifier> m_NavMeshModifier;
   bool isAwake = false;
+  /// The tile has cracked and starts to drop.
+  platform::Event<> onStartedFalling;
 
   void Awake() override { CaptureOnce(); }
   void OnTriggerEnter(platform::Collider& other) override;

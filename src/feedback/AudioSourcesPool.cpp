@@ -4,14 +4,16 @@
 
 namespace game {
 
-void AudioSourcesPool::Play() {
+platform::AudioSource* AudioSourcesPool::PlayAtVolume(float strength) {
   for (auto& ref : m_AudioSources) {
     platform::AudioSource* s = ref.Get();
     if (s && !s->IsPlaying()) {
+      s->SetVolume(m_Volume * strength);
       s->Play();
-      return;
+      return s;
     }
   }
+  return nullptr;
 }
 
 }  // namespace game

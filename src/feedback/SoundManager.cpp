@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/Player.h"
+#include "feedback/AudioSourcesPool.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/GameManager.h"
 #include "match/StoredKeys.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -117,6 +120,55 @@ void SoundManager::Listen(GameManager& gm) {
   gm.onStageFinalized.AddPersistentListener([self] {
     if (SoundManager* s = self.Get()) s->StopGameMusic();
   });
+  gm.onCharacterRespawned.AddPersistentListener([self](Player& character) {
+    if (SoundManager* s = self.Get()) s->PlayCharacterEffect("respawn", character);
+  });
+  gm.onCharacterFinished.AddPersistentListener([self](Player& character) {
+    if (SoundManager* s = self.Get()) s->PlayCharacterEffect("finish", character);
+  });
+  gm.onCharacterKnockedOut.AddPersistentListener([self](Player& character) {
+    if (SoundManager* s = self.Get()) s->PlayCharacterEffect("knockout", character);
+  });
+}
+
+void SoundManager::Listen(UIManager& ui) {
+  Ref<SoundManager> self(this);
+  ui.onCoinsCounted.AddPersistentListener([self] {
+    if (SoundManager* s = self.Get()) s->PlayEffect("coins");
+  });
+}
+
+void SoundManager::PlayEffect(const std::string& kind, float strength) {
+  auto it = m_Effects.find(kind);
+  AudioSourcesPool* pool = it == m_Effects.end() ? nullptr : it->second.Get();
+  if (pool && pool->PlayAtVolume(strength)) onEffectPlayed.Invoke(kind);
+}
+
+namespace {
+platform::Vec3 CharacterPosition(const Player& p) {
+  const platform::CharacterMovementController* c = p.movementController.Get();
+  return c ? c->transform().position() : p.transform().position();
+}
+}  // namespace
+
+void SoundManager::PlayEffectAt(const std::string& kind, const platform::Vec3& where) {
+  const GameManager* gm = GameManager::Instance;
+  const Player* human = gm ? gm->player.Get() : nullptr;
+  if (!human) {
+    PlayEffect(kind);
+    return;
+  }
+  const float d = glm::distance(where, CharacterPosition(*human));
+  const float t = std::clamp((d - m_EffectsNear) / std::max(m_EffectsFar - m_EffectsNear, 0.01f), 0.0f, 1.0f);
+  const float strength = (1.0f - t) * (1.0f - t);
+  if (strength > 0.02f) PlayEffect(kind, strength);  // out of earshot
+}
+
+void SoundManager::PlayCharacterEffect(const std::string& kind, const Player& character) {
+  if (character.isPlayer)
+    PlayEffect(kind);
+  else
+    PlayEffectAt(kind, CharacterPosition(character));
 }
 
 void SoundManager::Listen(BeginGameCountDown& countdown) {
@@ -138,7 +190,10 @@ bool SoundManager::IsVictoryMusicPlaying() {
 }
 
 void SoundManager::PlayButtonSound() { PlaySource(m_ButtonSound); }
-void SoundManager::PlaySpeedTriggerSound() { PlaySource(m_SpeedTriggerSound); }
+void SoundManager::PlaySpeedTriggerSound() {
+  PlaySource(m_SpeedTriggerSound);
+  if (AudioSource* s = m_SpeedTriggerSound.Get(); s && s->IsPlaying()) onEffectPlayed.Invoke("speed");
+}
 void SoundManager::PlayBeginGameCountdownSound() { PlaySource(m_BeginGameCountdownSound); }
 void SoundManager::PlayBeginGameCountdownGOSound() { PlaySource(m_BeginGameCountdownGOSound); }
 

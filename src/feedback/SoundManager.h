@@ -1,5 +1,10 @@
 #pragma once
+#include <map>
+#include <string>
+
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
@@ -10,8 +15,11 @@ class AudioSource;
 
 namespace game {
 
+class AudioSourcesPool;
 class BeginGameCountDown;
 class GameManager;
+class Player;
+class UIManager;
 
 /// Music and interface sounds: starts, stops and fades the scene's audio sources.
 class SoundManager : public platform::Component {
@@ -27,6 +35,15 @@ class SoundManager : public platform::Component {
   platform::Ref<platform::AudioSource> m_BeginGameCountdownSound;
   platform::Ref<platform::AudioSource> m_BeginGameCountdownGOSound;
   platform::Template m_VictoryMusicPrefab;
+  /// Short effects by kind ("jump", "knockout", "respawn", "finish", "door_bump",
+  /// "tile_fall", "ball_hit", "coins"): a pool of copies each, so overlapping plays ring on.
+  std::map<std::string, platform::Ref<AudioSourcesPool>> m_Effects;
+  /// Others' effects fade with their distance from the human: full within `m_EffectsNear`
+  /// metres, silent from `m_EffectsFar` on.
+  float m_EffectsNear = 6.0f;
+  float m_EffectsFar = 30.0f;
+  /// Every effect started, with its kind (the speed-zone sound as "speed"): run summaries count them.
+  static inline platform::Event<const std::string&> onEffectPlayed;
 
   void Awake() override;
   void OnDestroy() override {
@@ -36,6 +53,15 @@ class SoundManager : public platform::Component {
   /// The race music stops with the stage; the countdown beeps and starts it.
   void Listen(GameManager& gm);
   void Listen(BeginGameCountDown& countdown);
+  /// The coin counter chimes as a payout lands on it.
+  void Listen(UIManager& ui);
+
+  /// One copy of the kind's effect at `strength` (0–1) of its volume.
+  void PlayEffect(const std::string& kind, float strength = 1.0f);
+  /// An effect at a point of the course, fainter the further it is from the human.
+  void PlayEffectAt(const std::string& kind, const platform::Vec3& where);
+  /// A character's moment: the human's at full strength, a bot's by its distance.
+  void PlayCharacterEffect(const std::string& kind, const Player& character);
 
   void PlayButtonSound();
   void PlaySpeedTriggerSound();

@@ -244,6 +244,7 @@ void UIManager::OnCoinsContainerShow() {
   refreshAndBumpCoinsAfterShow = false;
   RefreshCoins();
   if (BumpScript* bump = coinsContainerBump.Get()) bump->Bump();
+  onCoinsCounted.Invoke();
 }
 
 void UIManager::OnTrophysContainerShow() {

@@ -50,6 +50,8 @@ class UIManager : public platform::Component {
   platform::Ref<platform::Text> coinsTxt;
   platform::Ref<BumpScript> coinsContainerBump;
   bool refreshAndBumpCoinsAfterShow = false;
+  /// A payout has landed on the coin counter (it shows the new total).
+  platform::Event<> onCoinsCounted;
   /// The totals last announced by the match director: what the counters show once refreshed.
   int m_Coins = 0;
   int m_Trophys = 0;

@@ -257,7 +257,10 @@ void GameManager::RespawnMainPlayerOnNearestRespawnPoint() {
   if (!point) return;
   DestroyPlayer();
   SpawnPlayer(point->transform());
-  if (Player* fresh = player.Get()) fresh->StartEndlessRunning();
+  if (Player* fresh = player.Get()) {
+    fresh->StartEndlessRunning();
+    onCharacterRespawned.Invoke(*fresh);
+  }
 }
 
 void GameManager::RespawnBot(Player* _bot) {
@@ -267,6 +270,7 @@ void GameManager::RespawnBot(Player* _bot) {
   Bot* fresh = SpawnBot(_bot->m_CurrentPlayerInfo, *point);
   fresh->StartGame();
   scene().Destroy(&_bot->gameObject());
+  if (Player* character = fresh->playerComponent.Get()) onCharacterRespawned.Invoke(*character);
 }
 
 void GameManager::DestroyPlayer() {
@@ -328,6 +332,7 @@ void GameManager::PlayerFinished(Player* _player) {
     return;
   }
   AddFinishedPlayer(_player);
+  onCharacterFinished.Invoke(*_player);
   if (_player->isPlayer) {
     m_IsPlayerFinished = true;
     if (m_IsGameStarted) FinishGame();
@@ -344,6 +349,7 @@ void GameManager::PlayerKnockout(Player* _player) {
   }
   AddKnockoutPlayer(_player);
   onPlayerKnockedOut.Invoke(_player->m_CurrentPlayerInfo);
+  onCharacterKnockedOut.Invoke(*_player);
   if (_player == player.Get()) {
     RespawnMainPlayerOnNearestRespawnPoint();
     return;

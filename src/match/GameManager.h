@@ -71,6 +71,12 @@ class GameManager : public platform::Component {
   platform::Event<PlayerInfo&> onPlayerInfoCreated;
   /// Every character put on the course, first spawn or respawn, to be dressed.
   platform::Event<Player&> onCharacterSpawned;
+  /// A knocked-out character put back at a respawn point (after onCharacterSpawned).
+  platform::Event<Player&> onCharacterRespawned;
+  /// A competitor's crossing of the finish, once, and a knockout, before the character is
+  /// replaced (sounds play where it happened).
+  platform::Event<Player&> onCharacterFinished;
+  platform::Event<Player&> onCharacterKnockedOut;
   /// Each competitor at a stage's start line, then the whole line once it stands (tags).
   platform::Event<Player&> onCompetitorSpawned;
   platform::Event<> onCompetitorsSpawned;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
 #include "app/HeadlessMatch.h"
 #include "characters/Player.h"
+#include "courses/FallingHexagon.h"
+#include "courses/ImpactReporter.h"
+#include "feedback/AudioSourcesPool.h"
 #include "feedback/NicknameTags.h"
 #include "feedback/PlayerCountryAndNicknameIndicator.h"
 #include "feedback/Podium.h"
@@ -19,15 +23,19 @@
 #include "platform/analytics/NullAnalytics.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 
 namespace {
@@ -196,6 +204,15 @@ TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
   EXPECT_TRUE(menu->m_PlayerAnimator->GetBool("Dance"));
   EXPECT_GE(menu->m_PlayerAnimator->GetInteger("DanceIdx"), 0);
   EXPECT_LE(menu->m_PlayerAnimator->GetInteger("DanceIdx"), 6);
+
+  // PLAY again: the celebration ends, the tune fading out over the lobby.
+  menu->mainMenuPlayButton->onClick.Invoke();
+  Step(match, 2);
+  EXPECT_FALSE(menu->m_PlayerAnimator->GetBool("Dance"));
+  EXPECT_FALSE(game::UIManager::s_MainMenuVictoryFireworks->isEmitting());
+  Step(match, 60 * 3 + 5);
+  EXPECT_FALSE(game::SoundManager::IsVictoryMusicPlaying());
+  EXPECT_FALSE(game::SoundManager::s_Instance->m_MainMenuMusic->IsPlaying());
 }
 
 TEST_F(Podium, QualifyingEarlierShowsContinueWithoutAReport) {
@@ -235,6 +252,92 @@ TEST_F(Podium, BeingEliminatedReportsAnIncompleteGameAfterTheLoseRewards) {
   EXPECT_EQ(platform::Settings::GetInt("coins"), stage.m_LoseCoins);
 }
 
+// What the sound director played, by kind, as its own event tells it.
+struct EffectSpy {
+  std::vector<std::string> played;
+  platform::Event<const std::string&>::ListenerId id =
+      game::SoundManager::onEffectPlayed.AddListener([this](const std::string& kind) { played.push_back(kind); });
+  ~EffectSpy() { game::SoundManager::onEffectPlayed.RemoveListener(id); }
+  bool Heard(const std::string& kind) const { return std::count(played.begin(), played.end(), kind) > 0; }
+};
+
+TEST_F(WholeMatch, TheRacesMomentsEachPlayTheirEffect) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  game::GameManager* gm = game::GameManager::Instance;
+  game::SoundManager* sound = game::SoundManager::s_Instance;
+  for (int i = 0; i < 60 * 8 && !gm->m_IsGameStarted; ++i) Step(match, 1);
+  ASSERT_TRUE(gm->m_IsGameStarted);
+  Step(match, 30);  // standing on the ground, running
+  auto reporter = [&](bool door) -> game::ImpactReporter* {
+    for (game::ImpactReporter* r : gm->scene().FindObjectsOfType<game::ImpactReporter>(true)) {
+      const auto* body = r->GetComponent<platform::Rigidbody>();
+      if (r->m_OnlyWhileKinematic == door && (!door || body->isKinematic())) return r;
+    }
+    return nullptr;
+  };
+  auto hit = [&](bool door) {
+    game::ImpactReporter* r = reporter(door);
+    ASSERT_NE(r, nullptr) << (door ? "no hard door" : "no ball");
+    platform::Collision c;
+    c.gameObject = &gm->player->gameObject();
+    c.contacts.push_back({r->transform().position(), platform::Vec3(0, 1, 0), 0.0f});
+    c.relativeVelocity = platform::Vec3(0, 0, 6);
+    r->OnCollisionEnter(c);
+  };
+  struct Case {
+    std::string kind;
+    std::function<void()> cause;
+  } cases[] = {
+      {"jump", [&] { gm->player->OnJoystickPointerClick(); }},
+      {"knockout", [&] { gm->PlayerKnockout(gm->player.Get()); }},
+      {"respawn", [&] { gm->PlayerKnockout(gm->player.Get()); }},
+      {"tile_fall",
+       [&] {
+         sound->m_EffectsNear = 1e5f;  // heard wherever the tile is
+         sound->m_EffectsFar = 2e5f;
+         gm->scene().FindObjectOfType<game::FallingHexagon>(true)->StartFalling();
+       }},
+      {"door_bump", [&] { hit(true); }},
+      {"ball_hit", [&] { hit(false); }},
+      {"speed", [&] { sound->PlaySpeedTriggerSound(); }},
+      {"coins", [&] { gm->onCoinsChanged.Invoke(gm->m_CurrentCoins + 10, true); }},
+      {"finish", [&] { gm->PlayerFinished(gm->player.Get()); }},
+  };
+  for (const Case& c : cases) {
+    EffectSpy spy;
+    c.cause();
+    Step(match, 90);
+    EXPECT_TRUE(spy.Heard(c.kind)) << c.kind;
+  }
+}
+
+TEST_F(WholeMatch, OthersEffectsFadeWithDistanceAndStopOutOfEarshot) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  game::GameManager* gm = game::GameManager::Instance;
+  game::SoundManager* sound = game::SoundManager::s_Instance;
+  const platform::Vec3 here = gm->player->movementController->transform().position();
+  auto* pool = sound->m_Effects.at("tile_fall").Get();
+  struct Case {
+    float metres;
+    bool heard;
+  } cases[] = {{0.0f, true},
+               {sound->m_EffectsNear, true},
+               {sound->m_EffectsFar * 0.6f, true},
+               {sound->m_EffectsFar + 1.0f, false}};
+  float last = 2.0f;
+  for (const Case& c : cases) {
+    for (auto& copy : pool->m_AudioSources) copy->Stop();
+    EffectSpy spy;
+    sound->PlayEffectAt("tile_fall", here + platform::Vec3(c.metres, 0, 0));
+    EXPECT_EQ(spy.Heard("tile_fall"), c.heard) << c.metres;
+    if (!c.heard) continue;
+    const float volume = pool->m_AudioSources[0]->volume();
+    EXPECT_LE(volume, last) << c.metres;
+    last = volume;
+  }
+  EXPECT_LT(last, pool->m_Volume * 0.5f) << "fainter far off";
+}
+
 TEST_F(WholeMatch, AWholeMatchPaysWhatItSaysAndReloadsIntoAFreshMenu) {
   HeadlessMatch match(HeadlessMatch::Opening::Menu);
   const long long frames = match.RunMatch(1 << 20, 60 * 60 * 30);
@@ -253,6 +356,25 @@ TEST_F(WholeMatch, AWholeMatchPaysWhatItSaysAndReloadsIntoAFreshMenu) {
   EXPECT_FALSE(gm->player);
   EXPECT_TRUE(gm->m_AllPlayersInfos.empty());
   EXPECT_FALSE(game::UIManager::Instance->mainMenuCanvas->rects[0]->hide);
+
+  // One music at a time, four seconds into every screen.
+  using Tracks = std::vector<std::string>;
+  ASSERT_EQ(s.music().size(), s.screens().size());
+  for (size_t i = 0; i < s.screens().size(); ++i) {
+    const std::string& screen = s.screens()[i];
+    const Tracks& playing = s.music()[i];
+    const bool lastScreen = i + 1 == s.screens().size();
+    Tracks expected;
+    if (screen == "menu" && lastScreen && s.Result() == "won")
+      expected = {"victory"};
+    else if (screen == "menu" || screen == "matchmaking")
+      expected = {"menu"};
+    else if (screen == "race")
+      expected = {"race"};
+    else if (screen == "podium" && playing == Tracks{"victory"})
+      expected = {"victory"};  // the won final; every other podium is quiet
+    EXPECT_EQ(playing, expected) << screen << " " << i;
+  }
 }
 
 }  // namespace

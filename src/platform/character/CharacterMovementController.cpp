@@ -303,6 +303,7 @@ void CharacterMovementController::FixedUpdate() {
       m_NoGroundTime = 0.2f;
       m_Grounded = false;
       m_SinceGrounded = 1e9f;  // no second jump from the coyote window
+      onJumped.Invoke();
     }
   }
   if (!jumped) {

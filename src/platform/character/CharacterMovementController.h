@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -44,6 +45,8 @@ class CharacterMovementController : public Component {
   void AddExternalVelocity(const Vec3& velocity);
 
   bool IsGrounded() const { return m_Grounded; }
+  /// Raised in the physics step in which a jump leaves the ground.
+  Event<> onJumped;
   /// Horizontal velocity relative to the ground under the character (run/idle blending).
   Vec3 planarVelocity() const { return m_PlanarVelocity; }
   Vec3 groundNormal() const { return m_GroundNormal; }
