@@ -24,6 +24,7 @@ std::string HelpText() {
          "                      else the per-user preference folder)\n"
          "  --language CODE     device language, as a locale (en, pt_BR) or a name (English)\n"
          "  --fullscreen        open the window fullscreen\n"
+         "  --window WxH        the window's size in pixels (default 540x960; 960x540 is landscape)\n"
          "  --screenshot FILE   render the frames (offscreen without a display) and write a PNG\n"
          "  --screenshots DIR   with --autoplay: a PNG of every screen a second after it shows\n"
          "  --demo NAME         show a demo scene: render, ui, ragdoll or nav (with --course ID)\n"
@@ -94,6 +95,18 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--window") {
+      const std::string* v = value("a size such as 960x540");
+      if (!v) return std::nullopt;
+      const size_t x = v->find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) || w < 200 ||
+          h < 200 || w > 8192 || h > 8192) {
+        error = "--window needs a width and height from 200 to 8192 such as 960x540; got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.windowWidth = w;
+      o.windowHeight = h;
     } else if (a == "--frames") {
       o.frames = count("a number of frames", 0);
       if (!o.frames) return std::nullopt;

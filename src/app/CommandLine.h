@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool fullscreen = false;
+  std::optional<int> windowWidth, windowHeight;  // --window WxH
   std::optional<int> frames;
   std::optional<uint64_t> seed;
   std::string dataDir;

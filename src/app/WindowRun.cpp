@@ -201,6 +201,8 @@ bool WindowGame::Start() {
 
   platform::Window::Settings settings;
   settings.fullscreen = m_Options.fullscreen && !m_Screenshot;
+  if (m_Options.windowWidth) settings.width = *m_Options.windowWidth;
+  if (m_Options.windowHeight) settings.height = *m_Options.windowHeight;
   settings.hidden = m_Screenshot;
   settings.openGlEs = platform::Window::EsRequested();
   platform::GLRenderer::Options rendering;

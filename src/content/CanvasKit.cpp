@@ -72,6 +72,8 @@ platform::Text* CanvasKit::Label(platform::Scene& s, RectTransform* parent, cons
   t->outlineWidth = outline;
   t->outlineColor = kInk;
   t->wrap = false;
+  t->bestFit = true;  // a long name or another language shrinks to fit rather than spill
+  t->minFontSize = 12.0f;
   return t;
 }
 

@@ -205,10 +205,21 @@ MenuScreens::Buttons BuildMainMenu(platform::Scene& s, UIManager& ui, Countries&
       CanvasKit::Rect(s, "NicknameField", &row, Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(0, 0), Vec2(670, 130));
   CanvasKit::Panel(*field, Vec4(1, 1, 1, 0.95f));
   auto* input = field->gameObject().AddComponent<platform::InputField>();
+  // Behind the text: the selection an edit starts with.
+  RectTransform* selection = CanvasKit::Rect(s, "Selection", field, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(0));
+  input->selectionHighlight = CanvasKit::Panel(*selection, Vec4(Vec3(Palette::Get("sky")), 0.55f));
+  input->selectionHighlight->SetEnabled(false);
+  input->selectionHighlight->raycastTarget = false;
   platform::Text* text = CanvasKit::Label(s, field, "", 58, CanvasKit::kInk, 0.0f);
+  text->rectTransform().Stretch(Vec2(24, 0), Vec2(24, 0));  // clear of the rounded ends
   input->textComponent = text;
   platform::Text* placeholder = CanvasKit::Label(s, field, "Your name", 58, Vec4(0.16f, 0.13f, 0.32f, 0.4f), 0.0f);
+  placeholder->rectTransform().Stretch(Vec2(24, 0), Vec2(24, 0));
   input->placeholder = placeholder;
+  RectTransform* caret = CanvasKit::Rect(s, "Caret", field, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(4, 60));
+  input->caret = CanvasKit::Panel(*caret, CanvasKit::kInk);
+  input->caret->SetEnabled(false);
+  input->caret->raycastTarget = false;
   input->characterLimit = MainMenuCanvas::kNicknameLimit;
   menu->nicknameInput = input;
 
@@ -255,8 +266,7 @@ SearchPlayerItem* Slot(platform::Scene& s, RectTransform* grid, bool own) {
   RectTransform* nameRect =
       CanvasKit::Rect(s, "Nickname", r, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 12), Vec2(220, 50));
   platform::Text* name = CanvasKit::Label(s, nameRect, own ? "" : "...", 30, CanvasKit::kInk, 0.0f);
-  name->bestFit = true;
-  name->minFontSize = 16.0f;
+  name->minFontSize = 9.0f;  // room for 20 of the widest letters; a usual name stays far larger
   item->nicknameTxt = name;
   if (!own) {
     picture->gameObject().SetActive(false);

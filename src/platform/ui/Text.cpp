@@ -41,6 +41,28 @@ const TextLayout& Text::Layout() const {
   return m_Cache.layout;
 }
 
+bool Text::FitsAt(const Font& f, float size, const UIRect& r) const {
+  if (!wrap) {
+    const Vec2 s = f.Measure(text, size);
+    return s.x <= r.width + 0.01f && s.y <= r.height + 0.01f;
+  }
+  // Wrapped: the lines must fit the height and no word may need breaking.
+  if (f.Measure(text, size, std::max(r.width, 1.0f)).y > r.height + 0.01f) return false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    if (f.Measure(std::string_view(text).substr(start, end - start), size).x > r.width + 0.01f) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool Text::Fits() const {
+  const Font* f = ActiveFont();
+  return text.empty() || !f || FitsAt(*f, ResolvedFontSize(), rectTransform().rect());
+}
+
 // Lays out again only when something that shapes the text changed.
 void Text::UpdateCache() const {
   const Font* f = ActiveFont();
@@ -64,22 +86,7 @@ void Text::UpdateCache() const {
   c.resolvedSize = fontSize;
   if (!f) return;
   const float maxWidth = wrap ? std::max(r.width, 1.0f) : 0.0f;
-  const auto fits = [&](float size) {
-    if (!wrap) {
-      const Vec2 s = f->Measure(text, size);
-      return s.x <= r.width + 0.01f && s.y <= r.height + 0.01f;
-    }
-    // Wrapped: the lines must fit the height and no word may need breaking.
-    if (f->Measure(text, size, maxWidth).y > r.height + 0.01f) return false;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find_first_of(" \n", start);
-      if (end == std::string::npos) end = text.size();
-      if (f->Measure(std::string_view(text).substr(start, end - start), size).x > r.width + 0.01f) return false;
-      start = end + 1;
-    }
-    return true;
-  };
+  const auto fits = [&](float size) { return FitsAt(*f, size, r); };
   if (bestFit && !fits(fontSize)) {
     // Largest size that fits, searched between the minimum and the set size.
     float lo = std::min(minFontSize, fontSize), hi = fontSize;

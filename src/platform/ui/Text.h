@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/UIRect.h"
 
 namespace platform {
 
@@ -41,6 +42,9 @@ class Text : public Graphic {
   float ResolvedFontSize() const;
   /// Size the text takes at its font size, unwrapped (canvas units).
   Vec2 PreferredSize() const;
+  /// Whether the text, at the size it is drawn at, lies within its rectangle (wrapped: every
+  /// word within the width and all lines within the height).
+  bool Fits() const;
   /// The laid-out text (pixel units = canvas units, y down from the block's top-left).
   const TextLayout& Layout() const;
 
@@ -57,6 +61,7 @@ class Text : public Graphic {
     TextLayout layout;
   };
   void UpdateCache() const;
+  bool FitsAt(const Font& f, float size, const UIRect& r) const;
 
   mutable Cache m_Cache;
 };

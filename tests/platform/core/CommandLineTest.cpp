@@ -20,6 +20,7 @@ TEST(CommandLine, GoodFlagsParse) {
                                         "--screenshot",     "a.png",
                                         "--demo",           "ragdoll",
                                         "--race",           "--fullscreen",
+                                        "--window",         "960x540",
                                         "--profile-frames", "frames.csv"},
                                        error);
   ASSERT_TRUE(o) << error;
@@ -34,6 +35,8 @@ TEST(CommandLine, GoodFlagsParse) {
   EXPECT_EQ(o->screenshot, "a.png");
   EXPECT_EQ(o->demo, "ragdoll");
   EXPECT_EQ(o->profileFrames, "frames.csv");
+  EXPECT_EQ(o->windowWidth, 960);
+  EXPECT_EQ(o->windowHeight, 540);
 
   const auto none = app::ParseCommandLine({}, error);
   ASSERT_TRUE(none);
@@ -68,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--screenshot"}, "--screenshot"},
                       BadCase{{"--profile-frames", "f.csv"}, "--profile-frames"},
                       BadCase{{"--headless", "--profile-frames", ""}, "--profile-frames"},
+                      BadCase{{"--window", "960"}, "960"}, BadCase{{"--window", "10x10"}, "10x10"},
+                      BadCase{{"--window", "960x540x2"}, "960x540x2"}, BadCase{{"--window"}, "--window"},
                       BadCase{{"--auto\nplay"}, "'--auto\\x0aplay'"},
                       BadCase{{"--seed", "1\r\x1b[2J"}, "1\\x0d\\x1b[2J"}));
 
