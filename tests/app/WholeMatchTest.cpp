@@ -309,6 +309,10 @@ TEST_F(WholeMatch, TheRacesMomentsEachPlayTheirEffect) {
     Step(match, 90);
     EXPECT_TRUE(spy.Heard(c.kind)) << c.kind;
   }
+  // Every effect follows the player's effects volume.
+  for (const auto& [kind, pool] : sound->m_Effects)
+    for (auto& copy : pool->m_AudioSources) EXPECT_EQ(copy->bus(), platform::AudioBus::Effects) << kind;
+  EXPECT_EQ(sound->m_SpeedTriggerSound->bus(), platform::AudioBus::Effects);
 }
 
 TEST_F(WholeMatch, OthersEffectsFadeWithDistanceAndStopOutOfEarshot) {
