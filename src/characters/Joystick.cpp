@@ -60,10 +60,13 @@ void Joystick::OnBeginDrag(const platform::PointerEventData& eventData) {
   m_SteeringPointer = eventData.pointerId;
   isDrag = true;
   ShowImages(true);
-  beginDragPosition = ToCanvasUnits(eventData.position);
+  // The stick's centre is where the finger went down: the way it moved to pass the drag
+  // threshold already steers (a fast first flick is not lost).
+  beginDragPosition = ToCanvasUnits(eventData.pressPosition);
   if (platform::RectTransform* r = tapBackgroundRect.Get()) r->SetAnchoredPosition(beginDragPosition);
   if (platform::RectTransform* r = tapStickRect.Get()) r->SetAnchoredPosition(beginDragPosition);
   onBeginDrag.Invoke();
+  OnDrag(eventData);
 }
 
 void Joystick::OnDrag(const platform::PointerEventData& eventData) {

@@ -19,7 +19,7 @@ class RectTransform;
 
 namespace game {
 
-/// The floating on-screen stick: ring and knob appear where a drag begins; a short tap that
+/// The floating on-screen stick: ring and knob appear where the finger that drags went down; a short tap that
 /// never dragged is a click. Several fingers may touch it: the one whose drag began first
 /// steers until it lifts, and a short tap of another finger meanwhile is still a click (a
 /// jump while steering).

@@ -1,5 +1,6 @@
 #include "content/SelectionScreens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/CanvasKit.h"
@@ -34,10 +35,19 @@ using platform::Vec4;
 
 namespace {
 
-// A grid container whose top-left corner is the layout's origin.
-RectTransform* Grid(platform::Scene& s, RectTransform* parent, Vec2 topLeft, Vec2 size) {
+// A grid container whose top-left corner is the layout's origin, scaled down when the
+// cells would not fit the room between `top` and `bottom` (from the panel's top, downward)
+// and centred across the panel.
+RectTransform* Grid(platform::Scene& s, RectTransform* parent, const SelectionLayout& layout, float top, float bottom,
+                    float width) {
+  Vec2 extent(0.0f);
+  for (const SelectionLayout::Cell& c : layout.cells)
+    extent = glm::max(extent, Vec2(c.position.x + layout.cellSize.x, -c.position.y + layout.cellSize.y));
+  const float room = bottom - top;
+  const float scale = std::min({1.0f, room / std::max(extent.y, 1.0f), width / std::max(extent.x, 1.0f)});
   RectTransform* grid = platform::CreateUIObject(s, "Grid", parent);
-  grid->Set(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, 1.0f), topLeft, size);
+  grid->Set(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, 1.0f), Vec2(-extent.x * scale * 0.5f, -top), extent);
+  grid->SetLocalScale(Vec3(scale, scale, 1.0f));
   return grid;
 }
 
@@ -62,14 +72,15 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   RectTransformLerp* panel = CanvasKit::Slider(s, root, "SkinsPanel", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 40),
                                                Vec2(0, -1800), Vec2(1040, 1620), false, 0.45f);
   RectTransform& p = CanvasKit::RectOf(*panel);
-  CanvasKit::Panel(p, Vec4(0.16f, 0.13f, 0.32f, 0.9f));
+  CanvasKit::Panel(p, Vec4(0.16f, 0.13f, 0.32f, 1.0f));  // opaque: the menu must not show through
   RectTransform* title =
       CanvasKit::Rect(s, "Title", &p, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(900, 110));
   CanvasKit::Label(s, title, "SKINS", 90, Palette::Get("butter"), 9.0f);
 
   const int count = static_cast<int>(skins.m_SkinSprites.size());
   const SelectionLayout layout = SelectionLayout::Load(assets / "ui" / "skin_cells.json", count);
-  RectTransform* grid = Grid(s, &p, Vec2(-488, -150), Vec2(976, 1100));
+  // Between the title and the buttons (their tops stand 195 above the panel's foot).
+  RectTransform* grid = Grid(s, &p, layout, 150.0f, 1620.0f - 230.0f, 976.0f);
   screen->skinItems.resize(static_cast<size_t>(count));
   const platform::Template cell = SelectionScreens::SkinCell();
   for (const SelectionLayout::Cell& c : layout.cells) {
@@ -88,6 +99,13 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   RectTransform* priceRect = CanvasKit::Rect(s, "Price", &u, Vec2(0.5f), Vec2(0.5f), Vec2(40, 0), Vec2(420, 140));
   CanvasKit::Label(s, priceRect, "UNLOCK " + std::to_string(skins.m_SkinPrice), 58, Vec4(1.0f), 7.0f);
   screen->m_UnlockRandomBtnCG = unlock->gameObject().AddComponent<platform::CanvasGroup>();
+  // Over the button, outside its group: the button's dimming must not fade the message.
+  RectTransform* need =
+      CanvasKit::Rect(s, "Need", &p, Vec2(0.62f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 205), Vec2(420, 80));
+  CanvasKit::Panel(*need, Palette::Get("butter"))->raycastTarget = false;
+  screen->m_NeedLabel = CanvasKit::Label(s, need, "", 48, CanvasKit::kInk, 0.0f);
+  screen->m_NeedPopup = &need->gameObject();
+  need->gameObject().SetActive(false);
   platform::Button* back = CanvasKit::TextButton(s, &p, "Back", "BACK", Vec2(0.17f, 0.0f), Vec2(0, 120), Vec2(300, 150),
                                                  Palette::Get("lilac"), 64);
   platform::Ref<SelectSkinCanvas> ref(screen);
@@ -128,13 +146,13 @@ void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::fil
   RectTransformLerp* panel = CanvasKit::Slider(s, root, "FlagsPanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0), Vec2(1400, 0),
                                                Vec2(1040, 1700), false, 0.45f);
   RectTransform& p = CanvasKit::RectOf(*panel);
-  CanvasKit::Panel(p, Vec4(1.0f, 1.0f, 1.0f, 0.96f));
+  CanvasKit::Panel(p, Vec4(1.0f, 1.0f, 1.0f, 1.0f));
   RectTransform* title =
       CanvasKit::Rect(s, "Title", &p, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(900, 110));
   CanvasKit::Label(s, title, "YOUR FLAG", 84, Palette::Get("sky"), 8.0f);
   const int count = static_cast<int>(countries.allSprites.size());
   const SelectionLayout layout = SelectionLayout::Load(assets / "ui" / "country_cells.json", count);
-  RectTransform* grid = Grid(s, &p, Vec2(-486, -150), Vec2(972, 1300));
+  RectTransform* grid = Grid(s, &p, layout, 150.0f, 1700.0f - 210.0f, 972.0f);
   const platform::Template cell = SelectionScreens::CountryCell();
   for (const SelectionLayout::Cell& c : layout.cells) {
     auto* item = PlaceCell<SelectCountryItem>(s, cell, *grid, layout, c);

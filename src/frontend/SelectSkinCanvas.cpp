@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -63,7 +64,8 @@ void SelectSkinCanvas::UnlockRandomBtnClick() {
   UIManager* ui = UIManager::Instance;
   if (!skins || !gm || !ui) return;
   const int price = skins->m_SkinPrice;
-  if (gm->m_CurrentCoins < price || skins->m_LockedSkins.empty()) return;
+  if (skins->m_LockedSkins.empty()) return TellWhyNot("All unlocked");
+  if (gm->m_CurrentCoins < price) return TellWhyNot("Need " + std::to_string(price));
   // A second tap while the screen slides out must not buy twice.
   if (!rects.empty() && rects[0] && rects[0]->hide) return;
   gm->AddCoins(-price, false);  // the coin label follows the director's new total
@@ -118,6 +120,20 @@ void SelectSkinCanvas::MarkCurrent(int skin) {
   if (skin >= 0 && skin < static_cast<int>(skinItems.size()))
     if (UISelectSkinItem* item = skinItems[static_cast<size_t>(skin)].Get())
       if (platform::GameObject* mark = item->isCurrentSkinIndication.Get()) mark->SetActive(true);
+}
+
+void SelectSkinCanvas::TellWhyNot(const std::string& why) {
+  platform::GameObject* popup = m_NeedPopup.Get();
+  if (!popup) return;
+  if (platform::Text* label = m_NeedLabel.Get()) label->SetText(why);
+  popup->SetActive(true);
+  StopAllRoutines();
+  StartRoutine(hideNeedLabel());
+}
+
+platform::Routine SelectSkinCanvas::hideNeedLabel() {
+  co_await platform::WaitForSecondsRealtime(m_NeedLabelSeconds);
+  if (platform::GameObject* popup = m_NeedPopup.Get()) popup->SetActive(false);
 }
 
 }  // namespace game

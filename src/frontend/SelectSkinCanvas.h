@@ -1,13 +1,17 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace platform {
 class CanvasGroup;
-}
+class GameObject;
+class Text;
+}  // namespace platform
 
 namespace game {
 
@@ -23,6 +27,11 @@ class SelectSkinCanvas : public platform::Component {
   std::vector<platform::Ref<UISelectSkinItem>> skinItems;
   /// Its alpha tells whether an unlock is possible (the button stays tappable either way).
   platform::Ref<platform::CanvasGroup> m_UnlockRandomBtnCG;
+  /// Says what is missing when a dimmed unlock is tapped ("Need 300"), for a moment: the
+  /// popup shown and its label.
+  platform::Ref<platform::GameObject> m_NeedPopup;
+  platform::Ref<platform::Text> m_NeedLabel;
+  float m_NeedLabelSeconds = 1.5f;
 
   /// Opens the screen and takes the coin counter in.
   void Show();
@@ -37,6 +46,10 @@ class SelectSkinCanvas : public platform::Component {
 
   /// Raised when a random unlock went through, with the skin it gave.
   platform::Event<int> onSkinUnlocked;
+
+ private:
+  void TellWhyNot(const std::string& why);
+  platform::Routine hideNeedLabel();
 };
 
 }  // namespace game

@@ -26,6 +26,8 @@
 #include "platform/core/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -87,14 +89,43 @@ TEST_F(Shop, NothingIsSpentWhenBrokeOrWhenEverySkinIsUnlocked) {
   struct Case {
     int coins;
     const char* unlocked;
-  } cases[] = {{299, nullptr}, {5000, "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"}};
+    const char* told;
+  } cases[] = {{299, nullptr, "Need 300"}, {5000, "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", "All unlocked"}};
   for (const Case& c : cases) {
     Open(c.coins, c.unlocked);
     EXPECT_EQ(UnlockAlpha(), 0.5f) << c.coins;
+    EXPECT_FALSE(screen->m_NeedLabel->gameObject().activeInHierarchy());
     screen->UnlockRandomBtnClick();
     EXPECT_EQ(platform::Settings::GetInt("coins"), c.coins);
     EXPECT_FALSE(screen->rects[0]->hide) << "the screen stays open";
     EXPECT_FALSE(platform::Settings::HasKey("skin"));
+    // The player is told why, for a moment.
+    EXPECT_TRUE(screen->m_NeedLabel->gameObject().activeInHierarchy());
+    EXPECT_EQ(screen->m_NeedLabel->text, c.told);
+    Step(120);
+    EXPECT_FALSE(screen->m_NeedLabel->gameObject().activeInHierarchy());
+  }
+}
+
+// Every cell of the open skin screen lies inside its panel, above the buttons, on an opaque
+// backing.
+TEST_F(Shop, TheSkinGridStandsClearOfTheButtonsOnAnOpaquePanel) {
+  Open(0);
+  platform::RectTransform& panel = *screen->rects[0]->gameObject().GetComponent<platform::RectTransform>();
+  EXPECT_EQ(panel.gameObject().GetComponent<platform::Image>()->color.a, 1.0f);
+  const auto box = panel.worldCorners();  // lower left, upper left, upper right, lower right
+  float buttonsTop = box[0].y;
+  for (const char* name : {"UnlockRandom", "Back"})
+    for (platform::Transform* t : panel.transform().children())
+      if (t->gameObject().name == name)
+        buttonsTop = std::max(buttonsTop, t->gameObject().GetComponent<platform::RectTransform>()->worldCorners()[1].y);
+  ASSERT_GT(buttonsTop, box[0].y);
+  for (auto& item : screen->skinItems) {
+    const auto c = item->gameObject().GetComponent<platform::RectTransform>()->worldCorners();
+    EXPECT_GE(c[0].y, buttonsTop) << item->m_SkinIdx;
+    EXPECT_GE(c[0].x, box[0].x) << item->m_SkinIdx;
+    EXPECT_LE(c[2].x, box[2].x) << item->m_SkinIdx;
+    EXPECT_LE(c[2].y, box[2].y) << item->m_SkinIdx;
   }
 }
 

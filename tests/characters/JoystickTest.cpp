@@ -36,7 +36,7 @@ struct JoystickFixture : ::testing::Test {
   static PointerEventData At(float x, float y, int finger = 0) {
     PointerEventData e;
     e.pointerId = finger;
-    e.position = Vec2(x, y);
+    e.position = e.pressPosition = Vec2(x, y);
     return e;
   }
   void Frames(int n, float dt) {
@@ -72,6 +72,20 @@ TEST_F(JoystickFixture, ADragNeverClicksAndIsClampedToMaxRange) {
   EXPECT_EQ(stick->value, Vec2(0.0f));
   stick->OnPointerUp(At(100, 125));
   EXPECT_EQ(clicks, 0);
+}
+
+// A flick: the drag passes its threshold far from where the finger went down.
+TEST_F(JoystickFixture, TheStickAppearsWhereTheFingerWentDownAndAFlickSteersAtOnce) {
+  stick->OnPointerDown(At(100, 100));
+  PointerEventData flick = At(130, 100);
+  flick.pressPosition = Vec2(100, 100);
+  int drags = 0;
+  stick->onDrag.AddListener([&] { ++drags; });
+  stick->OnBeginDrag(flick);
+  EXPECT_EQ(stick->beginDragPosition, Vec2(200, 200));
+  EXPECT_NEAR(stick->value.x, 0.6f, 1e-6f);  // 60 canvas units of the 100 range
+  EXPECT_EQ(knob->anchoredPosition(), Vec2(260, 200));
+  EXPECT_EQ(drags, 1);
 }
 
 TEST_F(JoystickFixture, DisablingDuringAPressOrDragFinishesIt) {
