@@ -83,6 +83,67 @@ platform::Vec4 Paint(const std::string& design, const std::vector<platform::Vec4
   return c[0];
 }
 
+// A simplified coat of arms or emblem over the design, so flags that share their stripes or
+// field are told apart: [x, y] its centre and `size` its height, in flag fractions.
+struct Emblem {
+  std::string kind;  // "doubleCross", "mountain" or "taeguk"
+  float x = 0.5f, y = 0.5f, size = 0.5f;
+  std::vector<platform::Vec4> colours;
+
+  // Inside a shield: straight sides, then a round foot to a point; `inset` shrinks it.
+  bool InShield(float px, float py, float inset) const {
+    const float s = size - 2.0f * inset;
+    const float hw = 0.4f * s;
+    if (py < -0.5f * s || py > 0.5f * s) return false;
+    if (py <= 0.1f * s) return std::abs(px) < hw;
+    const float t = (py - 0.1f * s) / (0.4f * s);
+    return std::abs(px) < hw * std::sqrt(std::max(0.0f, 1.0f - t * t));
+  }
+
+  bool Paint(float u, float v, platform::Vec4& out) const {
+    const float px = (u - x) * kWidth / kHeight, py = v - y;  // square units of the height
+    const auto c = [&](size_t i) { return colours[std::min(i, colours.size() - 1)]; };
+    if (kind == "taeguk") {
+      // A red and blue disc split by an S-curve, and three black bars in each corner.
+      const float r = size * 0.5f;
+      if (std::hypot(px, py) < r) {
+        const float curve = 0.5f * r * std::sin(px / r * 3.14159265f);
+        out = py < curve ? c(0) : c(1);
+        return true;
+      }
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+          const float qx = px - sx * r * 1.9f, qy = py - sy * r * 1.35f;
+          if (std::abs(qx) < r * 0.35f && std::abs(qy) < r * 0.38f &&
+              std::fmod(qy / (r * 0.76f) * 3.0f + 30.0f, 2.0f) > 0.8f) {
+            out = c(2);
+            return true;
+          }
+        }
+      return false;
+    }
+    if (!InShield(px, py, 0.0f)) return false;
+    if (!InShield(px, py, size * 0.06f)) {
+      out = c(0);  // the rim
+      return true;
+    }
+    const float s = size;
+    if (kind == "doubleCross") {
+      const bool bar = std::abs(px) < 0.05f * s && py > -0.36f * s && py < 0.22f * s;
+      const bool upper = std::abs(px) < 0.15f * s && py > -0.27f * s && py < -0.19f * s;
+      const bool lower = std::abs(px) < 0.22f * s && py > -0.11f * s && py < -0.01f * s;
+      const bool hills = py > 0.2f * s - 0.05f * s * std::cos(px / s * 18.0f);
+      out = hills ? c(3) : (bar || upper || lower) ? c(2) : c(1);
+      return true;
+    }
+    // "mountain": a white peak over two wavy lines.
+    const bool waves = py > 0.16f * s && std::fmod((py + 0.02f * s * std::sin(px / s * 25.0f)) / (0.07f * s), 2.0f) < 1.0f;
+    const bool peak = py > -0.2f * s + std::abs(px) * 1.3f && py < 0.16f * s;
+    out = waves || peak ? c(2) : c(1);
+    return true;
+  }
+};
+
 }  // namespace
 
 FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
@@ -121,23 +182,38 @@ FlagCatalogue FlagCatalogue::Load(const std::filesystem::path& path) {
       if (JsonFile::Has(f, "discColor"))
         discColour = ParseColour(file, entry, JsonFile::String(file, f, "discColor", entry + " '" + name + "'"));
     }
+    Emblem emblem;
+    if (JsonFile::Has(f, "emblem")) {
+      const std::string e = entry + " '" + name + "' emblem";
+      const auto& em = f["emblem"];
+      emblem.kind = JsonFile::String(file, em, "kind", e);
+      if (emblem.kind != "doubleCross" && emblem.kind != "mountain" && emblem.kind != "taeguk")
+        throw ContentError(file, e, "unknown kind '" + emblem.kind + "' (doubleCross, mountain or taeguk)");
+      const auto at = JsonFile::Floats(file, em, "at", e + " [x, y, size]", 3, 0.0f, 1.0f);
+      emblem.x = at[0];
+      emblem.y = at[1];
+      emblem.size = at[2];
+      emblem.colours = Colours(file, e, JsonFile::Field(file, em, "colors", e), 2);
+    }
     const std::string base = design == "disc" ? "horizontal" : design;
     const std::vector<platform::Vec4> baseColours =
         design == "disc" ? std::vector<platform::Vec4>{colours[0]} : colours;
 
+    auto painter = [=](float u, float v) {
+      platform::Vec4 colour = Paint(base, baseColours, u, v, canton, cantonDisc);
+      if (hasDisc && std::hypot((u - dx) * kWidth / kHeight, v - dy) < dr) colour = discColour;
+      if (!emblem.kind.empty()) emblem.Paint(u, v, colour);
+      return colour;
+    };
     auto texture = std::make_shared<platform::Texture>(kWidth, kHeight);
     texture->name = name;
     texture->keepPixels = false;  // only drawn
     // Painted when the country screen first shows it.
-    texture->PaintLater([=](platform::Texture& t) {
+    texture->PaintLater([painter](platform::Texture& t) {
       for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;
-          platform::Vec4 colour = Paint(base, baseColours, u, v, canton, cantonDisc);
-          if (hasDisc && std::hypot((u - dx) * kWidth / kHeight, v - dy) < dr) colour = discColour;
-          t.SetPixel(x, y, colour);
-        }
+        for (int x = 0; x < kWidth; ++x) t.SetPixel(x, y, painter((x + 0.5f) / kWidth, (y + 0.5f) / kHeight));
     });
+    cat.painters.push_back(painter);
     auto sprite = platform::Sprite::Create(texture);
     sprite->name = name;
     cat.names.push_back(name);

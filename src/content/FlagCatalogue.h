@@ -1,8 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace platform {
 class Sprite;
@@ -15,6 +18,9 @@ namespace game {
 struct FlagCatalogue {
   std::vector<std::string> names;
   std::vector<std::shared_ptr<platform::Sprite>> sprites;
+  /// Each flag's colour (RGBA) at a point (u across from the hoist, v down, both 0 to 1): what
+  /// its sprite is painted from.
+  std::vector<std::function<platform::Vec4(float u, float v)>> painters;
   std::vector<float> weights;
   /// Index into `sprites` for each language code, in language code order.
   std::vector<int> languageFlags;

@@ -19,6 +19,7 @@
 #include "match/Countries.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -135,7 +136,8 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
 
 void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::filesystem::path& assets,
                         platform::Button& flagButton) {
-  RectTransform* root = CanvasKit::Root(s, "SelectCountryCanvas", 8);
+  // Over the coin and trophy counters (the game canvas, 10): a modal hides what is behind it.
+  RectTransform* root = CanvasKit::Root(s, "SelectCountryCanvas", 11);
   auto* screen = root->gameObject().AddComponent<SelectCountryCanvas>();
   RectTransform* dim = CanvasKit::Rect(s, "Background", root, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(0));
   dim->Stretch();
@@ -157,7 +159,9 @@ void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::fil
   for (const SelectionLayout::Cell& c : layout.cells) {
     auto* item = PlaceCell<SelectCountryItem>(s, cell, *grid, layout, c);
     item->selectCountryCanvas = screen;
-    if (platform::Image* img = item->countryImg.Get()) img->sprite = countries.allSprites[static_cast<size_t>(c.index)];
+    const auto& flag = countries.allSprites[static_cast<size_t>(c.index)];
+    if (platform::Image* img = item->countryImg.Get()) img->sprite = flag;
+    if (platform::Text* name = item->countryName.Get()) name->SetText(flag->name);
     screen->countryItems.emplace_back(item);
   }
   platform::Button* done = CanvasKit::TextButton(s, &p, "Done", "DONE", Vec2(0.5f, 0.0f), Vec2(0, 110), Vec2(420, 140),
@@ -200,14 +204,20 @@ platform::Template SelectionScreens::CountryCell() {
   return {"CountryCell", [](GameObject& root) {
             platform::Scene& s = root.scene();
             auto* r = root.AddComponent<RectTransform>();
-            r->SetSizeDelta(Vec2(150, 110));
+            r->SetSizeDelta(Vec2(150, 150));
             auto* item = root.AddComponent<SelectCountryItem>();
             platform::Button* b = CanvasKit::Tappable(*r, CanvasKit::Panel(*r, Vec4(0.93f, 0.95f, 1.0f, 1.0f)));
             platform::Ref<SelectCountryItem> ref(item);
             b->onClick.AddPersistentListener([ref] {
               if (SelectCountryItem* i = ref.Get()) i->Click();
             });
-            item->countryImg = CanvasKit::Icon(s, r, nullptr, Vec2(0.5f), Vec2(0, 0), Vec2(120, 80));
+            item->countryImg = CanvasKit::Icon(s, r, nullptr, Vec2(0.5f, 1.0f), Vec2(0, -50), Vec2(120, 80));
+            RectTransform* name =
+                CanvasKit::Rect(s, "Name", r, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 4), Vec2(144, 56));
+            platform::Text* label = CanvasKit::Label(s, name, "", 22, CanvasKit::kInk, 0.0f);
+            label->wrap = true;  // "United Kingdom" on two lines rather than tiny
+            label->minFontSize = 10.0f;
+            item->countryName = label;
             platform::Image* mark =
                 CanvasKit::Icon(s, r, UISprites::Check(), Vec2(1.0f, 1.0f), Vec2(-18, -18), Vec2(48, 48));
             mark->gameObject().SetActive(false);

@@ -5,6 +5,7 @@
 namespace platform {
 class GameObject;
 class Image;
+class Text;
 }  // namespace platform
 
 namespace game {
@@ -16,6 +17,8 @@ class SelectCountryItem : public platform::Component {
  public:
   /// Its sprite names the country.
   platform::Ref<platform::Image> countryImg;
+  /// The country's name under its flag.
+  platform::Ref<platform::Text> countryName;
   platform::Ref<platform::GameObject> select;
   platform::Ref<SelectCountryCanvas> selectCountryCanvas;
 

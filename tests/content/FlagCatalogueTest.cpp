@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "content/ContentError.h"
 #include "content/FlagCatalogue.h"
@@ -38,6 +39,37 @@ TEST(FlagCatalogue, ShippedFlagsAreDrawnAndEveryLanguageHasOne) {
   const auto& france = *c.sprites[static_cast<size_t>(IndexOf(c, "France"))]->texture();
   EXPECT_GT(france.GetPixel(2, 10).b, 0.5f);                   // blue at the hoist
   EXPECT_GT(france.GetPixel(france.width() - 2, 10).r, 0.8f);  // red at the fly
+}
+
+// The flags as a player sees them in a cell of the country screen (60 x 40 pixels on a 540
+// pixel wide phone): no two may look alike.
+TEST(FlagCatalogue, EveryFlagIsToldApartFromEveryOtherAtCellSize) {
+  const auto c = game::FlagCatalogue::Load(fs::path(TUMBLEMATES_ASSETS_DIR) / "countries.json");
+  ASSERT_EQ(c.painters.size(), c.names.size());
+  constexpr int kW = 60, kH = 40, kSub = 3;
+  std::vector<std::vector<platform::Vec3>> icons;
+  for (const auto& paint : c.painters) {
+    std::vector<platform::Vec3> px;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        platform::Vec3 sum(0.0f);
+        for (int sy = 0; sy < kSub; ++sy)
+          for (int sx = 0; sx < kSub; ++sx)
+            sum += platform::Vec3(paint((x + (sx + 0.5f) / kSub) / kW, (y + (sy + 0.5f) / kSub) / kH));
+        px.push_back(sum / float(kSub * kSub));
+      }
+    icons.push_back(std::move(px));
+  }
+  for (size_t a = 0; a < icons.size(); ++a)
+    for (size_t b = a + 1; b < icons.size(); ++b) {
+      double diff = 0.0;
+      for (size_t i = 0; i < icons[a].size(); ++i) {
+        const platform::Vec3 d = glm::abs(icons[a][i] - icons[b][i]);
+        diff += (d.r + d.g + d.b) / 3.0;
+      }
+      diff /= static_cast<double>(icons[a].size());
+      EXPECT_GE(diff, 0.07) << c.names[a] << " and " << c.names[b] << " look alike";
+    }
 }
 
 TEST(FlagCatalogue, BadFilesNameTheEntry) {
