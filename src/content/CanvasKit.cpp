@@ -103,6 +103,17 @@ RectTransformLerp* CanvasKit::Slider(platform::Scene& s, RectTransform* parent, 
 
 RectTransform& CanvasKit::RectOf(RectTransformLerp& l) { return *l.rectTransform.Get(); }
 
+void CanvasKit::HideBeyondEdge(RectTransformLerp& slider, float side) {
+  RectTransform* hidden = slider.hidePos.Get();
+  if (!hidden) return;
+  const Vec2 size = hidden->sizeDelta();
+  const float edge = side > 0.0f ? 1.0f : 0.0f;
+  const Vec2 y(0.0f, hidden->anchoredPosition().y);
+  hidden->Set(Vec2(edge, hidden->anchorMin().y), Vec2(edge, hidden->anchorMax().y), Vec2(1.0f - edge, 0.5f),
+              Vec2(side * 80.0f, 0.0f) + y, size);
+  if (slider.hide) RectTransformLerp::Lerp(slider.rectTransform.Get(), hidden, hidden, 1.0f, false);
+}
+
 platform::Button* CanvasKit::Tappable(RectTransform& r, platform::Image* graphic) {
   auto* b = r.gameObject().AddComponent<platform::Button>();
   b->targetGraphic = graphic;

@@ -30,6 +30,9 @@ class CanvasKit {
                                        platform::Vec2 size);
   /// A rounded, sliced panel image on `r`.
   static platform::Image* Panel(platform::RectTransform& r, const platform::Vec4& colour);
+  /// Moves a slider's hidden pose just past the left (side -1) or right (side 1) edge of the
+  /// screen, whatever its shape, so a wide screen does not bring the hidden panel into view.
+  static void HideBeyondEdge(RectTransformLerp& slider, float side);
   /// A label that fills `parent`, outlined in ink.
   static platform::Text* Label(platform::Scene& s, platform::RectTransform* parent, const std::string& text, float size,
                                const platform::Vec4& colour, float outline = 6.0f);

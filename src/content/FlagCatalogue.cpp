@@ -137,7 +137,8 @@ struct Emblem {
       return true;
     }
     // "mountain": a white peak over two wavy lines.
-    const bool waves = py > 0.16f * s && std::fmod((py + 0.02f * s * std::sin(px / s * 25.0f)) / (0.07f * s), 2.0f) < 1.0f;
+    const bool waves =
+        py > 0.16f * s && std::fmod((py + 0.02f * s * std::sin(px / s * 25.0f)) / (0.07f * s), 2.0f) < 1.0f;
     const bool peak = py > -0.2f * s + std::abs(px) * 1.3f && py < 0.16f * s;
     out = waves || peak ? c(2) : c(1);
     return true;

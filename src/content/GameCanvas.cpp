@@ -8,6 +8,7 @@
 #include "content/Layers.h"
 #include "content/Palette.h"
 #include "content/UISprites.h"
+#include "feedback/Podium.h"
 #include "frontend/BumpScript.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
@@ -118,7 +119,7 @@ std::shared_ptr<platform::AnimationClip> CountdownClip() {
 
 }  // namespace
 
-BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
+BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium* podium) {
   RectTransform* root = CanvasKit::Root(s, "GameCanvas", 10);
 
   // The joystick covers the lower part of the screen; ring and knob float where a drag starts.
@@ -179,12 +180,22 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui) {
   // Stage name and the waiting line between stages.
   ui.m_StageNLabelContainer = CanvasKit::Slider(s, root, "StageNLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 200),
                                                 Vec2(-1400, 200), Vec2(1000, 160), false);
+  CanvasKit::HideBeyondEdge(*ui.m_StageNLabelContainer, -1.0f);
   ui.m_StageNLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_StageNLabelContainer), "", 96, Vec4(1.0f), 10.0f);
   ui.m_WaitingForPlayersLabelContainer = CanvasKit::Slider(s, root, "WaitingLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 20),
                                                            Vec2(1400, 20), Vec2(1000, 120), false);
+  CanvasKit::HideBeyondEdge(*ui.m_WaitingForPlayersLabelContainer, 1.0f);
   CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_WaitingForPlayersLabelContainer), "Waiting for players...", 60,
                    Vec4(1.0f));
 
+  // The human's place on the podium, over the buttons ("6th of 16").
+  if (podium) {
+    RectTransformLerp* place = CanvasKit::Slider(s, root, "PodiumPlace", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 470),
+                                                 Vec2(0, -400), Vec2(700, 120), false, 0.5f);
+    CanvasKit::Panel(CanvasKit::RectOf(*place), Vec4(0.16f, 0.13f, 0.32f, 0.85f))->raycastTarget = false;
+    podium->m_PlaceLabelContainer = place;
+    podium->m_PlaceLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*place), "", 80, Palette::Get("butter"), 0.0f);
+  }
   ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "CONTINUE", Palette::Get("green"));
   ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "EXIT", Palette::Get("coral"));
   ui.m_TapToContinueButtonContainer->gameObject().GetComponent<platform::Button>()->onClick.AddPersistentListener(

@@ -324,7 +324,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   const MenuScreens::Buttons menu = MenuScreens::Build(scene, *ui, countries, stages.initialPlayersCount);
   skins.mainMenu_PlayerPreview_SkinRoot = menu.previewSkinRoot;
   SelectionScreens::Build(scene, *ui, skins, countries, assets, *menu.skins, *menu.flag);
-  BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui);
+  BeginGameCountDown* countdown = GameCanvas::Build(scene, *ui, podium);
   gm->beginGameCountDown = countdown;
   gm->m_Joystick = ui->m_JoystickComponent;
   auto* tags = directors->AddComponent<NicknameTags>();

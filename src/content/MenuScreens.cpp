@@ -9,6 +9,7 @@
 #include "content/Palette.h"
 #include "content/UISprites.h"
 #include "frontend/AutoRotate.h"
+#include "frontend/FitInParent.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/MainMenu_PlayerContainer_AnimatorEvents.h"
 #include "frontend/RectTransformLerp.h"
@@ -283,6 +284,7 @@ void BuildLobby(platform::Scene& s, UIManager& ui, int slots) {
   RectTransformLerp* panel = CanvasKit::Slider(s, root, "Lobby", Vec2(0.5f), Vec2(0.5f), Vec2(0, -40), Vec2(0, -2000),
                                                Vec2(1020, 1500), false, 0.5f);
   RectTransform& lobby = CanvasKit::RectOf(*panel);
+  lobby.gameObject().AddComponent<FitInParent>()->m_Rect = &lobby;
   CanvasKit::Panel(lobby, Vec4(0.16f, 0.13f, 0.32f, 0.82f))->raycastTarget = false;
   RectTransform* head =
       CanvasKit::Rect(s, "Title", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -40), Vec2(940, 110));

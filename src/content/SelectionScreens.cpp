@@ -9,6 +9,7 @@
 #include "content/SelectionLayout.h"
 #include "content/UISprites.h"
 #include "cosmetics/SkinsManager.h"
+#include "frontend/FitInParent.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/SelectCountryCanvas.h"
@@ -73,6 +74,7 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   RectTransformLerp* panel = CanvasKit::Slider(s, root, "SkinsPanel", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 40),
                                                Vec2(0, -1800), Vec2(1040, 1620), false, 0.45f);
   RectTransform& p = CanvasKit::RectOf(*panel);
+  p.gameObject().AddComponent<FitInParent>()->m_Rect = &p;
   CanvasKit::Panel(p, Vec4(0.16f, 0.13f, 0.32f, 1.0f));  // opaque: the menu must not show through
   RectTransform* title =
       CanvasKit::Rect(s, "Title", &p, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(900, 110));
@@ -148,6 +150,8 @@ void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::fil
   RectTransformLerp* panel = CanvasKit::Slider(s, root, "FlagsPanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0), Vec2(1400, 0),
                                                Vec2(1040, 1700), false, 0.45f);
   RectTransform& p = CanvasKit::RectOf(*panel);
+  p.gameObject().AddComponent<FitInParent>()->m_Rect = &p;
+  CanvasKit::HideBeyondEdge(*panel, 1.0f);
   CanvasKit::Panel(p, Vec4(1.0f, 1.0f, 1.0f, 1.0f));
   RectTransform* title =
       CanvasKit::Rect(s, "Title", &p, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(900, 110));

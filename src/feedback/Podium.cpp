@@ -27,6 +27,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -64,6 +65,17 @@ void Podium::ResetPodium() {
     }
     if (auto* stand = cell->m_CellBody.Get()) stand->SetSharedMaterial(m_Cell_DefaultMaterial);
   }
+  if (RectTransformLerp* place = m_PlaceLabelContainer.Get()) place->Hide();
+}
+
+std::string Podium::PlaceText(int place, int of) {
+  const int tens = place % 100;
+  const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                       : place % 10 == 1        ? "st"
+                       : place % 10 == 2        ? "nd"
+                       : place % 10 == 3        ? "rd"
+                                                : "th";
+  return std::to_string(place) + suffix + " of " + std::to_string(of);
 }
 
 void Podium::CreateBodies() {
@@ -93,10 +105,16 @@ void Podium::CreateBodies() {
         if (auto sprite = c->Flag(entry.m_CountryIdx)) flag->sprite = std::move(sprite);
       flag->SetEnabled(true);
     }
-    if (auto* name = cell->m_NicknameTxt.Get())
+    if (auto* name = cell->m_NicknameTxt.Get()) {
       name->SetText(platform::Utf8ForDisplay(entry.m_Nickname, MainMenuCanvas::kNicknameLimit));
+      name->fontSize = m_NicknameSize;
+      const float width = name->layout().size.x * name->worldPerPixel();
+      if (width > m_NicknameWidth) name->fontSize = m_NicknameSize * m_NicknameWidth / width;
+    }
     if (entry.m_Id == 1) {
       if (PlayerIndicator* marker = m_PlayerIndicator.Get()) marker->m_PodiumPlayer = body->skinRoot;
+      if (auto* stand = cell->m_CellBody.Get(); stand && m_Cell_PlayerMaterial)
+        stand->SetSharedMaterial(m_Cell_PlayerMaterial);
       if (humanWon)
         if (platform::Transform* skin = body->skinRoot.Get())
           if (auto* animator = skin->gameObject().GetComponent<platform::Animator>()) {
@@ -108,6 +126,15 @@ void Podium::CreateBodies() {
 }
 
 void Podium::StartAnimation() {
+  if (GameManager* gm = GameManager::Instance) {
+    const auto& order = gm->m_FinishedPlayers;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i].m_Id == 1)
+        if (platform::Text* label = m_PlaceLabel.Get()) {
+          label->SetText(PlaceText(static_cast<int>(i) + 1, static_cast<int>(gm->m_CurrentStagePlayersInfos.size())));
+          if (RectTransformLerp* place = m_PlaceLabelContainer.Get()) place->Show();
+        }
+  }
   StartRoutine(startAnimation());
   StartRoutine(fadeOutNicknames());
   UIManager::ScreenShown("podium");
@@ -120,6 +147,10 @@ platform::Routine Podium::startAnimation() {
     if (UIManager* ui = UIManager::Instance) ui->MainMenu_PlayFireworks();
   }
   co_await platform::WaitForSeconds(2.0f);
+  // The result word makes way for the plates being judged; the place line stays.
+  if (UIManager* ui = UIManager::Instance)
+    for (RectTransformLerp* banner : {ui->m_QualifiedLabelRect.Get(), ui->m_NotQualifiedLabelRect.Get()})
+      if (banner) banner->Hide();
   if (Location* course = gm->m_CurrentLocation.Get())
     if (platform::GameObject* root = course->m_RootGameObject.Get()) root->SetActive(false);
   for (size_t k = 0; k < m_CreatedBodies.size(); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -10,6 +11,7 @@
 namespace platform {
 class Material;
 class ParticleSystem;
+class Text;
 }  // namespace platform
 
 namespace game {
@@ -19,6 +21,7 @@ class GameManager;
 class Player;
 class PlayerIndicator;
 class PodiumCell;
+class RectTransformLerp;
 
 /// The ceremony after every stage: the stage's competitors stand on their roster cells, are
 /// judged one by one (the eliminated are pushed off), then the rewards are paid and the
@@ -30,12 +33,18 @@ class Podium : public platform::Component {
   std::shared_ptr<platform::Material> m_BackPlate_DroppedMaterial;
   std::shared_ptr<platform::Material> m_BackPlate_PassedMaterial;
   std::shared_ptr<platform::Material> m_Cell_DefaultMaterial;
-  /// Scene data that no step reads: every stand shows the default material.
+  /// The human's stand: it stands out from the others.
   std::shared_ptr<platform::Material> m_Cell_PlayerMaterial;
+  /// Tells the human's place in the stage ("6th of 16") through the ceremony.
+  platform::Ref<RectTransformLerp> m_PlaceLabelContainer;
+  platform::Ref<platform::Text> m_PlaceLabel;
   std::vector<platform::Ref<PodiumCell>> m_Cells;
   std::vector<platform::Ref<Player>> m_CreatedBodies;
   platform::Ref<AudioSourcesPool> m_PlayerDropSound;
   platform::Ref<platform::ParticleSystem> m_VictoryFireworks;
+  /// A nickname's size on its stand, shrunk so the name fits `m_NicknameWidth` (world units).
+  float m_NicknameSize = 0.17f;
+  float m_NicknameWidth = 1.3f;
   float m_ImpulseUnpin = 50.0f;
   float m_ImpulseForce = 10000.0f;
   /// Raised when the rewards are paid and the continue or exit button comes in.
@@ -50,6 +59,8 @@ class Podium : public platform::Component {
   void CreateBodies();
   /// Starts the judging and the nickname fade.
   void StartAnimation();
+  /// "1st of 16", "6th of 16": a place in a field.
+  static std::string PlaceText(int place, int of);
 
  private:
   platform::Routine startAnimation();

@@ -37,6 +37,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -157,6 +158,45 @@ TEST_F(Podium, EightOfSixteenStandOnTheirRosterCellsWithTheRestEmpty) {
   for (auto& cell : podium->m_Cells) EXPECT_EQ(cell->m_NicknameTxt->color.a, 0.0f);
   for (auto& cell : podium->m_Cells)
     EXPECT_EQ(cell->m_BackPlate->sharedMaterial(), podium->m_BackPlate_DefaultMaterial);
+}
+
+TEST_F(Podium, ThePlayersPlaceShowsItsStandStandsOutAndTheBannerMakesWayForTheJudging) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  game::GameManager* gm = game::GameManager::Instance;
+  for (auto& p : gm->m_AllPlayersInfos) p.m_Nickname = std::string(20, 'W');  // full-length names
+  gm->m_CurrentStagePlayersInfos = gm->m_AllPlayersInfos;
+  gm->onRaceEnded.Invoke(false);  // the race's end shows the result word
+  Finish(match, 0, false);
+  game::Podium* podium = gm->scene().FindObjectOfType<game::Podium>(true);
+  const auto& order = gm->m_FinishedPlayers;
+  const auto human = std::find_if(order.begin(), order.end(), [](const game::PlayerInfo& p) { return p.m_Id == 1; });
+  ASSERT_NE(human, order.end());
+  const int place = static_cast<int>(human - order.begin()) + 1;
+  EXPECT_EQ(podium->m_PlaceLabel->text, game::Podium::PlaceText(place, static_cast<int>(order.size())));
+  EXPECT_FALSE(podium->m_PlaceLabelContainer->hide);
+  const auto cell = podium->m_Cells[static_cast<size_t>(gm->m_PlayerPlaceInList)];
+  EXPECT_EQ(cell->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
+  for (auto& other : podium->m_Cells)
+    if (other != cell) EXPECT_NE(other->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
+  // Every name fits its stand, below its flag.
+  for (auto& c : podium->m_Cells) {
+    const platform::TextLabel* name = c->m_NicknameTxt.Get();
+    EXPECT_LE(name->layout().size.x * name->worldPerPixel(), podium->m_NicknameWidth + 1e-3f);
+    EXPECT_LT(name->transform().position().y + name->fontSize * 0.5f,
+              c->m_CountrySprite->transform().position().y - 0.05f);
+  }
+  game::UIManager* ui = game::UIManager::Instance;
+  EXPECT_FALSE(ui->m_NotQualifiedLabelRect->hide);
+  Step(match, 60 * 2 + 5);  // the judging begins
+  EXPECT_TRUE(ui->m_NotQualifiedLabelRect->hide);
+  EXPECT_FALSE(podium->m_PlaceLabelContainer->hide);
+
+  const struct {
+    int place;
+    const char* text;
+  } places[] = {{1, "1st of 16"},   {2, "2nd of 16"},   {3, "3rd of 16"},   {4, "4th of 16"},
+                {11, "11th of 16"}, {12, "12th of 16"}, {13, "13th of 16"}, {21, "21st of 16"}};
+  for (const auto& p : places) EXPECT_EQ(game::Podium::PlaceText(p.place, 16), p.text);
 }
 
 TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
