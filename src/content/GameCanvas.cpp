@@ -210,10 +210,12 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
   });
 
   // First-game tutorial: a tap hint that fades, over a short line of help.
-  ui.tutorialPanel = CanvasKit::Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 520),
+  // The hint stands beside the runner, not on it; the line of help is low on the screen.
+  ui.tutorialPanel = CanvasKit::Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 420),
                                        Vec2(0, -700), Vec2(900, 560), false);
   RectTransform& tutorial = CanvasKit::RectOf(*ui.tutorialPanel);
-  ui.tutorialImg = CanvasKit::Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(0, -200), Vec2(340, 340));
+  ui.tutorialImg =
+      CanvasKit::Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(310, -190), Vec2(280, 280));
   RectTransform* help =
       CanvasKit::Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 90), Vec2(900, 160));
   CanvasKit::Label(s, help, "TAP TO JUMP - DRAG TO STEER", 56, Vec4(1.0f));

@@ -24,6 +24,10 @@ void NicknameTags::CreateTag(Player& character) {
                                                                      platform::Vec3(0.0f), platform::IdentityQuat());
   if (!tag) return;
   tag->SetPlayer(&character);
+  if (character.isPlayer) {
+    tag->m_Offset = m_HumanTagOffset;
+    tag->m_TowardsCamera = m_HumanTagTowardsCamera;
+  }
   m_PlayersNicknamesAndCountryIndicators.emplace_back(tag);
 }
 

@@ -37,12 +37,17 @@ void PlayerCountryAndNicknameIndicator::LateUpdate() {
   if (!p) return;
   platform::Transform* anchor = p->skinRoot.Get();
   if (!anchor) return;
-  const platform::Vec3 at = anchor->position();
+  platform::Vec3 at = anchor->position();
+  platform::Camera* cam = nullptr;
+  if (GameManager* gm = GameManager::Instance) cam = gm->mainCamera.Get();
+  if (cam && m_TowardsCamera != 0.0f) {
+    platform::Vec3 toCamera = cam->transform().position() - at;
+    toCamera.y = 0.0f;
+    if (glm::length(toCamera) > 1e-3f) at += glm::normalize(toCamera) * m_TowardsCamera;
+  }
   transform().SetPositionAndRotation(at + m_Offset, CameraFacing::RotationFor(at));
   bool visible = true;
-  if (GameManager* gm = GameManager::Instance)
-    if (platform::Camera* cam = gm->mainCamera.Get())
-      visible = glm::distance(cam->transform().position(), at + m_Offset) >= m_HideCloserThan;
+  if (cam) visible = glm::distance(cam->transform().position(), at + m_Offset) >= m_HideCloserThan;
   if (platform::TextLabel* text = m_NicknameTxt.Get()) text->SetEnabled(visible);
   if (platform::SpriteRenderer* flag = m_CountrySprite.Get()) flag->SetEnabled(visible);
 }

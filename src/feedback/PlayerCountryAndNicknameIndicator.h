@@ -23,6 +23,9 @@ class PlayerCountryAndNicknameIndicator : public platform::Component {
   /// A tag nearer the camera than this is not drawn: at the start line the bots behind
   /// the human would otherwise fill the view with their names.
   float m_HideCloserThan = 3.5f;
+  /// Metres the tag stands from its character towards the camera, along the ground: the
+  /// human's own tag goes in front of its feet instead of over the runner ahead.
+  float m_TowardsCamera = 0.0f;
 
   /// Follows `player`, showing its flag and nickname in opaque white.
   void SetPlayer(Player* player);

@@ -159,7 +159,18 @@ TEST_F(Tags, TagsFaceTheCameraWithoutTilting) {
     Vec3 toTag = t.position() - cam->transform().position();
     toTag.y = 0;
     EXPECT_NEAR(glm::dot(t.forward(), glm::normalize(toTag)), 1.0f, 1e-4f);
-    EXPECT_EQ(t.position(), ref->m_TargetPlayer->skinRoot->position() + ref->m_Offset);
+    // The human's own tag stands low and a metre nearer the camera, clear of the runner ahead.
+    const Vec3 feet = ref->m_TargetPlayer->skinRoot->position();
+    Vec3 toCamera = cam->transform().position() - feet;
+    toCamera.y = 0.0f;
+    const Vec3 expected = feet + ref->m_Offset + glm::normalize(toCamera) * ref->m_TowardsCamera;
+    EXPECT_NEAR(glm::distance(t.position(), expected), 0.0f, 1e-4f);
+    if (ref->m_TargetPlayer->isPlayer) {
+      EXPECT_EQ(ref->m_TowardsCamera, tags->m_HumanTagTowardsCamera);
+      EXPECT_LT(ref->m_Offset.y, 1.0f);
+    } else {
+      EXPECT_EQ(ref->m_TowardsCamera, 0.0f);
+    }
   }
 }
 
