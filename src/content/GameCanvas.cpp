@@ -188,13 +188,13 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
   CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_WaitingForPlayersLabelContainer), "Waiting for players...", 60,
                    Vec4(1.0f));
 
-  // The human's place on the podium, over the buttons ("6th of 16").
+  // The human's place on the podium ("6th of 16"), under the counters and over the back row.
   if (podium) {
-    RectTransformLerp* place = CanvasKit::Slider(s, root, "PodiumPlace", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 470),
-                                                 Vec2(0, -400), Vec2(700, 120), false, 0.5f);
+    RectTransformLerp* place = CanvasKit::Slider(s, root, "PodiumPlace", Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0, -290),
+                                                 Vec2(0, 300), Vec2(620, 100), false, 0.5f);
     CanvasKit::Panel(CanvasKit::RectOf(*place), Vec4(0.16f, 0.13f, 0.32f, 0.85f))->raycastTarget = false;
     podium->m_PlaceLabelContainer = place;
-    podium->m_PlaceLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*place), "", 80, Palette::Get("butter"), 0.0f);
+    podium->m_PlaceLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*place), "", 70, Palette::Get("butter"), 0.0f);
   }
   ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "CONTINUE", Palette::Get("green"));
   ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "EXIT", Palette::Get("coral"));

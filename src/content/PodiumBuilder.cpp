@@ -71,17 +71,17 @@ PodiumCell* Cell(platform::Scene& s, GameObject& root, int index, Podium& podium
   spawn->transform().SetLocalPosition(Vec3(0.0f, height + 0.05f, 0.0f));
   cell->m_PlayerSpawnPoint = &spawn->transform();
 
-  // Flag over nickname on the stand's front face, where the camera looks: a long name has the
-  // whole width and never runs under the flag.
+  // Flag and nickname side by side at the top of the stand's front face, the band the tier in
+  // front leaves in sight; the name is shrunk to the width right of the flag.
   GameObject* flag = s.CreateObject("Flag", &go->transform());
-  flag->transform().SetLocalPosition(Vec3(0.0f, height - 0.16f, 0.56f));
+  flag->transform().SetLocalPosition(Vec3(-0.5f, height - 0.12f, 0.56f));
   flag->transform().SetLocalRotation(platform::Euler(0.0f, 180.0f, 0.0f));  // faces the camera
   flag->transform().SetLocalScale(Vec3(0.32f));
   auto* sprite = flag->AddComponent<platform::SpriteRenderer>();
   sprite->SetEnabled(false);
   cell->m_CountrySprite = sprite;
   GameObject* name = s.CreateObject("Nickname", &go->transform());
-  name->transform().SetLocalPosition(Vec3(0.0f, height - 0.42f, 0.57f));
+  name->transform().SetLocalPosition(Vec3(0.15f, height - 0.12f, 0.57f));
   name->transform().SetLocalRotation(platform::Euler(0.0f, 180.0f, 0.0f));
   auto* label = name->AddComponent<platform::TextLabel>();
   label->fontSize = podium.m_NicknameSize;
@@ -107,7 +107,7 @@ Podium* PodiumBuilder::Build(platform::Scene& s, int cells, PlayerIndicator* mar
   GameObject* root = s.CreateObject("Podium");
   root->transform().SetPosition(kPodiumAt);
   auto* podium = root->AddComponent<Podium>();
-  podium->m_NicknameWidth = kCellWidth * 0.8f;
+  podium->m_NicknameWidth = 0.95f;  // from the flag's edge to the stand's
   podium->m_PlayerIndicator = marker;
   podium->m_BackPlate_DefaultMaterial = platform::Material::Create(Palette::Get("lavender"), "podium/plate");
   podium->m_BackPlate_PassedMaterial = platform::Material::Create(Palette::Get("green"), "podium/passed");

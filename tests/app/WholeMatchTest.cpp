@@ -178,12 +178,13 @@ TEST_F(Podium, ThePlayersPlaceShowsItsStandStandsOutAndTheBannerMakesWayForTheJu
   EXPECT_EQ(cell->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
   for (auto& other : podium->m_Cells)
     if (other != cell) EXPECT_NE(other->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
-  // Every name fits its stand, below its flag.
+  // Every name fits its stand beside its flag, never under it.
   for (auto& c : podium->m_Cells) {
     const platform::TextLabel* name = c->m_NicknameTxt.Get();
-    EXPECT_LE(name->layout().size.x * name->worldPerPixel(), podium->m_NicknameWidth + 1e-3f);
-    EXPECT_LT(name->transform().position().y + name->fontSize * 0.5f,
-              c->m_CountrySprite->transform().position().y - 0.05f);
+    const float width = name->layout().size.x * name->worldPerPixel();
+    EXPECT_LE(width, podium->m_NicknameWidth + 1e-3f);
+    const float flagRight = c->m_CountrySprite->transform().position().x + 0.16f;
+    EXPECT_GT(name->transform().position().x - width / 2, flagRight - 1e-3f) << "runs under the flag";
   }
   game::UIManager* ui = game::UIManager::Instance;
   EXPECT_FALSE(ui->m_NotQualifiedLabelRect->hide);
