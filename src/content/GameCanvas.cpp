@@ -11,6 +11,7 @@
 #include "feedback/Podium.h"
 #include "frontend/BumpScript.h"
 #include "frontend/MainMenuCanvas.h"
+#include "frontend/OrientationPose.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/UIManager.h"
 #include "frontend/UIPulsation.h"
@@ -63,10 +64,17 @@ RectTransformLerp* Banner(platform::Scene& s, RectTransform* root, const std::st
   return lerp;
 }
 
+// Below the podium on a tall screen, in the corner beside it on a wide one: never over the
+// front row.
 RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std::string& name,
                              const std::string& caption, const Vec4& colour) {
-  RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 300), Vec2(0, -400),
-                                              Vec2(620, 200), false);
+  RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 150), Vec2(0, -400),
+                                              Vec2(620, 180), false);
+  auto* pose = lerp->gameObject().AddComponent<OrientationPose>();
+  pose->m_Slider = lerp;
+  pose->m_PortraitPosition = Vec2(0, 150);
+  pose->m_LandscapeAnchor = Vec2(1.0f, 0.0f);
+  pose->m_LandscapePosition = Vec2(-360, 150);
   RectTransform& panel = CanvasKit::RectOf(*lerp);
   platform::Image* bg = CanvasKit::Panel(panel, colour);
   auto* button = panel.gameObject().AddComponent<platform::Button>();

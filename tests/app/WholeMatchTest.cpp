@@ -26,6 +26,7 @@
 #include "platform/character/CharacterMovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
@@ -37,6 +38,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -198,6 +200,36 @@ TEST_F(Podium, ThePlayersPlaceShowsItsStandStandsOutAndTheBannerMakesWayForTheJu
   } places[] = {{1, "1st of 16"},   {2, "2nd of 16"},   {3, "3rd of 16"},   {4, "4th of 16"},
                 {11, "11th of 16"}, {12, "12th of 16"}, {13, "13th of 16"}, {21, "21st of 16"}};
   for (const auto& p : places) EXPECT_EQ(game::Podium::PlaceText(p.place, 16), p.text);
+}
+
+// The continue button stays off the podium's front row: below it on a tall screen, in the
+// corner beside it on a wide one.
+TEST_F(Podium, TheContinueButtonStandsClearOfThePodiumInPortraitAndLandscape) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  Finish(match, 0, true);
+  Judge(match);
+  Step(match, 70);  // slid in
+  game::UIManager* ui = game::UIManager::Instance;
+  ASSERT_FALSE(ui->m_TapToContinueButtonContainer->hide);
+  const struct {
+    int width, height;
+    bool landscape;
+  } shapes[] = {{540, 960, false}, {960, 540, true}};
+  for (const auto& shape : shapes) {
+    platform::Screen::SetSize(shape.width, shape.height);
+    Step(match, 2);
+    const auto c =
+        ui->m_TapToContinueButtonContainer->gameObject().GetComponent<platform::RectTransform>()->worldCorners();
+    if (shape.landscape) {
+      EXPECT_GT(c[0].x, shape.width * 0.62f) << "beside the podium";
+    } else {
+      EXPECT_NEAR((c[0].x + c[2].x) / 2, shape.width / 2.0f, 1.0f);
+      EXPECT_LT(c[1].y, shape.height * 0.14f) << "below the front row";
+    }
+    EXPECT_GE(c[0].y, 0.0f);
+    EXPECT_LE(c[2].x, static_cast<float>(shape.width));
+  }
+  platform::Screen::SetSize(540, 960);
 }
 
 TEST_F(Podium, WinningTheLastStagePlaysTheVictoryAndPaysTheWin) {
