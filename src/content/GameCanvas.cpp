@@ -199,8 +199,15 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
   // The human's place on the podium ("6th of 16"), under the counters and over the back row.
   if (podium) {
     RectTransformLerp* place = CanvasKit::Slider(s, root, "PodiumPlace", Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0, -290),
-                                                 Vec2(0, 300), Vec2(620, 100), false, 0.5f);
+                                                 Vec2(0, 300), Vec2(560, 100), false, 0.5f);
     CanvasKit::Panel(CanvasKit::RectOf(*place), Vec4(0.16f, 0.13f, 0.32f, 0.85f))->raycastTarget = false;
+    // A wide screen has room beside the podium, a tall one only above it.
+    auto* pose = place->gameObject().AddComponent<OrientationPose>();
+    pose->m_Slider = place;
+    pose->m_PortraitAnchor = Vec2(0.5f, 1.0f);
+    pose->m_PortraitPosition = Vec2(0, -290);
+    pose->m_LandscapeAnchor = Vec2(0.0f, 0.5f);
+    pose->m_LandscapePosition = Vec2(340, 0);
     podium->m_PlaceLabelContainer = place;
     podium->m_PlaceLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*place), "", 70, Palette::Get("butter"), 0.0f);
   }
