@@ -1,15 +1,18 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <random>
 
 #include "characters/Joystick.h"
 #include "characters/JumpTrigger.h"
 #include "characters/Player.h"
 #include "frontend/MainMenuCanvas.h"
+#include "frontend/PauseCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/SelectCountryCanvas.h"
 #include "frontend/SelectCountryItem.h"
 #include "frontend/SelectSkinCanvas.h"
+#include "frontend/SettingsCanvas.h"
 #include "frontend/UIManager.h"
 #include "match/FinishTrigger.h"
 #include "match/GameManager.h"
@@ -155,6 +158,7 @@ platform::Button* ButtonNamed(platform::Transform& root, const std::string& name
 // skin reveal's apply, the shop visit when asked for, then play.
 platform::Button* Autopilot::ChooseTap(platform::Engine& engine, float dt) {
   game::UIManager* ui = game::UIManager::Instance;
+  if (platform::Button* b = PauseTap(dt)) return b;
   for (game::RectTransformLerp* panel : {ui->m_TapToExitButtonContainer.Get(), ui->m_TapToContinueButtonContainer.Get(),
                                          ui->m_ApplySkinButtonRect.Get()}) {
     platform::Button* b = panel ? panel->gameObject().GetComponent<platform::Button>() : nullptr;
@@ -211,6 +215,65 @@ platform::Button* Autopilot::ChooseTap(platform::Engine& engine, float dt) {
   return Ready(bar, play, dt) ? play : nullptr;
 }
 
+void Autopilot::TrackRace() {
+  game::GameManager* gm = game::GameManager::Instance;
+  if (!gm) return;
+  if (gm->m_CurrentGameStageIdx != m_RaceStage) {
+    m_RaceStage = gm->m_CurrentGameStageIdx;
+    m_RaceTime = 0.0f;
+    m_PausedThisRace = false;
+    m_SettingsVisited = false;
+    // A moment in the first twelve seconds of the race, the same for the same seed and stage.
+    std::minstd_rand draw(static_cast<uint32_t>(m_PauseSeed * 7919u + static_cast<uint64_t>(m_RaceStage) + 1u));
+    m_PauseAt = std::uniform_real_distribution<float>(0.5f, 12.0f)(draw);
+  }
+  if (gm->m_IsGameStarted && !gm->m_IsPaused) m_RaceTime += platform::Time::deltaTime();
+}
+
+bool Autopilot::PauseDue() const {
+  game::GameManager* gm = game::GameManager::Instance;
+  if (!gm || m_PausedThisRace || !gm->m_IsGameStarted || gm->m_IsPaused || !gm->CanPause()) return false;
+  return (m_PauseOnce || (m_Leave && gm->m_CurrentGameStageIdx == 1)) && m_RaceTime >= m_PauseAt;
+}
+
+// Pause, look at the settings, go back and resume; or (in the second race) leave.
+platform::Button* Autopilot::PauseTap(float dt) {
+  game::GameManager* gm = game::GameManager::Instance;
+  auto* pause = gm ? gm->scene().FindObjectOfType<game::PauseCanvas>() : nullptr;
+  if ((!m_PauseOnce && !m_Leave) || !pause) return nullptr;
+  const bool leaving = m_Leave && gm->m_CurrentGameStageIdx == 1;
+  game::SettingsCanvas* settings = pause->settingsCanvas.Get();
+  // Followed every frame, so each showing counts even while the overlay is away.
+  for (game::RectTransformLerp* panel : {pause->pauseButtonRect.Get(), pause->panel.Get(), pause->leaveQuestion.Get(),
+                                         settings ? settings->panel.Get() : nullptr})
+    if (panel) Watched(*panel, dt);
+  using State = game::PauseCanvas::State;
+  switch (pause->state()) {
+    case State::Closed:
+      if (PauseDue() && Ready(pause->pauseButtonRect.Get(), pause->pauseButton.Get(), dt)) {
+        m_PausedThisRace = true;
+        return pause->pauseButton.Get();
+      }
+      return nullptr;
+    case State::Open:
+      if (leaving) return Ready(pause->panel.Get(), pause->leaveButton.Get(), dt) ? pause->leaveButton.Get() : nullptr;
+      if (settings && settings->IsOpen()) {
+        if (!Ready(settings->panel.Get(), settings->backButton.Get(), dt)) return nullptr;
+        m_SettingsVisited = true;
+        return settings->backButton.Get();
+      }
+      if (!m_SettingsVisited)
+        return Ready(pause->panel.Get(), pause->settingsButton.Get(), dt) ? pause->settingsButton.Get() : nullptr;
+      return Ready(pause->panel.Get(), pause->resumeButton.Get(), dt) ? pause->resumeButton.Get() : nullptr;
+    case State::Question:
+      return Ready(pause->leaveQuestion.Get(), pause->leaveYesButton.Get(), dt) ? pause->leaveYesButton.Get() : nullptr;
+    case State::Resuming:
+    case State::Leaving:
+      break;
+  }
+  return nullptr;
+}
+
 // A player waits for a button to settle, then taps its middle: down this frame, up the next.
 bool Autopilot::TapButtons(platform::Engine& engine) {
   if (m_Releasing) {
@@ -238,11 +301,17 @@ bool Autopilot::TapButtons(platform::Engine& engine) {
 }
 
 void Autopilot::Step(platform::Engine& engine) {
+  TrackRace();
+  if (m_Phase != Phase::Idle && PauseDue()) {  // the finger leaves the stick for the corner button
+    Pointer(engine, 2, m_Press);
+    m_Phase = Phase::Idle;
+    return;
+  }
   if (m_Phase == Phase::Idle && TapButtons(engine)) return;
   game::GameManager* gm = game::GameManager::Instance;
   game::UIManager* ui = game::UIManager::Instance;
   game::Joystick* stick = ui ? ui->m_JoystickComponent.Get() : nullptr;
-  const bool racing = m_Racing != Racing::Idle && gm && gm->m_IsGameStarted && gm->player &&
+  const bool racing = m_Racing != Racing::Idle && gm && gm->m_IsGameStarted && !gm->m_IsPaused && gm->player &&
                       !gm->player->aboutToDestroy && stick && stick->isActiveAndEnabled();
   m_SinceJump += platform::Time::deltaTime();
   if (!racing) {

@@ -38,6 +38,15 @@ class Autopilot {
     return idle ? Racing::Idle : straight ? Racing::Straight : Racing::Steer;
   }
 
+  /// Pause once in every race at a moment drawn from `seed`, open the settings from the pause
+  /// overlay and go back, then resume.
+  void SetPauseOnce(bool pause, uint64_t seed = 0) {
+    m_PauseOnce = pause;
+    m_PauseSeed = seed;
+  }
+  /// Leave the match from the pause overlay in its second race.
+  void SetLeave(bool leave) { m_Leave = leave; }
+
   /// Queues this frame's pointer events; call before Engine::Frame.
   void Step(platform::Engine& engine);
 
@@ -55,6 +64,12 @@ class Autopilot {
   Panel& Watched(game::RectTransformLerp& panel, float dt);
   bool Ready(game::RectTransformLerp* panel, platform::Button* button, float dt);
   platform::Button* ChooseTap(platform::Engine& engine, float dt);
+  /// The pause overlay's taps of --pause and --leave, or none.
+  platform::Button* PauseTap(float dt);
+  /// Counts the race time of the current stage (once a frame).
+  void TrackRace();
+  /// The corner button is to be tapped now.
+  bool PauseDue() const;
   bool TapButtons(platform::Engine& engine);
 
   enum class Phase { Idle, Pressed, Steering, TapUp, TapDown, TapRelease };
@@ -71,6 +86,14 @@ class Autopilot {
   std::vector<std::pair<platform::Ref<platform::Button>, int>> m_Tapped;
   float m_SinceTap = 10.0f;
   bool m_Shop = false;
+  bool m_PauseOnce = false;
+  bool m_Leave = false;
+  uint64_t m_PauseSeed = 0;
+  int m_RaceStage = -1;     // the stage whose race time is being counted
+  float m_RaceTime = 0.0f;  // seconds raced in it
+  float m_PauseAt = 0.0f;   // when to pause in it
+  bool m_PausedThisRace = false;
+  bool m_SettingsVisited = false;
   Racing m_Racing = Racing::Steer;
   bool m_SkinsVisited = false;
   bool m_FlagTapped = false;

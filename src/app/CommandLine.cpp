@@ -33,6 +33,8 @@ std::string HelpText() {
          "  --stages K          stop after K stages\n"
          "  --profile-frames FILE  with --headless --autoplay: every frame's CPU time by phase, as CSV\n"
          "  --shop              with --autoplay: buy a skin when the coins allow, wear it, pick a flag, then play\n"
+         "  --pause             with --autoplay: pause once a race, open the settings and go back, resume\n"
+         "  --leave             with --autoplay: leave the match from the pause overlay in its second race\n"
          "  --idle              with --autoplay: tap through menus and podiums, never touch the screen in a race\n"
          "  --straight          with --autoplay: in a race only steer onto the centre line, straight at the middle "
          "doors\n"
@@ -173,6 +175,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       o.autoplay = true;
     } else if (a == "--shop") {
       o.shop = true;
+    } else if (a == "--pause") {
+      o.pause = true;
+    } else if (a == "--leave") {
+      o.leave = true;
     } else if (a == "--idle") {
       o.idle = true;
     } else if (a == "--straight") {
@@ -195,6 +201,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   }
   if (o.idle && o.straight) {
     error = "--idle and --straight do not go together";
+    return std::nullopt;
+  }
+  if ((o.pause || o.leave) && !o.autoplay) {
+    error = std::string(o.pause ? "--pause" : "--leave") + " goes with --autoplay";
     return std::nullopt;
   }
   if (o.shop && !o.autoplay) {

@@ -23,6 +23,8 @@ struct Options {
   bool race = false;          // start stage 1 directly
   bool autoplay = false;      // the human is steered by the autopilot
   bool shop = false;          // the autopilot visits the skin and country screens first
+  bool pause = false;         // the autopilot pauses once a race, looks at the settings, resumes
+  bool leave = false;         // the autopilot leaves the match in its second race
   bool idle = false;          // the autopilot never touches the screen in a race
   bool straight = false;      // the autopilot only steers down the centre line in a race
   std::optional<int> stages;

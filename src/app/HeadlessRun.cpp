@@ -80,6 +80,8 @@ int RunHeadless(const Options& options) {
     return 1;
   }
   match.autopilot().SetRacing(Autopilot::RacingFor(options.idle, options.straight));
+  match.autopilot().SetPauseOnce(options.pause, options.seed.value_or(0));
+  match.autopilot().SetLeave(options.leave);
   const int stages = options.stages.value_or(1 << 20);
   const auto start = std::chrono::steady_clock::now();
   const long long frames = 1 + match.RunMatch(

@@ -58,6 +58,11 @@ void MatchSummary::Attach() {
   gm->onPlayerOutOfBounds.AddListener([this](const game::PlayerInfo&) { ++m_OutOfBounds; });
   m_NavRebuildsBefore = game::NavRebuilds::Count();
   gm->onStageFinalized.AddListener([this] { EndStage(); });
+  gm->onPauseChanged.AddListener([this](bool paused) { m_Paused += paused ? 1 : 0; });
+  gm->onMatchLeft.AddListener([this] {
+    m_Left = true;
+    m_Result = "eliminated";
+  });
   if (game::BeginGameCountDown* cd = gm->beginGameCountDown.Get()) cd->onFinished.AddListener([this] { BeginStage(); });
   if (game::Podium* podium = PodiumOf(*gm)) podium->onCeremonyFinished.AddListener([this] { CeremonyDone(); });
   if (game::UIManager* ui = game::UIManager::Instance)
@@ -241,6 +246,8 @@ std::string MatchSummary::Json(unsigned long long seed, long long frames, double
   j["result"] = Result();
   j["screens"] = m_Screens;
   j["music"] = m_Music;
+  j["paused"] = m_Paused;
+  j["left"] = m_Left;
   j["stages"] = nlohmann::json::array();
   for (const Stage& s : m_Stages) {
     nlohmann::json podium = nlohmann::json::array();

@@ -114,6 +114,8 @@ class MatchSummary {
   int m_OutOfBounds = 0;
   int m_Crossed = 0;
   int m_Ceremonies = 0;
+  int m_Paused = 0;     // pauses the player made
+  bool m_Left = false;  // the match was left from a race
   int m_BoughtSkin = -1;
   int m_CoinsBefore = 0;
   int m_TrophiesBefore = 0;

@@ -263,6 +263,8 @@ bool WindowGame::Start() {
   if (m_Timing) std::fprintf(stderr, "tumblemates: scene built %.3f s after start\n", SecondsSinceProcessStart());
   m_Autopilot.SetShop(m_Options.shop);
   m_Autopilot.SetRacing(Autopilot::RacingFor(m_Options.idle, m_Options.straight));
+  m_Autopilot.SetPauseOnce(m_Options.pause, m_Options.seed.value_or(0));
+  m_Autopilot.SetLeave(m_Options.leave);
   m_Frames = m_Options.frames.value_or(m_Album ? kMatchFrameLimit : m_Screenshot ? 60 : -1);
   m_Stages = m_Options.stages.value_or(1 << 20);
   m_Last = std::chrono::steady_clock::now();

@@ -13,6 +13,7 @@
 #include "content/Layers.h"
 #include "content/MenuScreens.h"
 #include "content/NicknameList.h"
+#include "content/PauseScreens.h"
 #include "content/PodiumBuilder.h"
 #include "content/SelectionScreens.h"
 #include "content/SkinCatalogue.h"
@@ -330,6 +331,7 @@ void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstC
   auto* tags = directors->AddComponent<NicknameTags>();
   tags->m_CountryAndNicknameIndicatorPrefab = CharacterTemplates::NicknameTag();
   WireDirectors(*gm, *ui, *sound, skins, *podium, *tags, *countdown);
+  PauseScreens::Build(scene, *ui, *gm, *sound);
   courseChecks.Run();
 }
 }  // namespace game

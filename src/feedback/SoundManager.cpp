@@ -120,6 +120,11 @@ void SoundManager::Listen(GameManager& gm) {
   gm.onStageFinalized.AddPersistentListener([self] {
     if (SoundManager* s = self.Get()) s->StopGameMusic();
   });
+  // The player's pause holds the music where it is; clicks of the overlay still sound.
+  gm.onPauseChanged.AddPersistentListener([self](bool paused) {
+    if (SoundManager* s = self.Get())
+      platform::AudioBackend::Of(s->scene().engine()).SetBusPaused(platform::AudioBus::Music, paused);
+  });
   gm.onCharacterRespawned.AddPersistentListener([self](Player& character) {
     if (SoundManager* s = self.Get()) s->PlayCharacterEffect("respawn", character);
   });

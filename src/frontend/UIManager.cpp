@@ -7,6 +7,7 @@
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/SearchPlayersCanvas.h"
+#include "frontend/SettingsCanvas.h"
 #include "match/GameManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/animation/Animator.h"
@@ -169,6 +170,7 @@ void UIManager::TapToExitContainerHidden() { scene().engine().LoadScene(0); }
 // ---- victory over the menu ----
 
 void UIManager::MainMenu_PlayFireworks() {
+  if (SettingsCanvas::s_ReducedMotion) return;  // screen-filling: not for a player who asked for less motion
   if (platform::ParticleSystem* p = s_MainMenuVictoryFireworks.Get()) p->Play(true);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/UIPulsation.h"
 
+#include "frontend/SettingsCanvas.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 
@@ -20,7 +21,8 @@ void UIPulsation::Update() {
     timerY = follow(other->timerY);
     timerScale = follow(other->timerScale);
   } else {
-    const float dt = platform::Time::unscaledDeltaTime();
+    // Reduced motion: the same wobble at half the pace.
+    const float dt = platform::Time::unscaledDeltaTime() * (SettingsCanvas::s_ReducedMotion ? 0.5f : 1.0f);
     auto advance = [dt](float timer, float speed) {
       const float v = timer + dt * speed;
       return v > 1.0f ? 0.0f : v;

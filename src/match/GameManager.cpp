@@ -17,8 +17,10 @@
 #include "match/Countries.h"
 #include "match/StoredKeys.h"
 #include "match/Utilities.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/character/CharacterMovementController.h"
 #include "platform/character/FollowCamera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -26,6 +28,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
+#include "platform/render/AppPause.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -45,6 +48,7 @@ void GameManager::Awake() {
 // A destroyed director must not stay reachable: its memory is gone with it.
 void GameManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  SetPaused(false);  // the hold on time belongs to this match
 }
 
 void GameManager::Start() {
@@ -94,7 +98,32 @@ void GameManager::FinalizeStage() {
 
   if (platform::Camera* cam = mainCamera.Get()) cam->SetEnabled(false);
   if (platform::Camera* cam = m_PodiumCamera.Get()) cam->SetEnabled(true);
+  m_IsStageRunning = false;
   onStageFinalized.Invoke();
+}
+
+// ---- pause and leaving ----
+
+void GameManager::SetPaused(bool paused) {
+  if (paused && !CanPause()) return;
+  if (paused == m_IsPaused) return;
+  m_IsPaused = paused;
+  scene().engine().Service<platform::AppPause>().Hold(paused);
+  onPauseChanged.Invoke(paused);
+}
+
+bool GameManager::LeaveMatch() {
+  if (m_HasLeft || !m_IsStageRunning) return false;
+  SetPaused(false);
+  m_HasLeft = true;
+  m_IsGameStarted = false;
+  const GameStage& stage = CurrentGameStage();
+  AddCoins(stage.m_LoseCoins, false);
+  AddTrophys(stage.m_LoseTrophys, false);
+  platform::Analytics::Of(scene().engine())
+      .GameFinished(std::to_string(m_CurrentGameStageIdx), false, stage.m_LoseTrophys);
+  onMatchLeft.Invoke();
+  return true;
 }
 
 void GameManager::StartNextStage() {
@@ -412,6 +441,7 @@ void GameManager::AddTrophys(int _trophys, bool _handleUi) {
 // ---- countdown ----
 
 void GameManager::BeginGameCountdown() {
+  m_IsStageRunning = true;
   if (BeginGameCountDown* countdown = beginGameCountDown.Get()) countdown->Play();
   onCountdownStarted.Invoke(m_TotalGames <= 0);
   m_TotalGames = platform::SaturatingAdd(m_TotalGames, 1);

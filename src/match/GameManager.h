@@ -58,6 +58,12 @@ class GameManager : public platform::Component {
   std::vector<PlayerInfo> m_KnockoutPlayers;
   bool m_IsGameStarted = false;
   bool m_IsPlayerFinished = false;
+  /// From a stage's countdown to its finalisation: the stretch in which a pause can help.
+  bool m_IsStageRunning = false;
+  /// Held by the player: simulated time (the race, the countdown) and the music stand still.
+  bool m_IsPaused = false;
+  /// The player left the match from a race: it ended as an elimination.
+  bool m_HasLeft = false;
   platform::Ref<platform::Camera> m_PodiumCamera;
   /// The on-screen stick the human's character is steered with.
   platform::Ref<Joystick> m_Joystick;
@@ -94,6 +100,10 @@ class GameManager : public platform::Component {
   /// The new totals, and whether the change is a payout to show with the counters sliding in.
   platform::Event<int, bool> onCoinsChanged;
   platform::Event<int, bool> onTrophysChanged;
+  /// The player's pause began (true) or ended.
+  platform::Event<bool> onPauseChanged;
+  /// The player gave up the match; the lose reward has been paid and reported.
+  platform::Event<> onMatchLeft;
   /// Raised for a racer found outside the course's bounds, just before its knockout.
   platform::Event<const PlayerInfo&> onPlayerOutOfBounds;
 
@@ -136,6 +146,16 @@ class GameManager : public platform::Component {
   // Rewards and saved progress.
   void AddCoins(int _coins, bool _handleUi);
   void AddTrophys(int _trophys, bool _handleUi);
+
+  // Pause and leaving.
+  /// Whether a pause means anything now: the human's stage is counting down or racing and
+  /// the human has not finished it (nothing runs against the player elsewhere).
+  bool CanPause() const { return m_IsStageRunning && !m_IsPlayerFinished && !m_HasLeft; }
+  /// Holds or releases simulated time; a pause asked for when it cannot help is ignored.
+  void SetPaused(bool paused);
+  /// Ends the match as an elimination: the stage's lose reward is paid as for a last place,
+  /// the publisher is told the game finished incomplete. Acts once; false when it did not.
+  bool LeaveMatch();
 
   // Start countdown.
   void BeginGameCountdown();

@@ -21,6 +21,12 @@ void AudioBackend::SetBusVolume(AudioBus bus, float volume) {
   BusVolumeChanged(bus);
 }
 
+void AudioBackend::SetBusPaused(AudioBus bus, bool paused) {
+  if (m_BusPaused[static_cast<int>(bus)] == paused) return;
+  m_BusPaused[static_cast<int>(bus)] = paused;
+  BusPausedChanged(bus);
+}
+
 AudioBackend& AudioBackend::Of(Engine& engine) {
   if (AudioBackend* backend = engine.TryService<AudioBackend>()) return *backend;
   return engine.SetService<AudioBackend>(std::make_unique<NullAudioBackend>());

@@ -43,6 +43,10 @@ class AudioBackend : public Subsystem {
   /// Volume 0–1 of a whole group, on top of each voice's own; takes effect at once.
   void SetBusVolume(AudioBus bus, float volume);
   float BusVolume(AudioBus bus) const { return m_BusVolume[static_cast<int>(bus)]; }
+  /// Holds a whole group where it is (the game's pause holds the music) or lets it go on;
+  /// a voice of a held group that is asked to play starts when the group goes on.
+  void SetBusPaused(AudioBus bus, bool paused);
+  bool IsBusPaused(AudioBus bus) const { return m_BusPaused[static_cast<int>(bus)]; }
 
   /// Holds every voice where it is (the window lost focus) or lets them go on.
   virtual void PauseAll(bool paused) = 0;
@@ -54,6 +58,7 @@ class AudioBackend : public Subsystem {
  protected:
   /// Lets a backend carry a new group volume to the voices it plays.
   virtual void BusVolumeChanged(AudioBus bus) = 0;
+  virtual void BusPausedChanged(AudioBus bus) = 0;
   /// What a voice of `bus` at `volume` sounds at.
   float Mixed(AudioBus bus, float volume) const { return volume * BusVolume(bus); }
 
@@ -68,6 +73,7 @@ class AudioBackend : public Subsystem {
  private:
   uint64_t m_Serial;
   float m_BusVolume[2] = {1.0f, 1.0f};
+  bool m_BusPaused[2] = {false, false};
 };
 
 }  // namespace platform

@@ -210,7 +210,7 @@ void MixerAudioBackend::Play(Voice voice, std::shared_ptr<const AudioClip> clip,
   Mix_Chunk* chunk = m->ChunkFor(clip);
   if (!chunk) return;
   m->voiceClips[voice] = std::move(clip);
-  if (m->paused) {
+  if (Held(voice)) {
     m->pending[voice] = {chunk, loop, nullptr};
     return;
   }
@@ -260,11 +260,28 @@ void MixerAudioBackend::PauseAll(bool paused) {
     Mix_Pause(-1);
     return;
   }
-  Mix_Resume(-1);
-  for (Voice v = 0; v < static_cast<Voice>(m->pending.size()); ++v) {
-    if (m->pending[v].waiting) continue;  // starts from EndFrame once its clip is made
-    const Impl::PendingPlay play = std::exchange(m->pending[v], {});
-    if (play.chunk) m->Start(v, play.chunk, play.loop);
+  for (Voice v = 0; v < static_cast<Voice>(m->pending.size()); ++v)
+    if (m->inUse[v] && !Held(v)) Release(v);
+}
+
+bool MixerAudioBackend::Held(Voice voice) const { return m->paused || IsBusPaused(m->voiceBuses[voice]); }
+
+void MixerAudioBackend::Release(Voice voice) {
+  Mix_Resume(voice);
+  if (m->pending[voice].waiting) return;  // starts from EndFrame once its clip is made
+  const Impl::PendingPlay play = std::exchange(m->pending[voice], {});
+  if (play.chunk) m->Start(voice, play.chunk, play.loop);
+}
+
+void MixerAudioBackend::BusPausedChanged(AudioBus bus) {
+  if (m->paused) return;  // the global pause holds everything; its end sorts the groups out
+  for (Voice v = 0; v < static_cast<Voice>(m->inUse.size()); ++v) {
+    if (!m->inUse[v] || m->voiceBuses[v] != bus) continue;
+    if (IsBusPaused(bus)) {
+      Mix_Pause(v);
+    } else {
+      Release(v);
+    }
   }
 }
 
@@ -279,7 +296,7 @@ void MixerAudioBackend::EndFrame() {
     if (!play.waiting || !play.waiting->ready()) continue;
     play.chunk = m->ChunkFor(play.waiting);
     play.waiting.reset();
-    if (!m->paused && play.chunk) m->Start(v, std::exchange(play.chunk, nullptr), play.loop);
+    if (!Held(v) && play.chunk) m->Start(v, std::exchange(play.chunk, nullptr), play.loop);
   }
   for (auto it = m->chunks.begin(); it != m->chunks.end();) {
     // Only this cache holds the clip: no voice plays it and none can play it again.

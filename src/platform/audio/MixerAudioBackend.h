@@ -40,10 +40,15 @@ class MixerAudioBackend : public AudioBackend {
 
  protected:
   void BusVolumeChanged(AudioBus bus) override;
+  void BusPausedChanged(AudioBus bus) override;
 
  private:
   struct Impl;
   void ApplyVolume(Voice voice);
+  /// Held by the global pause or by its group's.
+  bool Held(Voice voice) const;
+  /// Lets a held voice go on: what it was playing resumes, a play asked for meanwhile starts.
+  void Release(Voice voice);
   explicit MixerAudioBackend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> m;
 };

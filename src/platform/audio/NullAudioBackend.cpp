@@ -78,7 +78,7 @@ double NullAudioBackend::PositionOf(Voice voice) const {
 void NullAudioBackend::Advance(double seconds) {
   if (m_Paused || seconds <= 0.0) return;
   for (VoiceState& v : m_Voices) {
-    if (!v.playing) continue;
+    if (!v.playing || IsBusPaused(v.bus)) continue;
     const double total = static_cast<double>(v.clip->frameCount());
     v.frames += seconds * v.clip->sampleRate();
     // The tolerance absorbs rounding of frame times that add up to exactly the clip length.

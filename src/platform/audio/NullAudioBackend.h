@@ -40,6 +40,7 @@ class NullAudioBackend : public AudioBackend {
 
  protected:
   void BusVolumeChanged(AudioBus) override {}  // MixedVolumeOf reads the group's volume
+  void BusPausedChanged(AudioBus) override {}  // Advance reads it
 
  private:
   struct VoiceState {

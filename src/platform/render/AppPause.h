@@ -6,21 +6,31 @@ namespace platform {
 
 class Engine;
 
-/// Pausing the whole game while its window is in the background: scaled time stops
-/// (time scale 0, restored on resume) and `changed` tells listeners (the audio backend
-/// pauses its mixer on it). The window run calls Set on focus changes.
+/// Pausing the whole game while its window is in the background, or while the player holds
+/// it (a pause menu): scaled time stops (time scale 0, restored once neither holds it) and
+/// `changed` tells listeners. The window run calls Set on focus changes.
 class AppPause : public Subsystem {
  public:
   explicit AppPause(Engine&) {}
 
-  void Set(bool paused);
-  bool paused() const { return m_Paused; }
+  /// The window went to the background (true) or came back.
+  void Set(bool background);
+  /// The game's own hold: time stays stopped through focus changes until released.
+  void Hold(bool held);
+  bool paused() const { return m_Background || m_Held; }
+  bool background() const { return m_Background; }
+  bool held() const { return m_Held; }
 
-  /// true when pausing, false when resuming.
+  /// true when pausing, false when resuming (neither holds it any more).
   Event<bool> changed;
+  /// true when the window goes to the background, false when it comes back.
+  Event<bool> backgroundChanged;
 
  private:
-  bool m_Paused = false;
+  void Update(bool wasPaused);
+
+  bool m_Background = false;
+  bool m_Held = false;
   float m_SavedTimeScale = 1.0f;
 };
 

@@ -44,6 +44,7 @@ bool ToKey(SDL_Scancode sc, Key& out) {
       out = Key::Backspace;
       return true;
     case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:  // a phone's back button
       out = Key::Escape;
       return true;
     case SDL_SCANCODE_F3:

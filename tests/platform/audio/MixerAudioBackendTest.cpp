@@ -85,6 +85,24 @@ TEST_F(MixerAudioBackendTest, PausedVoicesHoldEvenWhenStartedDuringThePause) {
   EXPECT_FALSE(mixer->IsPlaying(v));
 }
 
+// A held group keeps its voices where they are, through the global pause and its end too;
+// the other group plays on.
+TEST_F(MixerAudioBackendTest, AHeldGroupHoldsItsVoicesOnly) {
+  const AudioBackend::Voice music = mixer->CreateVoice(), click = mixer->CreateVoice();
+  mixer->SetBus(music, platform::AudioBus::Music);
+  mixer->SetBusPaused(platform::AudioBus::Music, true);
+  mixer->Play(music, MakeClip(0.01), false, 1.0f);
+  mixer->Play(click, MakeClip(0.01), false, 1.0f);
+  mixer->PauseAll(true);
+  mixer->PauseAll(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(mixer->IsPlaying(music));
+  EXPECT_FALSE(mixer->IsPlaying(click)) << "effects go on under a held music group";
+  mixer->SetBusPaused(platform::AudioBus::Music, false);
+  for (int i = 0; i < 50 && mixer->IsPlaying(music); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(mixer->IsPlaying(music)) << "released, it played to its end";
+}
+
 TEST_F(MixerAudioBackendTest, APlayOfAClipStillBeingMadeStartsOnceItIsReady) {
   AudioBackend::Voice v = mixer->CreateVoice();
   auto later = std::make_shared<AudioClip>("later", 44100, 44100, 1, [] { return MakeClip(1.0); });

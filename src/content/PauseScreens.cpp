@@ -1,0 +1,245 @@
+#include "content/PauseScreens.h"
+
+#include <string>
+
+#include "content/CanvasKit.h"
+#include "content/Palette.h"
+#include "content/UISprites.h"
+#include "feedback/SoundManager.h"
+#include "frontend/BackNavigation.h"
+#include "frontend/MainMenuCanvas.h"
+#include "frontend/PauseCanvas.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/SettingsCanvas.h"
+#include "frontend/UIManager.h"
+#include "frontend/UISlider.h"
+#include "match/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+using platform::RectTransform;
+using platform::Vec2;
+using platform::Vec4;
+
+namespace {
+
+constexpr const char* kCredits =
+    "Made with\n"
+    "SDL2 and SDL2_mixer - zlib licence\n"
+    "libepoxy - MIT licence\n"
+    "GLM - MIT licence\n"
+    "Bullet Physics - zlib licence\n"
+    "Recast & Detour - zlib licence\n"
+    "nlohmann/json - MIT licence\n"
+    "stb - public domain / MIT licence\n"
+    "fontconfig - MIT licence\n"
+    "DejaVu fonts - Bitstream Vera licence";
+
+// A full-screen dimmer that takes every touch under it (the joystick too).
+platform::GameObject* Shade(platform::Scene& s, RectTransform* root, float alpha) {
+  RectTransform* r = platform::CreateUIObject(s, "Shade", root);
+  r->Stretch();
+  auto* img = r->gameObject().AddComponent<platform::Image>();
+  img->color = Vec4(0.16f, 0.13f, 0.32f, alpha);
+  r->gameObject().SetActive(false);
+  return &r->gameObject();
+}
+
+platform::Text* Caption(platform::Scene& s, RectTransform* parent, const std::string& text, Vec2 anchor, Vec2 pos,
+                        Vec2 size, float fontSize) {
+  RectTransform* r = CanvasKit::Rect(s, "Caption", parent, anchor, Vec2(0.5f), pos, size);
+  platform::Text* t = CanvasKit::Label(s, r, text, fontSize, CanvasKit::kInk, 0.0f);
+  t->bestFit = true;
+  return t;
+}
+
+platform::Text* CaptionOf(platform::Button* b) { return b->gameObject().GetComponentInChildren<platform::Text>(); }
+
+UISlider* VolumeSlider(platform::Scene& s, RectTransform* parent, Vec2 anchor, Vec2 pos) {
+  RectTransform* track = CanvasKit::Rect(s, "Slider", parent, anchor, Vec2(0.5f), pos, Vec2(480, 80));
+  CanvasKit::Panel(*track, Vec4(0.16f, 0.13f, 0.32f, 0.18f));
+  RectTransform* fill = platform::CreateUIObject(s, "Fill", track);
+  fill->Set(Vec2(0, 0), Vec2(1, 1), Vec2(0, 0.5f), Vec2(0), Vec2(0));
+  CanvasKit::Panel(*fill, Palette::Get("mint"))->raycastTarget = false;
+  RectTransform* knob = CanvasKit::Rect(s, "Knob", track, Vec2(1, 0.5f), Vec2(0.5f), Vec2(0), Vec2(96, 96));
+  auto* k = knob->gameObject().AddComponent<platform::Image>();
+  k->sprite = UISprites::Circle();
+  k->color = Palette::Get("green");
+  k->raycastTarget = false;
+  auto* slider = track->gameObject().AddComponent<UISlider>();
+  slider->track = track;
+  slider->fill = fill;
+  slider->knob = knob;
+  return slider;
+}
+
+SettingsCanvas& BuildSettings(platform::Scene& s) {
+  RectTransform* root = CanvasKit::Root(s, "SettingsCanvas", 30);
+  auto* settings = root->gameObject().AddComponent<SettingsCanvas>();
+  settings->shade = Shade(s, root, 0.5f);
+  RectTransformLerp* lerp = CanvasKit::Slider(s, root, "SettingsPanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0),
+                                              Vec2(0, -2200), Vec2(980, 1560), false);
+  settings->panel = lerp;
+  RectTransform& panel = CanvasKit::RectOf(*lerp);
+  CanvasKit::Panel(panel, Vec4(1.0f));
+  Caption(s, &panel, "SETTINGS", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
+
+  const Vec4 lilac = Palette::Get("lilac"), green = Palette::Get("green");
+  float y = -260.0f;
+  auto row = [&](const std::string& name) {
+    Caption(s, &panel, name, Vec2(0.0f, 1.0f), Vec2(200, y), Vec2(330, 90), 52)->alignment =
+        platform::TextAnchor::MiddleLeft;
+  };
+  auto toggle = [&](const std::string& name, Vec2 pos, Vec2 size) {
+    platform::Button* b =
+        CanvasKit::TextButton(s, &panel, name, "ON", Vec2(0.0f, 1.0f), pos, size, Palette::Get("sky"), 48);
+    return b;
+  };
+
+  row("MUSIC");
+  settings->musicSlider = VolumeSlider(s, &panel, Vec2(0.0f, 1.0f), Vec2(460, y - 100));
+  settings->musicMuteButton = toggle("MusicMute", Vec2(870, y - 100), Vec2(170, 100));
+  settings->musicMuteLabel = CaptionOf(settings->musicMuteButton.Get());
+  y -= 260.0f;
+  row("EFFECTS");
+  settings->effectsSlider = VolumeSlider(s, &panel, Vec2(0.0f, 1.0f), Vec2(460, y - 100));
+  settings->effectsMuteButton = toggle("EffectsMute", Vec2(870, y - 100), Vec2(170, 100));
+  settings->effectsMuteLabel = CaptionOf(settings->effectsMuteButton.Get());
+  y -= 270.0f;
+  row("GRAPHICS");
+  const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
+  for (int i = 0; i < 3; ++i)
+    settings->qualityButtons.push_back(CanvasKit::TextButton(s, &panel, std::string("Quality") + levels[i], levels[i],
+                                                             Vec2(0.0f, 1.0f), Vec2(230 + i * 260.0f, y - 100),
+                                                             Vec2(240, 100), lilac, 44));
+  y -= 240.0f;
+  row("LESS MOTION");
+  settings->reducedMotionButton = toggle("ReducedMotion", Vec2(790, y), Vec2(240, 100));
+  settings->reducedMotionLabel = CaptionOf(settings->reducedMotionButton.Get());
+  y -= 130.0f;
+  row("VIBRATION");
+  settings->vibrationButton = toggle("Vibration", Vec2(790, y), Vec2(240, 100));
+  settings->vibrationLabel = CaptionOf(settings->vibrationButton.Get());
+
+  settings->creditsButton = CanvasKit::TextButton(s, &panel, "CreditsButton", "CREDITS", Vec2(0.5f, 0.0f),
+                                                  Vec2(-230, 210), Vec2(400, 130), lilac, 56);
+  settings->backButton = CanvasKit::TextButton(s, &panel, "SettingsBack", "BACK", Vec2(0.5f, 0.0f), Vec2(230, 210),
+                                               Vec2(400, 130), green, 64);
+  Caption(s, &panel, std::string("Tumblemates ") + TUMBLEMATES_VERSION, Vec2(0.5f, 0.0f), Vec2(0, 70), Vec2(700, 60),
+          36);
+
+  RectTransformLerp* credits = CanvasKit::Slider(s, root, "CreditsPanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0),
+                                                 Vec2(2200, 0), Vec2(980, 1560), false);
+  settings->creditsPanel = credits;
+  RectTransform& page = CanvasKit::RectOf(*credits);
+  CanvasKit::Panel(page, Vec4(1, 1, 1, 1.0f));
+  Caption(s, &page, "CREDITS", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
+  RectTransform* body = CanvasKit::Rect(s, "Body", &page, Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(880, 1100));
+  platform::Text* text = CanvasKit::Label(s, body, kCredits, 44, CanvasKit::kInk, 0.0f);
+  text->wrap = true;
+  settings->creditsBackButton =
+      CanvasKit::TextButton(s, &page, "CreditsBack", "BACK", Vec2(0.5f, 0.0f), Vec2(0, 140), Vec2(400, 130), green, 64);
+  return *settings;
+}
+
+PauseCanvas& BuildPause(platform::Scene& s, SettingsCanvas& settings) {
+  RectTransform* root = CanvasKit::Root(s, "PauseCanvas", 20);
+  auto* pause = root->gameObject().AddComponent<PauseCanvas>();
+  pause->settingsCanvas = &settings;
+
+  // The corner button, top right: far from the stick's lower part of the screen.
+  RectTransformLerp* corner = CanvasKit::Slider(s, root, "PauseButton", Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f),
+                                                Vec2(-40, -60), Vec2(260, -60), Vec2(140, 140), false, 0.3f);
+  RectTransform& cornerRect = CanvasKit::RectOf(*corner);
+  pause->pauseButtonRect = corner;
+  pause->pauseButton = CanvasKit::Tappable(cornerRect, CanvasKit::Panel(cornerRect, Vec4(1, 1, 1, 0.92f)));
+  CanvasKit::Label(s, &cornerRect, "II", 76, CanvasKit::kInk, 0.0f);
+
+  pause->shade = Shade(s, root, 0.45f);
+  RectTransformLerp* lerp = CanvasKit::Slider(s, root, "PausePanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 60), Vec2(0, 2200),
+                                              Vec2(820, 980), false);
+  pause->panel = lerp;
+  RectTransform& panel = CanvasKit::RectOf(*lerp);
+  CanvasKit::Panel(panel, Vec4(1, 1, 1, 0.97f));
+  Caption(s, &panel, "PAUSED", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(640, 140), 100);
+  pause->resumeButton = CanvasKit::TextButton(s, &panel, "Resume", "RESUME", Vec2(0.5f, 1.0f), Vec2(0, -330),
+                                              Vec2(640, 170), Palette::Get("green"), 84);
+  pause->settingsButton = CanvasKit::TextButton(s, &panel, "Settings", "SETTINGS", Vec2(0.5f, 1.0f), Vec2(0, -550),
+                                                Vec2(640, 170), Palette::Get("lilac"), 76);
+  pause->leaveButton = CanvasKit::TextButton(s, &panel, "Leave", "LEAVE MATCH", Vec2(0.5f, 1.0f), Vec2(0, -770),
+                                             Vec2(640, 170), Palette::Get("coral"), 70);
+
+  RectTransformLerp* question = CanvasKit::Slider(s, root, "LeaveQuestion", Vec2(0.5f), Vec2(0.5f), Vec2(0, 60),
+                                                  Vec2(0, -2200), Vec2(900, 620), false);
+  pause->leaveQuestion = question;
+  RectTransform& box = CanvasKit::RectOf(*question);
+  CanvasKit::Panel(box, Vec4(1, 1, 1, 1.0f));
+  Caption(s, &box, "Leave?", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(700, 130), 96);
+  Caption(s, &box, "You will be eliminated", Vec2(0.5f, 1.0f), Vec2(0, -240), Vec2(800, 90), 56);
+  pause->leaveYesButton = CanvasKit::TextButton(s, &box, "LeaveYes", "LEAVE", Vec2(0.5f, 0.0f), Vec2(-210, 130),
+                                                Vec2(360, 160), Palette::Get("coral"), 72);
+  pause->leaveNoButton = CanvasKit::TextButton(s, &box, "LeaveNo", "STAY", Vec2(0.5f, 0.0f), Vec2(210, 130),
+                                               Vec2(360, 160), Palette::Get("green"), 72);
+
+  RectTransform* count = CanvasKit::Rect(s, "ResumeCount", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(600, 400));
+  pause->resumeCountdownText = CanvasKit::Label(s, count, "", 260, Palette::Get("butter"), 14.0f);
+  return *pause;
+}
+
+// The menu's gear: between the counters, sliding with the rest of the menu.
+void BuildGear(platform::Scene& s, UIManager& ui, SettingsCanvas& settings) {
+  MainMenuCanvas* menu = ui.mainMenuCanvas.Get();
+  if (!menu) return;
+  auto* root = menu->gameObject().GetComponent<RectTransform>();
+  RectTransformLerp* gear = CanvasKit::Slider(s, root, "SettingsGear", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -60),
+                                              Vec2(0, 300), Vec2(300, 120), true);
+  RectTransform& r = CanvasKit::RectOf(*gear);
+  platform::Button* b = CanvasKit::Tappable(r, CanvasKit::Panel(r, Palette::Get("lilac")));
+  CanvasKit::Label(s, &r, "SETTINGS", 50, Vec4(1.0f), 6.0f)->bestFit = true;
+  platform::Ref<SettingsCanvas> ref(&settings);
+  b->onClick.AddPersistentListener([ref] {
+    if (SettingsCanvas* c = ref.Get()) c->Show();
+  });
+  menu->rects.push_back(gear);
+}
+
+void WireMix(SettingsCanvas& settings, SoundManager& sound) {
+  platform::Ref<SoundManager> ref(&sound);
+  platform::Ref<SettingsCanvas> self(&settings);
+  settings.onShowing.AddPersistentListener([ref, self] {
+    SoundManager* s = ref.Get();
+    SettingsCanvas* c = self.Get();
+    if (s && c) c->ShowMix(s->MusicVolume(), s->EffectsVolume(), s->IsMusicMuted(), s->IsEffectsMuted());
+  });
+  settings.onMusicVolumeChanged.AddPersistentListener([ref](float v) {
+    if (SoundManager* s = ref.Get()) s->SetMusicVolume(v);
+  });
+  settings.onEffectsVolumeChanged.AddPersistentListener([ref](float v) {
+    if (SoundManager* s = ref.Get()) s->SetEffectsVolume(v);
+  });
+  settings.onMusicMutedChanged.AddPersistentListener([ref](bool m) {
+    if (SoundManager* s = ref.Get()) s->SetMusicMuted(m);
+  });
+  settings.onEffectsMutedChanged.AddPersistentListener([ref](bool m) {
+    if (SoundManager* s = ref.Get()) s->SetEffectsMuted(m);
+  });
+}
+
+}  // namespace
+
+void PauseScreens::Build(platform::Scene& s, UIManager& ui, GameManager& gm, SoundManager& sound) {
+  SettingsCanvas& settings = BuildSettings(s);
+  PauseCanvas& pause = BuildPause(s, settings);
+  pause.Listen(gm);
+  BuildGear(s, ui, settings);
+  WireMix(settings, sound);
+  settings.gameObject().AddComponent<BackNavigation>();
+}
+
+}  // namespace game
