@@ -29,6 +29,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/Haptics.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
@@ -238,6 +239,7 @@ bool WindowGame::Start() {
       platform::SoundBank::MakeMusicInBackground();
     m_Window.focusChanged.AddListener(
         [&engine](bool focused) { platform::AudioBackend::Of(engine).PauseAll(!focused); });
+    platform::Haptics::InstallSdl(engine);
   }
   if (m_Album) {
     std::error_code ec;
@@ -250,6 +252,8 @@ bool WindowGame::Start() {
   }
   m_Listener = game::UIManager::onScreenShown.AddListener([this](const std::string& name) {
     if (m_AlbumOf) m_AlbumOf->Shown(name, m_Frame);
+    // The race HUD a few seconds after GO (the countdown takes 3.3 s from the race screen).
+    if (m_AlbumOf && name == "race") m_AlbumOf->Shown("hud", m_Frame + 5 * 60);
     m_Probe.Shown(name);
   });
   m_Listening = true;

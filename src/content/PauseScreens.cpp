@@ -4,16 +4,23 @@
 
 #include "content/CanvasKit.h"
 #include "content/Palette.h"
+#include "content/RaceHudLayout.h"
 #include "content/UISprites.h"
+#include "feedback/HapticFeedback.h"
 #include "feedback/SoundManager.h"
 #include "frontend/BackNavigation.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/PauseCanvas.h"
+#include "frontend/QuitQuestion.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/SearchPlayersCanvas.h"
+#include "frontend/SelectCountryCanvas.h"
+#include "frontend/SelectSkinCanvas.h"
 #include "frontend/SettingsCanvas.h"
 #include "frontend/UIManager.h"
 #include "frontend/UISlider.h"
 #include "match/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -231,9 +238,81 @@ void WireMix(SettingsCanvas& settings, SoundManager& sound) {
   });
 }
 
+// Escape on the skin and country screens does what their own way out does.
+void BackThrough(RectTransformLerp* panel, const std::string& buttonName, int priority) {
+  if (!panel) return;
+  platform::Button* button = nullptr;
+  for (platform::Button* b : panel->gameObject().GetComponentsInChildren<platform::Button>(true))
+    if (b->gameObject().name == buttonName) button = b;
+  if (!button) return;
+  auto* back = panel->gameObject().AddComponent<BackHandler>();
+  back->priority = priority;
+  platform::Ref<RectTransformLerp> panelRef(panel);
+  platform::Ref<platform::Button> buttonRef(button);
+  back->isOpen = [panelRef, buttonRef] {
+    const RectTransformLerp* p = panelRef.Get();
+    const platform::Button* b = buttonRef.Get();
+    return p && b && !p->hide && b->isActiveAndEnabled() && b->IsInteractable();
+  };
+  back->back = [buttonRef] {
+    if (platform::Button* b = buttonRef.Get()) b->onClick.Invoke();
+  };
+}
+
+// Desktop only: a browser's tab is closed by the browser.
+void BuildQuitQuestion(platform::Scene& s, UIManager& ui) {
+#ifndef __EMSCRIPTEN__
+  MainMenuCanvas* menu = ui.mainMenuCanvas.Get();
+  if (!menu || menu->rects.empty()) return;
+  RectTransform* root = CanvasKit::Root(s, "QuitCanvas", 30);
+  auto* quit = root->gameObject().AddComponent<QuitQuestion>();
+  quit->menuPanel = menu->rects[0];
+  quit->shade = Shade(s, root, 0.5f);
+  RectTransformLerp* lerp = CanvasKit::Slider(s, root, "QuitQuestion", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0),
+                                              Vec2(0, -2200), Vec2(860, 520), false);
+  quit->panel = lerp;
+  RectTransform& box = CanvasKit::RectOf(*lerp);
+  CanvasKit::Panel(box, Vec4(1.0f));
+  Caption(s, &box, "Quit?", Vec2(0.5f, 1.0f), Vec2(0, -120), Vec2(700, 140), 100);
+  quit->quitButton = CanvasKit::TextButton(s, &box, "QuitYes", "QUIT", Vec2(0.5f, 0.0f), Vec2(-200, 130),
+                                           Vec2(340, 160), Palette::Get("coral"), 72);
+  quit->stayButton = CanvasKit::TextButton(s, &box, "QuitNo", "STAY", Vec2(0.5f, 0.0f), Vec2(200, 130), Vec2(340, 160),
+                                           Palette::Get("green"), 72);
+#else
+  (void)s;
+  (void)ui;
+#endif
+}
+
+// Escape in the lobby gives up the search: the menu comes back through the usual reload.
+void BackFromLobby(UIManager& ui, GameManager& gm) {
+  SearchPlayersCanvas* lobby = ui.searchPlayersCanvas.Get();
+  if (!lobby || lobby->rects.empty()) return;
+  auto* back = lobby->gameObject().AddComponent<BackHandler>();
+  back->priority = 10;
+  platform::Ref<RectTransformLerp> panel(lobby->rects[0].Get());
+  platform::Ref<GameManager> director(&gm);
+  back->isOpen = [panel, director] {
+    const RectTransformLerp* p = panel.Get();
+    const GameManager* g = director.Get();
+    return p && g && !p->hide && !g->m_IsStageRunning;
+  };
+  back->back = [director] {
+    if (GameManager* g = director.Get()) g->scene().engine().LoadScene(0);
+  };
+}
+
 }  // namespace
 
 void PauseScreens::Build(platform::Scene& s, UIManager& ui, GameManager& gm, SoundManager& sound) {
+  BuildQuitQuestion(s, ui);
+  BackFromLobby(ui, gm);
+  if (SelectSkinCanvas* skins = ui.selectSkinCanvas.Get(); skins && !skins->rects.empty())
+    BackThrough(skins->rects[0].Get(), "Back", 20);
+  if (auto* flags = s.FindObjectOfType<SelectCountryCanvas>(true); flags && !flags->rects.empty())
+    BackThrough(flags->rects[0].Get(), "Done", 20);
+  RaceHudLayout::Build(s, gm);
+  s.CreateObject("Haptics")->AddComponent<HapticFeedback>()->Listen(gm);
   SettingsCanvas& settings = BuildSettings(s);
   PauseCanvas& pause = BuildPause(s, settings);
   pause.Listen(gm);

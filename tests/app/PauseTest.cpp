@@ -11,7 +11,12 @@
 #include "feedback/SoundManager.h"
 #include "frontend/BackNavigation.h"
 #include "frontend/PauseCanvas.h"
+#include "frontend/QuitQuestion.h"
+#include "frontend/RectTransformLerp.h"
+#include "frontend/SearchPlayersCanvas.h"
+#include "frontend/SelectSkinCanvas.h"
 #include "frontend/SettingsCanvas.h"
+#include "frontend/UIManager.h"
 #include "frontend/UISlider.h"
 #include "match/GameManager.h"
 #include "platform/analytics/NullAnalytics.h"
@@ -226,6 +231,49 @@ TEST(PausedMatch, AnAutoplayedMatchWithAPauseAndALeave) {
     EXPECT_EQ(j["paused"], 1);
   }
   EXPECT_NE(std::find(s.screens().begin(), s.screens().end(), "settings"), s.screens().end());
+}
+
+}  // namespace
+
+namespace {
+
+// No screen is a dead end: Escape leaves the skin screen, asks before quitting from the
+// menu, and gives up a lobby search for a fresh menu.
+TEST(BackEverywhere, MenuSkinScreenAndLobby) {
+  platform::Random::InitState(11);
+  platform::Settings::Store().OpenInMemory();
+  HeadlessMatch match(HeadlessMatch::Opening::Menu);
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) match.engine().Frame(HeadlessMatch::kDt);
+  };
+  platform::Scene& scene = match.engine().scene();
+  auto* back = scene.FindObjectOfType<game::BackNavigation>();
+  auto* quit = scene.FindObjectOfType<game::QuitQuestion>();
+  ASSERT_TRUE(back && quit);
+  back->Back();
+  EXPECT_TRUE(quit->IsOpen()) << "the menu asks before quitting";
+  back->Back();
+  EXPECT_FALSE(quit->IsOpen());
+
+  game::UIManager* ui = game::UIManager::Instance;
+  ui->selectSkinCanvas->Show();
+  step(60);
+  back->Back();
+  step(60);
+  EXPECT_TRUE(ui->selectSkinCanvas->rects[0]->hide) << "back leaves the skin screen";
+  EXPECT_FALSE(quit->IsOpen());
+
+  ui->OnMainMenuPlayButtonClicked();
+  const platform::Ref<game::UIManager> before(ui);
+  for (int i = 0; i < 60 * 5 && ui->searchPlayersCanvas->rects[0]->hide; ++i) step(1);
+  ASSERT_FALSE(ui->searchPlayersCanvas->rects[0]->hide) << "the lobby never showed";
+  step(30);
+  EXPECT_TRUE(back->Back());
+  step(2);
+  EXPECT_FALSE(before) << "the scene was loaded anew";
+  EXPECT_EQ(match.summary().screens().back(), "menu");
+  step(60 * 20);
+  EXPECT_FALSE(game::GameManager::Instance->m_IsStageRunning) << "no race started behind the menu";
 }
 
 }  // namespace

@@ -216,4 +216,11 @@ bool Window::softwareRendering() const {
   return false;
 }
 
+void Window::RequestQuit() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 }  // namespace platform

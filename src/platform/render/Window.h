@@ -41,6 +41,9 @@ class Window {
   static bool HasDisplay();
   /// Makes SDL use its offscreen (EGL) video driver; call before Open.
   static void UseOffscreenDriver();
+  /// Asks the open window to close, as its close button would (the game's "Quit?"); nothing
+  /// without one.
+  static void RequestQuit();
 
   /// Opens the window and makes its GL context current. False with `error` set to one
   /// line when there is no display or no OpenGL 3.3 (ES 3.0).

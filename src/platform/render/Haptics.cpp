@@ -1,0 +1,57 @@
+#include "platform/render/Haptics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+namespace {
+
+class SdlHaptics : public Haptics {
+ public:
+  SdlHaptics() {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+    m_Started = true;
+    if (SDL_NumHaptics() > 0) m_Device = SDL_HapticOpen(0);
+    if (m_Device && SDL_HapticRumbleInit(m_Device) != 0) {
+      SDL_HapticClose(m_Device);
+      m_Device = nullptr;
+    }
+  }
+  ~SdlHaptics() override {
+    if (m_Device) SDL_HapticClose(m_Device);
+    if (m_Started) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  }
+  SdlHaptics(const SdlHaptics&) = delete;
+  SdlHaptics& operator=(const SdlHaptics&) = delete;
+
+  void Rumble(float strength, int milliseconds) override {
+    ++m_Rumbles;
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    const auto ms = static_cast<Uint32>(std::max(milliseconds, 0));
+    // The window opens the gamepad; its rumble is the nearest thing to a phone's motor.
+    if (SDL_GameController* pad = SDL_GameControllerFromPlayerIndex(0)) {
+      const auto level = static_cast<Uint16>(strength * 0xFFFF);
+      if (SDL_GameControllerRumble(pad, level, level, ms) == 0) return;
+    }
+    if (m_Device) SDL_HapticRumblePlay(m_Device, strength, ms);
+  }
+
+ private:
+  bool m_Started = false;
+  SDL_Haptic* m_Device = nullptr;
+};
+
+}  // namespace
+
+Haptics& Haptics::Of(Engine& engine) {
+  if (Haptics* h = engine.TryService<Haptics>()) return *h;
+  return engine.SetService<Haptics>(std::make_unique<NullHaptics>());
+}
+
+Haptics& Haptics::InstallSdl(Engine& engine) { return engine.SetService<Haptics>(std::make_unique<SdlHaptics>()); }
+
+}  // namespace platform
