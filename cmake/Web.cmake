@@ -34,6 +34,7 @@ endfunction()
 
 tm_web_find(TM_WEB_SDL2_INCLUDE header SDL.h SUFFIXES include/SDL2)
 tm_web_find(TM_WEB_SDL2_LIB lib SDL2)
+tm_web_find(TM_WEB_MIXER_INCLUDE header SDL_mixer.h SUFFIXES include/SDL2)
 tm_web_find(TM_WEB_MIXER_LIB lib SDL2_mixer)
 tm_web_find(TM_WEB_BULLET_INCLUDE header btBulletDynamicsCommon.h SUFFIXES include/bullet)
 foreach(lib BulletDynamics BulletCollision LinearMath)
@@ -44,7 +45,7 @@ tm_web_find(RECAST_LIB lib Recast)
 tm_web_find(DETOUR_LIB lib Detour)
 
 tm_web_target(SDL2::SDL2 INCLUDE ${TM_WEB_SDL2_INCLUDE} LIBS ${TM_WEB_SDL2_LIB})
-tm_web_target(PkgConfig::SDL2_MIXER INCLUDE ${TM_WEB_SDL2_INCLUDE} LIBS ${TM_WEB_MIXER_LIB} ${TM_WEB_SDL2_LIB})
+tm_web_target(PkgConfig::SDL2_MIXER INCLUDE ${TM_WEB_MIXER_INCLUDE} ${TM_WEB_SDL2_INCLUDE} LIBS ${TM_WEB_MIXER_LIB} ${TM_WEB_SDL2_LIB})
 tm_web_target(PkgConfig::BULLET SYSTEM INCLUDE ${TM_WEB_BULLET_INCLUDE}
               LIBS ${TM_WEB_BulletDynamics_LIB} ${TM_WEB_BulletCollision_LIB} ${TM_WEB_LinearMath_LIB})
 # WebGL 2 comes with emcc's GL library; the font ships in the web data instead of fontconfig.
@@ -73,4 +74,7 @@ target_include_directories(stb SYSTEM PUBLIC ${TM_WEB_HEADERS})
 add_compile_options(-fwasm-exceptions)
 # clang 14 warns that the experimental coroutine header (the only one libc++ 13 has) is going.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+# The renderer is the same in every program (the node one links it without using it): WebGL 2.
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+# SDL's emscripten code needs runtime helpers that emcc links only on request.
+add_link_options("SHELL:--js-library ${CMAKE_SOURCE_DIR}/cmake/web/sdl-runtime.js")

@@ -7,6 +7,7 @@
 set_target_properties(tumblemates PROPERTIES SUFFIX ".js")
 target_link_options(tumblemates PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/node-env.js")
+set_property(TARGET tumblemates APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web/node-env.js)
 # build-web/tumblemates-node runs it like the desktop program, with the desktop's data folder
 # (SDL's own choice under emscripten, /libsdl, would be at the root of the real file system).
 # emscripten 3.1.6 loads the wasm with fetch() when there is one, which node 18+ has but
@@ -24,6 +25,7 @@ exec node --no-experimental-fetch \"$<TARGET_FILE:tumblemates>\" \"$@\"
 add_executable(tumblemates_page ${app_sources})
 target_link_libraries(tumblemates_page PRIVATE tm_app_cli tm_app_game)
 target_link_options(tumblemates_page PRIVATE -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/storage.js")
+set_property(TARGET tumblemates_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web/storage.js)
 
 # ---------------------------------------------------------------------------------------------
 # The page's own files and link flags (shell, WebGL, data, font, manifest, service worker):

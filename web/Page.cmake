@@ -25,7 +25,7 @@ function(tm_web_page target)
   add_custom_target(${target}_font DEPENDS ${font})
   add_dependencies(${target} ${target}_font)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${page})
-  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web
                       "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
                       "SHELL:--preload-file ${font}@${TM_WEB_FONT}")
   set(files index.html manifest.webmanifest icon-192.png icon-512.png)

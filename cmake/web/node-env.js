@@ -10,3 +10,9 @@ if (process.env['TM_WASM_HEAP']) {
     process.stderr.write('wasm heap: ' + (HEAP8.length / 1048576).toFixed(1) + ' MB\n');
   });
 }
+// SDL asks the browser for the preferred languages; node 20 has no navigator, so it gets one
+// with the language of the environment, as SDL reads it on a desktop (LANG=C: none).
+if (typeof navigator === 'undefined') {
+  var tmLocale = (process.env['LC_ALL'] || process.env['LC_MESSAGES'] || process.env['LANG'] || '').split(/[.@]/)[0];
+  globalThis.navigator = { languages: tmLocale && tmLocale !== 'C' && tmLocale !== 'POSIX' ? [tmLocale.replace('_', '-')] : [] };
+}
