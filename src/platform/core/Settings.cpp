@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -363,13 +365,31 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
   return defaultValue;
 }
 
+namespace {
+// The shortest text that reads back as the same float.
+std::string_view ShortestText(float value, char* text, size_t size) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::to_chars(text, text + size, value);
+  if (error != std::errc()) return {};
+  return std::string_view(text, static_cast<size_t>(end - text));
+#else
+  // The web toolchain's libc++ (13) has no floating-point to_chars.
+  for (int digits = 1; digits <= 9; ++digits) {
+    const int n = std::snprintf(text, size, "%.*g", digits, static_cast<double>(value));
+    if (n <= 0 || static_cast<size_t>(n) >= size) return {};
+    if (std::strtof(text, nullptr) == value) return std::string_view(text, static_cast<size_t>(n));
+  }
+  return {};
+#endif
+}
+}  // namespace
+
 void SettingsStore::SetInt(const std::string& key, int value) { m_Values[key] = value; }
 void SettingsStore::SetFloat(const std::string& key, float value) {
   if (!std::isfinite(value)) return;
   char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  if (error != std::errc()) return;
-  const std::string_view written(text, static_cast<size_t>(end - text));
+  const std::string_view written = ShortestText(value, text, sizeof text);
+  if (written.empty()) return;
   // A whole value ("1") reads back as an int, which GetFloat reads as well.
   if (IsWholeNumberText(written) && std::abs(value) < 2.0e9f) {
     m_Values[key] = static_cast<int>(value);
