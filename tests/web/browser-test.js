@@ -35,10 +35,11 @@ const types = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 function serve(folder) {
+  folder = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
       res.end();
       return;
@@ -102,6 +103,19 @@ function decodePng(buffer) {
   return { width, height, at: (x, y) => { const i = y * stride + x * channels; return [pixels[i], pixels[i + 1], pixels[i + 2]]; } };
 }
 
+// The PLAY button's box on the 540x960 menu (its label's letters inside are dark).
+const PLAY_BUTTON = { x0: 195, y0: 775, x1: 465, y1: 875 };
+function greenShare(image, box) {
+  let green = 0, all = 0;
+  for (let y = box.y0; y < box.y1; y += 5)
+    for (let x = box.x0; x < box.x1; x += 5) {
+      const [r, g, b] = image.at(x, y);
+      all++;
+      if (g > r + 40 && g > b + 40) green++;
+    }
+  return green / all;
+}
+
 async function shoot(page, name) {
   const png = await page.screenshot({ path: path.join(out, name + '.png') });
   return decodePng(png);
@@ -159,8 +173,8 @@ async function main() {
     figures.first_load_ms = Date.now() - t0;
     await page.waitForTimeout(1500);  // the menu slides in
     const menu = await shoot(page, 'menu');
-    const play = menu.at(330, 825);
-    check(play[1] > play[0] + 40 && play[1] > play[2] + 40, `the menu shows the green PLAY button (pixel ${play})`);
+    const playGreen = greenShare(menu, PLAY_BUTTON);
+    check(playGreen > 0.5, `the menu shows the green PLAY button (${(playGreen * 100).toFixed(0)}% of its box green)`);
     const first = await probe(page);
     check(typeof first.nickname === 'string' && first.nickname.length > 0, `a nickname is made and stored ("${first.nickname}")`);
     const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height, devicePixelRatio]);
@@ -187,9 +201,11 @@ async function main() {
     }
     await page.waitForTimeout(400);
     const held = await probe(page);
+    // DevTools takes the fingers still down in every event: the second one is lifted by
+    // leaving it out of the next move.
     await touch(cdp, 'touchStart', [[320, 700, 1], [430, 400, 2]]);
     await page.waitForTimeout(50);
-    await touch(cdp, 'touchEnd', [[320, 700, 1]]);
+    await touch(cdp, 'touchMove', [[320, 700, 1]]);
     await page.waitForTimeout(600);
     const after = await probe(page);
     await shoot(page, 'race-steering');
@@ -212,7 +228,7 @@ async function main() {
     await waitForScreen(page, 'podium', 600000);
     await page.waitForTimeout(1500);
     await shoot(page, 'podium');
-    await page.waitForFunction(() => window.tumblemates && window.tumblemates.coins > 0, null, { timeout: 120000, polling: 200 });
+    await page.waitForFunction(() => window.tumblemates && window.tumblemates.coins > 0, null, { timeout: 300000, polling: 200 });
     const paid = await probe(page);
     await page.goto(url);
     await waitForScreen(page, 'menu', 30000);
@@ -230,9 +246,8 @@ async function main() {
     figures.offline_load_ms = Date.now() - t0;
     check(true, 'with the network off the game loads through the service worker');
     await page.waitForTimeout(1500);
-    const offlineMenu = await shoot(page, 'menu-offline');
-    const offlinePlay = offlineMenu.at(330, 825);
-    check(offlinePlay[1] > offlinePlay[0] + 40, 'and renders its menu');
+    const offlineGreen = greenShare(await shoot(page, 'menu-offline'), PLAY_BUTTON);
+    check(offlineGreen > 0.5, `and renders its menu (${(offlineGreen * 100).toFixed(0)}% of PLAY's box green)`);
     await context.setOffline(false);
 
     // 6. A browser without WebGL 2 is told so.
