@@ -9,6 +9,7 @@
 #include "feedback/HapticFeedback.h"
 #include "feedback/SoundManager.h"
 #include "frontend/BackNavigation.h"
+#include "frontend/FitInParent.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/PauseCanvas.h"
 #include "frontend/QuitQuestion.h"
@@ -23,6 +24,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +50,9 @@ constexpr const char* kCredits =
     "stb - public domain / MIT licence\n"
     "fontconfig - MIT licence\n"
     "DejaVu fonts - Bitstream Vera licence";
+
+// Made for portrait: a wide screen scales the panel down to fit.
+void Fit(RectTransform& panel) { panel.gameObject().AddComponent<FitInParent>()->m_Rect = &panel; }
 
 // A full-screen dimmer that takes every touch under it (the joystick too).
 platform::GameObject* Shade(platform::Scene& s, RectTransform* root, float alpha) {
@@ -94,6 +100,7 @@ SettingsCanvas& BuildSettings(platform::Scene& s) {
                                               Vec2(0, -2200), Vec2(980, 1560), false);
   settings->panel = lerp;
   RectTransform& panel = CanvasKit::RectOf(*lerp);
+  Fit(panel);
   CanvasKit::Panel(panel, Vec4(1.0f));
   Caption(s, &panel, "SETTINGS", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
 
@@ -145,6 +152,7 @@ SettingsCanvas& BuildSettings(platform::Scene& s) {
                                                  Vec2(2200, 0), Vec2(980, 1560), false);
   settings->creditsPanel = credits;
   RectTransform& page = CanvasKit::RectOf(*credits);
+  Fit(page);
   CanvasKit::Panel(page, Vec4(1, 1, 1, 1.0f));
   Caption(s, &page, "CREDITS", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
   RectTransform* body = CanvasKit::Rect(s, "Body", &page, Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(880, 1100));
@@ -173,6 +181,7 @@ PauseCanvas& BuildPause(platform::Scene& s, SettingsCanvas& settings) {
                                               Vec2(820, 980), false);
   pause->panel = lerp;
   RectTransform& panel = CanvasKit::RectOf(*lerp);
+  Fit(panel);
   CanvasKit::Panel(panel, Vec4(1, 1, 1, 0.97f));
   Caption(s, &panel, "PAUSED", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(640, 140), 100);
   pause->resumeButton = CanvasKit::TextButton(s, &panel, "Resume", "RESUME", Vec2(0.5f, 1.0f), Vec2(0, -330),
@@ -186,6 +195,7 @@ PauseCanvas& BuildPause(platform::Scene& s, SettingsCanvas& settings) {
                                                   Vec2(0, -2200), Vec2(900, 620), false);
   pause->leaveQuestion = question;
   RectTransform& box = CanvasKit::RectOf(*question);
+  Fit(box);
   CanvasKit::Panel(box, Vec4(1, 1, 1, 1.0f));
   Caption(s, &box, "Leave?", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(700, 130), 96);
   Caption(s, &box, "You will be eliminated", Vec2(0.5f, 1.0f), Vec2(0, -240), Vec2(800, 90), 56);
@@ -318,6 +328,11 @@ void PauseScreens::Build(platform::Scene& s, UIManager& ui, GameManager& gm, Sou
   pause.Listen(gm);
   BuildGear(s, ui, settings);
   WireMix(settings, sound);
+  platform::Engine* engine = &s.engine();
+  settings.onQualityChanged.AddPersistentListener([engine](int quality) {
+    platform::ApplyRenderQuality(static_cast<platform::RenderQuality>(quality),
+                                 engine->TryService<platform::Renderer>());
+  });
   settings.gameObject().AddComponent<BackNavigation>();
 }
 

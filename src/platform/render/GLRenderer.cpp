@@ -65,6 +65,15 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::ok() const { return m_Impl->ok; }
 
+void GLRenderer::SetQuality(const Options& wanted) {
+  Options& o = m_Impl->options;
+  o.shadowTaps = wanted.shadowTaps;
+  o.renderScale = wanted.renderScale;
+  o.shadowMapSize = wanted.shadowMapSize > 0 && m_Impl->shadowProgram.id ? m_Impl->madeShadowMapSize : 0;
+}
+
+const GLRenderer::Options& GLRenderer::options() const { return m_Impl->options; }
+
 void GLRenderer::PreFrame() {
   if (Input* in = m_Impl->engine.TryService<Input>())
     if (in->GetKeyDown(Key::F3)) m_Impl->overlay = !m_Impl->overlay;

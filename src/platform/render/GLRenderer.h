@@ -46,6 +46,13 @@ class GLRenderer : public Renderer {
   /// False when the GL context could not give what the renderer needs (then it draws nothing).
   bool ok() const;
 
+  /// A new quality while running: the shadow filter and the render scale change from the
+  /// next frame, and shadows can be switched off. Turning shadows on needs the map made at
+  /// start-up (a renderer that started without shadows gets them at the next start), and the
+  /// window's multisampling is the window's own.
+  void SetQuality(const Options& wanted);
+  const Options& options() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> m_Impl;

@@ -28,6 +28,15 @@ void StoreRenderQuality(RenderQuality quality) {
   Settings::Save();
 }
 
+void ApplyRenderQuality(RenderQuality quality, Renderer* renderer) {
+  auto* gl = dynamic_cast<GLRenderer*>(renderer);
+  if (!gl) return;
+  GLRenderer::Options wanted = gl->options();
+  Window::Settings unused;
+  ApplyRenderQuality(quality, unused, wanted);
+  gl->SetQuality(wanted);
+}
+
 void ApplyRenderQuality(RenderQuality quality, Window::Settings& window, GLRenderer::Options& renderer) {
   const RenderQualityParts parts = PartsOf(quality);
   window.samples = parts.screenSamples;

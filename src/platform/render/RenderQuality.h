@@ -29,5 +29,8 @@ void StoreRenderQuality(RenderQuality quality);
 
 /// Applies a level to the window's and the renderer's settings.
 void ApplyRenderQuality(RenderQuality quality, Window::Settings& window, GLRenderer::Options& renderer);
+/// Applies a level to the running renderer, as far as it can change while running
+/// (GLRenderer::SetQuality); nothing without a GL renderer (headless).
+void ApplyRenderQuality(RenderQuality quality, Renderer* renderer);
 
 }  // namespace platform

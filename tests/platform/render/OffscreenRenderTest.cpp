@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UIDrawList.h"
@@ -255,6 +256,33 @@ TEST_F(OffscreenRenderTest, AMeshThatNeedNotKeepItsArraysStillDrawsAfterFreeingT
 
 // A texture that can make its pixels again gives back its GPU copy while it is not drawn
 // and is drawn the same when it shows again; one that cannot keeps its copy.
+// The settings screen's quality reaches a running renderer: filter and scale change, shadows
+// go off, and come back on only where the map was made at start-up.
+TEST(RendererQuality, ARunningRendererTakesANewQualityAndKeepsDrawing) {
+  Window window;
+  ASSERT_TRUE(OpenHidden(window, 64, 96));
+  for (RenderQuality start : {RenderQuality::Medium, RenderQuality::Low}) {
+    Engine engine;
+    Window::Settings unused;
+    GLRenderer::Options options;
+    ApplyRenderQuality(start, unused, options);
+    Renderer* renderer = InstallRenderer(engine, options);
+    ASSERT_NE(renderer, nullptr);
+    AddCameraAndSun(engine.scene());
+    const GLRenderer::Options& now = static_cast<GLRenderer*>(renderer)->options();
+    ApplyRenderQuality(RenderQuality::Low, renderer);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(now.shadowMapSize, 0);
+    EXPECT_EQ(now.shadowTaps, PartsOf(RenderQuality::Low).shadowTaps);
+    EXPECT_EQ(now.renderScale, PartsOf(RenderQuality::Low).renderScale);
+    ApplyRenderQuality(RenderQuality::High, renderer);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(now.shadowMapSize, start == RenderQuality::Low ? 0 : PartsOf(RenderQuality::High).shadowMapSize);
+    EXPECT_EQ(now.renderScale, 1.0f);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
+  }
+}
+
 TEST(OffscreenUnusedTextureTest, AnUndrawnRemakeableTextureGivesBackItsGpuCopy) {
   Window window;
   ASSERT_TRUE(OpenHidden(window, 32, 32));

@@ -199,6 +199,7 @@ struct GLRenderer::Impl {
 
   Engine& engine;
   Options options;
+  int madeShadowMapSize = 0;  // the shadow map's size as made at start-up (0: none)
   bool ok = false;
   uint32_t context = 0;
 

@@ -64,6 +64,7 @@ bool GLRenderer::Impl::Init() {
   meshProgram.id = gl::Link(shaders::kMeshVertex, shaders::kMeshFragment, log);
   // Without shadows its compiled form would only take memory.
   const bool shadows = options.shadowMapSize > 0;
+  if (shadows) madeShadowMapSize = options.shadowMapSize;
   if (shadows) shadowProgram.id = gl::Link(shaders::kMeshVertex, shaders::kShadowFragment, log);
   skyProgram.id = gl::Link(shaders::kSkyVertex, shaders::kSkyFragment, log);
   quadProgram.id = gl::Link(shaders::kQuadVertex, shaders::kQuadFragment, log);
