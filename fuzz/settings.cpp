@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [key, value] : expected.items()) fuzz::Check(store.HasKey(key));
 
   store.SetInt("fuzz probe", 1);
-  fuzz::Check(store.Save());
+  fuzz::Check(store.Save() && store.Flush());
   platform::SettingsStore again;
   again.Open(dir);
   fuzz::Check(again.SetAsidePath().empty());

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     // A content file that cannot be used stops start-up with its one message.
     std::fprintf(stderr, "tumblemates: %s\n", e.what());
   }
+  platform::Settings::Flush();  // the last save is on disk before the process ends
   // The summary reaches a pipe even when an exit-time check (a leak report) ends the process.
   std::fflush(stdout);
   return status;

@@ -140,6 +140,7 @@ void JudgePlates(const app::HeadlessMatch& match, Record& r) {
 void Watch(app::HeadlessMatch& match, const fs::path& file, long long frame, Record& r, nlohmann::json& lastDisk) {
   game::GameManager* gm = game::GameManager::Instance;
   if (!gm) return;
+  platform::Settings::Flush();  // what the frame saved has left the writer thread
   std::ifstream in(file);
   const nlohmann::json disk = nlohmann::json::parse(in, nullptr, false);
   if (r.start.empty()) r.start = LiveProgress();

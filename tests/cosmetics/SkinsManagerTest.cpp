@@ -145,7 +145,7 @@ TEST_F(SkinCatalogueLoading, UndecodableStoredListLeavesTheFileAlone) {
     seed.Open(dir);
     seed.SetInt("coins", 450);
     seed.SetString("unlocked_skins", "0,1,oops");
-    ASSERT_TRUE(seed.Save());
+    ASSERT_TRUE(seed.Save() && seed.Flush());
   }
   const auto read = [&] {
     std::ifstream in(dir / "settings.json", std::ios::binary);

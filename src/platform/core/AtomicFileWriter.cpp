@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser's data folder reaches storage only from the main thread, right after a write.
+#ifdef __EMSCRIPTEN__
 constexpr bool kThreads = false;
 #else
 constexpr bool kThreads = true;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/AtomicFileWriter.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/core/FramePhases.h"
 #include "platform/core/Log.h"
@@ -153,30 +154,6 @@ fs::path FreeSetAsideName(const fs::path& file) {
   return name;
 }
 
-bool WriteAndSync(const fs::path& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string Quoted(const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); }
 }  // namespace
 
@@ -186,7 +163,11 @@ struct SettingsStore::Loaded {
   std::map<std::string, Value> values;
 };
 
+SettingsStore::SettingsStore() : m_Writer(std::make_unique<AtomicFileWriter>()) {}
+SettingsStore::~SettingsStore() = default;
+
 void SettingsStore::OpenInMemory() {
+  Flush();  // the last save of the file this store forgets lands first
   m_Values.clear();
   m_File.clear();
   m_SetAside.clear();
@@ -443,32 +424,23 @@ bool SettingsStore::Save() {
   for (size_t i = 0; i < entries.size(); ++i) text += (i ? "," : "") + entries[i].second;
   text += "}\n";
 
-  const fs::path tmp = m_File.string() + ".tmp";
-  const fs::path backup = m_File.string() + ".bak";
-  if (!WriteAndSync(tmp, text)) {
-    Log::Warning("settings: could not write " + tmp.string() + " (" + std::strerror(errno) +
-                 "); progress kept in memory");
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    return false;
-  }
-  std::error_code ec;
-  if (fs::exists(m_File, ec)) {
-    // Keep the last good file: link it as the backup, so a file always exists at m_File.
-    const fs::path backupTmp = backup.string() + ".tmp";
-    fs::remove(backupTmp, ec);
-    if (::link(m_File.c_str(), backupTmp.c_str()) == 0 || (fs::copy_file(m_File, backupTmp, ec), !ec)) {
-      fs::rename(backupTmp, backup, ec);
-    }
-  }
-  if (::rename(tmp.c_str(), m_File.c_str()) != 0) {
-    Log::Warning("settings: could not replace " + m_File.string() + " (" + std::strerror(errno) + ")");
-    fs::remove(tmp, ec);
-    return false;
-  }
-  SyncFolder(m_File.parent_path());
-  PersistentStorage::Flush();
-  return true;
+  // Off the main thread: a save never waits for the disk. A refusal of an earlier one is
+  // reported now.
+  const bool earlierLanded = !ReportWriteFailure();
+  m_Writer->Write(m_File, std::move(text), m_File.string() + ".bak");
+  PersistentStorage::Flush();  // the browser's writer has no thread: its write is done
+  return earlierLanded;
+}
+
+bool SettingsStore::Flush() {
+  m_Writer->Flush();
+  return !ReportWriteFailure();
+}
+
+bool SettingsStore::ReportWriteFailure() {
+  const std::optional<std::string> failure = m_Writer->TakeFailure();
+  if (failure) Log::Warning("settings: " + *failure + "; progress kept in memory");
+  return failure.has_value();
 }
 
 SettingsStore& Settings::Store() {

@@ -1,11 +1,14 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <variant>
 
 namespace platform {
+
+class AtomicFileWriter;
 
 /// Integer and string values by key, kept in one JSON file. Save is atomic: a temporary
 /// file is written and flushed, the previous good file is kept as ".bak", then the temporary
@@ -23,7 +26,9 @@ class SettingsStore {
   static constexpr int kMaxDepth = 32;
 
   /// In-memory store (nothing is written until Open).
-  SettingsStore() = default;
+  SettingsStore();
+  /// Waits for the last save to reach the disk.
+  ~SettingsStore();
 
   /// Loads `folder`/settings.json (or its backup); a damaged file is moved aside with a warning.
   void Open(const std::filesystem::path& folder);
@@ -45,8 +50,12 @@ class SettingsStore {
   /// Writes the whole store, compactly and never past kMaxFileBytes (values this game does
   /// not read are dropped, largest first, with a warning, to stay under it); false (with a
   /// warning) when the disk refused it or the file could not be read at Open. Values stay in
-  /// memory either way, so the next save tries again.
+  /// memory either way, so the next save tries again. The file is written on a thread of its
+  /// own (AtomicFileWriter): Save returns at once, and a refusal of the disk is known at the
+  /// next Save or Flush, which then return false.
   bool Save();
+  /// Waits until the last save is on disk; false (with a warning) when the disk refused it.
+  bool Flush();
 
   const std::filesystem::path& FilePath() const { return m_File; }
   /// Where the last damaged file was moved (empty when none).
@@ -64,6 +73,8 @@ class SettingsStore {
   void WarnOnce(const std::string& key, const std::string& message) const;
   /// A kept value that is a finite number with a fraction.
   static bool KeptNumber(const Foreign& kept, double& out);
+  /// Logs a failed write of the writer thread; true when there was one.
+  bool ReportWriteFailure();
 
   std::map<std::string, Value> m_Values;
   std::filesystem::path m_File;
@@ -71,6 +82,7 @@ class SettingsStore {
   /// The file at m_File could not be read or moved aside: saving would wipe it.
   bool m_KeepFile = false;
   mutable std::set<std::string> m_Warned;
+  std::unique_ptr<AtomicFileWriter> m_Writer;
 };
 
 /// The game's stored settings: one process-wide store.
@@ -89,6 +101,7 @@ class Settings {
   static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   static bool Save() { return Store().Save(); }
+  static bool Flush() { return Store().Flush(); }
 };
 
 }  // namespace platform

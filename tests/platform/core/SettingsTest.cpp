@@ -42,6 +42,8 @@ class Settings : public ::testing::Test {
     platform::Log::SetSink({});
     fs::remove_all(dir);
   }
+  // A save and the wait for its writer thread, for tests that look at the disk next.
+  static bool SaveNow(SettingsStore& s) { return s.Save() && s.Flush(); }
   fs::path File(const std::string& suffix = "") const { return dir / ("settings.json" + suffix); }
   void Write(const fs::path& file, const std::string& text) const { std::ofstream(file, std::ios::binary) << text; }
   static std::string Read(const fs::path& file) {
@@ -70,7 +72,10 @@ TEST_F(Settings, ValuesSurviveASaveAndAFreshLoad) {
     s.SetInt("trophys", 2147483647);
     s.SetString("nickname", "Tumblemate #1234 \"ü\"");
     s.SetString("unlocked_skins", "");
+    s.SetInt("coins", -351);
     ASSERT_TRUE(s.Save());
+    s.SetInt("coins", -350);
+    ASSERT_TRUE(s.Save());  // while the first may still be in flight; the store's end waits for it
   }
   SettingsStore s;
   s.Open(dir);
@@ -126,7 +131,7 @@ TEST_F(Settings, HandEditedValuesAreReadAsNearAsTheyCanBeAndSaid) {
     EXPECT_EQ(s.GetInt("coins", -7), c.expected);
     EXPECT_EQ(warnings.size(), 1u);
     s.SetInt("trophys", 3);
-    ASSERT_TRUE(s.Save());
+    ASSERT_TRUE(SaveNow(s));
     SettingsStore again;
     again.Open(dir);
     EXPECT_EQ(again.GetInt("coins", -7), c.expected) << "a save keeps it";
@@ -146,7 +151,7 @@ TEST_F(Settings, ValuesOfOtherKindsAreWrittenBackAsTheyWere) {
   EXPECT_EQ(s.GetString("vibrate", "d"), "d");
   s.SetInt("coins", 6);
   s.SetInt("big", 1);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   const nlohmann::json saved = nlohmann::json::parse(Read(File()));
   for (const auto& [key, value] : foreign.items())
     if (key != "big") {
@@ -191,7 +196,7 @@ TEST_F(Settings, AKeptValueIsWrittenBackByteForByte) {
   Write(File(), "{\n  \"coins\" : 5,\n  \"odd\": " + odd + "\n}\n");
   SettingsStore s;
   s.Open(dir);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   EXPECT_EQ(Read(File()), "{\"coins\":5,\"odd\":" + odd + "}\n");
 }
 
@@ -229,7 +234,7 @@ TEST_F(Settings, ASaveNeverGrowsTheFilePastTheLimit) {
     ASSERT_TRUE(s.HasKey("foreign"));
     if (!c.nickname.empty()) s.SetString("nickname", c.nickname);
     s.SetInt("coins", 541);
-    ASSERT_TRUE(s.Save());
+    ASSERT_TRUE(SaveNow(s));
     EXPECT_LE(fs::file_size(File()), limit);
     const bool dropped =
         std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) { return w.find("dropped") != w.npos; });
@@ -255,7 +260,7 @@ TEST_F(Settings, AFileThatCannotBeReadIsLeftWhereItIs) {
   EXPECT_NE(warnings[0].find("permission denied"), std::string::npos) << warnings[0];
   EXPECT_EQ(warnings[0].find("damaged"), std::string::npos) << warnings[0];
   s.SetInt("coins", 40);
-  EXPECT_FALSE(s.Save());
+  EXPECT_FALSE(SaveNow(s));
   fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(SetAside().empty());
   EXPECT_EQ(Read(File()), R"({"coins": 540})");
@@ -349,7 +354,7 @@ TEST_F(Settings, AnythingButASmallRegularFileIsSetAside) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(File())));
     EXPECT_EQ(warnings.size(), 1u);
     s->SetInt("coins", 4);
-    EXPECT_TRUE(s->Save());
+    EXPECT_TRUE(SaveNow(*s));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
   }
 }
@@ -370,9 +375,9 @@ TEST_F(Settings, SaveKeepsThePreviousFileAsTheBackup) {
   SettingsStore s;
   s.Open(dir);
   s.SetInt("coins", 1);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   s.SetInt("coins", 2);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   SettingsStore fromBackup;
   fs::remove(File());
   fromBackup.Open(dir);
@@ -407,7 +412,7 @@ TEST_P(DamagedFile, IsSetAsideAndTheBackupUsedWhenGoodElseDefaults) {
 
   // The next save writes a good file; the damaged one stays where it was put.
   s.SetInt("coins", 9);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   SettingsStore again;
   again.Open(dir);
   EXPECT_EQ(again.GetInt("coins"), 9);
@@ -429,7 +434,7 @@ TEST_F(Settings, LeftoverTemporaryFileFromAnInterruptedSaveDoesNotReplaceGoodDat
   EXPECT_EQ(s.GetInt("coins"), 120);
   EXPECT_TRUE(SetAside().empty());
   s.SetInt("trophys", 1);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   SettingsStore again;
   again.Open(dir);
   EXPECT_EQ(again.GetInt("coins"), 120);
@@ -441,11 +446,11 @@ TEST_F(Settings, AFailedSaveIsReportedAndTheValuesWaitForTheNextOne) {
   s.Open(dir);
   s.SetInt("coins", 50);
   fs::remove_all(dir);  // the disk refuses the write
-  EXPECT_FALSE(s.Save());
+  EXPECT_FALSE(SaveNow(s));
   EXPECT_FALSE(warnings.empty());
   EXPECT_EQ(s.GetInt("coins"), 50);
   fs::create_directories(dir);
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   SettingsStore again;
   again.Open(dir);
   EXPECT_EQ(again.GetInt("coins"), 50);
