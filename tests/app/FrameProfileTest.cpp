@@ -59,7 +59,7 @@ TEST(FrameProfile, EveryFrameIsARowAndTheSummaryKeepsTheWorst) {
   EXPECT_EQ(rows, 1 + frames + after);  // the loading frame first
   EXPECT_NEAR(match.summary().maxFrameMs(), worst, 1e-3);
   EXPECT_GT(phaseSums[0], 0.0);  // simulation
-  EXPECT_GT(phaseSums[1], 0.0);  // navigation: the bots' queries
+  EXPECT_GT(phaseSums[1], 0.0);  // navigation: the course's build, spread over the countdown
   EXPECT_GT(phaseSums[5], 0.0);  // the stage change into stage 2
   ASSERT_EQ(match.summary().stages().size(), 1u);
   EXPECT_GT(match.summary().stages()[0].maxFrameMs, 0.0);

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-/// What a frame spends its time on.
+/// What a frame spends its time on. Navigation is building meshes: a query counts with the
+/// simulation step that asks it (timing each would cost more than most queries take).
 enum class FramePhase : int { Simulation, Navigation, UI, RenderPreparation, Save, StageChange };
 inline constexpr int kFramePhaseCount = 6;
 

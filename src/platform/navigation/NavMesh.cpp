@@ -1,20 +1,17 @@
 #include "platform/navigation/NavMesh.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/FramePhases.h"
 #include "platform/navigation/NavMeshService.h"
 
 namespace platform {
 
 NavMeshHit NavMesh::SamplePosition(const Vec3& position, float maxDistance) {
-  FramePhases::Scope phase(FramePhase::Navigation);
   Engine* engine = Engine::Current();
   const NavMeshService* service = engine ? engine->TryService<NavMeshService>() : nullptr;
   return service ? service->SamplePosition(position, maxDistance) : NavMeshHit{};
 }
 
 bool NavMesh::CalculatePath(const Vec3& start, const Vec3& end, NavMeshPath& path) {
-  FramePhases::Scope phase(FramePhase::Navigation);
   Engine* engine = Engine::Current();
   const NavMeshService* service = engine ? engine->TryService<NavMeshService>() : nullptr;
   if (!service) {

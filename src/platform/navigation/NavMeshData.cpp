@@ -461,6 +461,7 @@ struct NavMeshSpreadBuild {
   bool fromCache = false;
   uint64_t cacheKey = 0;
   size_t nextSlot = 0;
+  int tilesPerStep = 1;
   int built = 0;
   struct Tile {
     int cell;
@@ -473,6 +474,17 @@ struct NavMeshSpreadBuild {
     for (Tile& t : tiles) dtFree(t.data);
   }
 };
+
+namespace {
+// Tiles a step: one for a course's few hundred, more for a field so large that one a frame
+// would not be done in the seconds before a race.
+int StepsFor(const NavMeshDataImpl& d) {
+  constexpr int kSteps = 150;
+  int work = 0;
+  for (const char inner : d.tileHasInner) work += inner != 0;
+  return std::max(1, (work + kSteps - 1) / kSteps);
+}
+}  // namespace
 
 NavMeshData::NavMeshData() : m_Impl(std::make_unique<NavMeshDataImpl>()) {}
 NavMeshData::~NavMeshData() = default;
@@ -499,6 +511,7 @@ void NavMeshData::BeginSpreadBuild(const NavMeshGeometry& geometry, const NavMes
       std::vector<int> cells(static_cast<size_t>(d.gridWidth) * d.gridHeight);
       for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int>(i);
       d.PrepareSlots(s->geometry, cells);
+      s->tilesPerStep = StepsFor(d);
     }
   }
   m_Spread = std::move(s);
@@ -518,6 +531,7 @@ void NavMeshData::BeginSpreadUpdate(const NavMeshGeometry& geometry, std::span<c
   std::vector<int> cells;
   for (const Aabb& b : changed) d.MarkTiles(b, cells);
   d.PrepareSlots(s->geometry, cells);
+  s->tilesPerStep = StepsFor(d);
   m_Spread = std::move(s);
 }
 
@@ -526,10 +540,11 @@ bool NavMeshData::ContinueSpread() {
   if (!s) return true;
   if (s->usable && !s->fromCache) {
     NavMeshDataImpl& d = s->fresh ? *s->fresh : *m_Impl;
-    // Cells without geometry of their own cost nothing: go on to one that holds some.
+    // Cells without geometry of their own cost nothing: go on to ones that hold some.
+    int work = 0;
     while (s->nextSlot < d.slotTiles.size()) {
       const size_t slot = s->nextSlot++;
-      const bool work = d.tileHasInner[slot] != 0;
+      const bool voxelised = d.tileHasInner[slot] != 0;
       if (s->fresh) {
         if (d.AddTile(s->geometry, slot, 0, 0)) ++s->built;
       } else {
@@ -537,8 +552,9 @@ bool NavMeshData::ContinueSpread() {
         unsigned char* data = d.BuildTileData(s->geometry, slot, size);
         s->tiles.push_back({d.slotTiles[slot], data, size});
       }
-      if (work) return false;
+      if (voxelised && ++work == s->tilesPerStep) return false;
     }
+    if (work > 0) return false;  // the last tiles' step; the next puts them in place
   }
   // Every tile is built: in place, in one go.
   std::unique_ptr<NavMeshSpreadBuild> done = std::move(m_Spread);

@@ -41,9 +41,10 @@ class NavMeshData {
   /// from the mesh as it was. The geometry is copied. Any other build first completes it.
   void BeginSpreadBuild(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
   void BeginSpreadUpdate(const NavMeshGeometry& geometry, std::span<const Aabb> changed);
-  /// Builds the next tile that holds geometry; once none is left, puts the new tiles in
-  /// place. True when nothing is pending any more. Counting tiles, not time, keeps the frame
-  /// the new mesh appears in the same from run to run.
+  /// Builds the next tile that holds geometry (more than one when there are over 150 such
+  /// tiles: spread over 150 steps); once none is left, puts the new tiles in place. True when
+  /// nothing is pending any more. Counting tiles, not time, keeps the frame the new mesh
+  /// appears in the same from run to run.
   bool ContinueSpread();
   /// Builds what is left now and puts it in place.
   void FinishSpread();
