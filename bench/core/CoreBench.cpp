@@ -1,10 +1,15 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Template.h"
 
 namespace {
@@ -80,5 +85,35 @@ void BM_InstantiateDestroy(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene.ObjectCount());
 }
 BENCHMARK(BM_InstantiateDestroy)->Unit(benchmark::kMicrosecond);
+
+// A payout's save as the game makes it, on a real disk: the time is what the caller waits
+// (max_us the longest single save).
+void BM_SettingsSave(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tm-bench-settings-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  double maxUs = 0.0;
+  {
+    platform::SettingsStore store;
+    store.Open(dir);
+    store.SetString("nickname", "Tumblemate #4821");
+    store.SetString("unlocked_skins", "0,1,4,7,9");
+    store.SetInt("skin", 4);
+    store.SetInt("PlayerCountry", 31);
+    int coins = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      store.SetInt("coins", coins += 10);
+      store.SetInt("trophys", coins / 100);
+      store.SetInt("total_games", coins / 10);
+      benchmark::DoNotOptimize(store.Save());
+      maxUs =
+          std::max(maxUs, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+  }  // waits for the writer, after the timed loop
+  state.counters["max_us"] = maxUs;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SettingsSave)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
