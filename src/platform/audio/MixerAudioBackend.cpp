@@ -146,6 +146,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
   if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kChunkFrames, nullptr, 0) != 0) {
     std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
     return fail(why);
   }
   auto impl = std::make_unique<Impl>();
@@ -164,6 +165,8 @@ MixerAudioBackend::~MixerAudioBackend() {
   m->chunks.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // What SDL opened for every subsystem (its D-Bus connection) is closed by SDL_Quit only.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
   g_DeviceTaken = false;
 }
 

@@ -60,7 +60,11 @@ Window::~Window() {
   if (m_Impl->pad) SDL_GameControllerClose(m_Impl->pad);
   if (m_Impl->gl) SDL_GL_DeleteContext(m_Impl->gl);
   if (m_Impl->window) SDL_DestroyWindow(m_Impl->window);
-  if (m_Impl->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  if (m_Impl->sdlStarted) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // What SDL opened for every subsystem (its D-Bus connection) is closed by SDL_Quit only.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
 }
 
 bool Window::HasDisplay() {
