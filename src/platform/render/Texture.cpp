@@ -81,8 +81,9 @@ std::shared_ptr<Texture> Texture::DecodeImage(const std::vector<uint8_t>& bytes)
   int w = 0, h = 0, n = 0;
   if (bytes.size() > kMaxFileBytes) return nullptr;
   // A few bytes can claim a huge image: its pixels are not allocated.
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w > kMaxImageSide ||
-      h > kMaxImageSide)
+  // A few bytes can also claim no pixels at all (a PNM header with a zero side decodes "fine").
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0 ||
+      w > kMaxImageSide || h > kMaxImageSide)
     return nullptr;
   uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) return nullptr;  // decoded once here, so a bad file is refused at once
