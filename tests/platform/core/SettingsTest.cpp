@@ -181,7 +181,7 @@ TEST_F(Settings, NumbersWithAFractionAreReadByTheFloatReader) {
   s.SetFloat("g", 0.8f);
   s.SetFloat("h", 1.0f);
   s.SetFloat("i", std::nanf(""));
-  ASSERT_TRUE(s.Save());
+  ASSERT_TRUE(SaveNow(s));
   EXPECT_EQ(Read(File()), R"({"a":0.25,"b":1.0e-1,"c":3,"d":"0.5","e":[1],"f":1e400,"g":0.8,"h":1})"
                           "\n")
       << "kept as written, new ones in their shortest form, the NaN not at all";
