@@ -61,6 +61,7 @@ TEST(SettingsFile, EachChangeIsOnDiskAtOnceAndForeignKeysStayAsWritten) {
     };
     for (const auto& [expected, change] : changes) {
       change();
+      platform::Settings::Flush();  // the save has left the writer thread
       const std::string text = Read(dir / "settings.json");
       if (show) std::cout << text;
       EXPECT_NE(text.find(expected), std::string::npos) << text;

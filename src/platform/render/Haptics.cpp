@@ -23,7 +23,10 @@ class SdlHaptics : public Haptics {
   }
   ~SdlHaptics() override {
     if (m_Device) SDL_HapticClose(m_Device);
-    if (m_Started) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (!m_Started) return;
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    // What SDL opened for every subsystem (its D-Bus connection) is closed by SDL_Quit only.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
   }
   SdlHaptics(const SdlHaptics&) = delete;
   SdlHaptics& operator=(const SdlHaptics&) = delete;
