@@ -66,8 +66,9 @@ TEST(CourseBuilder, EveryShippedCourseLeadsEveryBotFromItsSpawnGroupToTheFinish)
       EXPECT_TRUE(platform::NavMesh::SamplePosition(rp->transform().position(), 1.0f).hit);
     // Door control points and the lower floors' aim points only join the mesh during a stage.
     for (auto* cp : engine.scene().FindObjectsOfType<game::BotControlPoint>()) {
-      if (!course->m_HexagonPaths.size())
+      if (!course->m_HexagonPaths.size()) {
         EXPECT_TRUE(platform::NavMesh::SamplePosition(cp->pointA->position(), 0.8f).hit) << cp->gameObject().name;
+      }
     }
   }
 }

@@ -32,6 +32,8 @@ void FollowCamera::Face() {
   if (glm::dot(look, look) > 1e-8f) transform().SetRotation(LookRotation(look, kUp));
 }
 
+void FollowCamera::SetTarget(Transform* t) { target = t; }
+
 void FollowCamera::SnapToTarget() {
   const Transform* t = target.Get();
   if (!t) return;

@@ -17,7 +17,7 @@ class FollowCamera : public Component {
  public:
   /// The followed transform; while absent the camera stays where it is.
   Ref<Transform> target;
-  void SetTarget(Transform* t) { target = t; }
+  void SetTarget(Transform* t);
 
   Vec3 m_Offset{0.0f, 4.8f, -5.6f};
   /// Point looked at, relative to the target.

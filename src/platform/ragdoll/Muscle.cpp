@@ -4,6 +4,8 @@
 
 namespace platform {
 
+PuppetBehaviour* Muscle::puppet() const { return m_Puppet.Get(); }
+
 Muscle::Muscle(PuppetBehaviour* puppet, RagdollPart part) : m_Puppet(puppet), m_Part(part) {}
 
 void Muscle::Hit(float unpin, const Vec3& force, const Vec3& position) {

@@ -16,7 +16,7 @@ class Muscle : public Component {
 
   RagdollPart part() const { return m_Part; }
   /// The owning puppet (absent once it is destroyed).
-  PuppetBehaviour* puppet() const { return m_Puppet.Get(); }
+  PuppetBehaviour* puppet() const;
 
   /// How strongly the part is pulled to its animated position (0 loose – 1 pinned).
   float pinWeight() const { return m_PinWeight; }

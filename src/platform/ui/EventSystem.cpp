@@ -78,6 +78,8 @@ void Deliver(std::vector<Ref<Component>>& handlers, Fn fn) {
 
 }  // namespace
 
+GameObject* EventSystem::currentSelected() const { return m_Selected.Get(); }
+
 EventSystem::EventSystem(Engine& engine) : m_Engine(engine) {}
 EventSystem::~EventSystem() = default;
 

@@ -39,7 +39,7 @@ class EventSystem : public Subsystem {
   bool IsPointerOverUI(int pointerId) const;
 
   /// The selected object (an input field being edited), or null.
-  GameObject* currentSelected() const { return m_Selected.Get(); }
+  GameObject* currentSelected() const;
   /// Deselects the current object (OnDeselect) and selects `go` (OnSelect), if different.
   void SetSelected(GameObject* go);
 
