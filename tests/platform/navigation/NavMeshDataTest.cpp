@@ -213,7 +213,9 @@ TEST(NavMeshData, ASpreadBuildChangesNothingUntilItEndsThenMatchesTheBuildAtOnce
   for (const bool update : {false, true}) {
     SCOPED_TRACE(update ? "update" : "from nothing");
     NavMeshData mesh;
-    if (update) ASSERT_TRUE(mesh.Build(withBox, TestSettings()));
+    if (update) {
+      ASSERT_TRUE(mesh.Build(withBox, TestSettings()));
+    }
     const int polygonsBefore = mesh.PolygonCount();
     if (update)
       mesh.BeginSpreadUpdate(Ground(), std::span(&box, 1));
@@ -224,7 +226,9 @@ TEST(NavMeshData, ASpreadBuildChangesNothingUntilItEndsThenMatchesTheBuildAtOnce
       ++steps;
       EXPECT_EQ(mesh.PolygonCount(), polygonsBefore);
       EXPECT_EQ(mesh.IsBuilt(), update);
-      if (update) EXPECT_FALSE(mesh.SamplePosition(inside, 0.2f).hit);  // the box still stands there
+      if (update) {
+        EXPECT_FALSE(mesh.SamplePosition(inside, 0.2f).hit);  // the box still stands there
+      }
     }
     EXPECT_FALSE(mesh.SpreadPending());
     NavMeshData atOnce;
