@@ -11,6 +11,7 @@ namespace platform {
 /// and the report's fields.
 class FileAnalytics : public Analytics {
  public:
+  /// The file's name inside the data folder.
   static constexpr const char* kFileName = "analytics.jsonl";
 
   /// Writes to `file`; an empty path means the data folder as it is at each report.

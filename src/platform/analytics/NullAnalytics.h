@@ -9,6 +9,7 @@ namespace platform {
 /// Sends nothing anywhere; keeps the reports in memory so tests can read what was reported.
 class NullAnalytics : public Analytics {
  public:
+  /// One report as it was made.
   struct Report {
     std::string event;  // "game_started" or "game_finished"
     std::string level;
@@ -21,6 +22,7 @@ class NullAnalytics : public Analytics {
     m_Reports.push_back({"game_finished", std::move(level), complete, score});
   }
 
+  /// Every report so far, oldest first.
   const std::vector<Report>& reports() const { return m_Reports; }
 
  private:

@@ -12,6 +12,7 @@ class AnimationClip;
 /// whose events set the text and play the sounds.
 class Animation : public AnimationPlayer {
  public:
+  /// The clip played (shared with other players; null plays nothing).
   void SetClip(std::shared_ptr<const AnimationClip> clip) { m_Clip = std::move(clip); }
   const std::shared_ptr<const AnimationClip>& clip() const { return m_Clip; }
 

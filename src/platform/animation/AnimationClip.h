@@ -18,8 +18,10 @@ class Transform;
 /// their own object.
 class AnimationClip {
  public:
+  /// An empty clip; `name` is for logs and tests.
   explicit AnimationClip(std::string clipName = {}) : name(std::move(clipName)) {}
 
+  /// For logs and tests.
   std::string name;
 
   /// The transform track of `path`, created on first use.
@@ -37,6 +39,7 @@ class AnimationClip {
   void AddEvent(float time, const std::string& functionName, const std::string& stringParameter = {});
   const std::vector<AnimationEvent>& events() const { return m_Events; }
 
+  /// The tracks of each kind, in the order they were added.
   const std::vector<TransformTrack>& transformTracks() const { return m_TransformTracks; }
   const std::vector<FloatTrack>& floatTracks() const { return m_FloatTracks; }
   const std::vector<TextTrack>& textTracks() const { return m_TextTracks; }

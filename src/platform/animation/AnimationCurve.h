@@ -36,11 +36,14 @@ class AnimationCurve {
   int AddKey(const Keyframe& key);
   int AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
 
+  /// The keys sorted by time, whether there are none, and the first and last key times
+  /// (0 without keys).
   const std::vector<Keyframe>& keys() const { return m_Keys; }
   bool empty() const { return m_Keys.empty(); }
   float StartTime() const { return m_Keys.empty() ? 0.0f : m_Keys.front().time; }
   float EndTime() const { return m_Keys.empty() ? 0.0f : m_Keys.back().time; }
 
+  /// The value at `time` (held at the end values outside the keys; 0 without keys).
   float Evaluate(float time) const;
 
  private:

@@ -13,8 +13,10 @@ class Engine;
 /// routines and delayed calls, before LateUpdate), on scaled frame time.
 class AnimationSystem : public Subsystem {
  public:
+  /// A service of the engine, made on first use.
   explicit AnimationSystem(Engine& engine);
 
+  /// Players add themselves while enabled; callers never need these.
   void Add(AnimationPlayer* player);
   void Remove(AnimationPlayer* player);
   size_t PlayerCount() const { return m_Players.size(); }

@@ -18,6 +18,7 @@ struct Vec3Curves {
   float EndTime() const;
 };
 
+/// The latest key time of the three curves.
 inline float Vec3Curves::EndTime() const {
   float e = x.EndTime();
   if (y.EndTime() > e) e = y.EndTime();

@@ -25,7 +25,7 @@ class Animator : public AnimationPlayer, public PoseSource {
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* controller() const { return m_Controller.get(); }
 
-  // Parameters. Unknown names are reported once and ignored (reads give false / 0).
+  /// Parameters by name. Unknown names are reported once and ignored (reads give false / 0).
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
   void SetInteger(const std::string& name, int value);

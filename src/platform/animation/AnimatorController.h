@@ -8,14 +8,17 @@ namespace platform {
 
 class AnimationClip;
 
+/// The kind of a controller parameter.
 enum class AnimatorParameterType { Bool, Int };
 
+/// A parameter and the value each animator starts with.
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Bool;
   int defaultValue = 0;  // bools: 0 or 1
 };
 
+/// How a condition tests its parameter (see AnimatorCondition).
 enum class AnimatorConditionMode { If, IfNot, Equals, NotEquals, Greater, Less };
 
 /// One test of a parameter: If / IfNot for bools, the others compare an integer.
@@ -40,6 +43,8 @@ struct AnimatorTransition {
   /// An any-state transition may restart the state it leads to.
   bool canTransitionToSelf = false;
 
+  /// Builders for content code: add a condition, an exit time or the cross-fade
+  /// length, and return the transition for chaining.
   AnimatorTransition& When(const std::string& parameter, AnimatorConditionMode mode, int threshold = 0) {
     conditions.push_back({parameter, mode, threshold});
     return *this;
@@ -60,6 +65,7 @@ struct AnimatorTransition {
   }
 };
 
+/// A state: its clip (shared, looping as the clip says) and playback speed.
 struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;
@@ -70,6 +76,7 @@ struct AnimatorState {
 /// Animators on many objects may use one controller; each keeps its own parameter values.
 class AnimatorController {
  public:
+  /// Adds a parameter with the value animators start with; returns its index.
   int AddBool(const std::string& name, bool defaultValue = false);
   int AddInteger(const std::string& name, int defaultValue = 0);
   /// Index of a parameter, or -1.

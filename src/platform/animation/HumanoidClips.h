@@ -15,8 +15,10 @@ class AnimatorController;
 /// state holds its last, standing pose until then).
 class HumanoidClips {
  public:
+  /// Dances there are (DanceIdx 0 to 6).
   static constexpr int kDanceCount = 7;
 
+  /// The clips of the humanoid skeleton, by name.
   static std::shared_ptr<AnimationClip> Idle();
   static std::shared_ptr<AnimationClip> Run();
   static std::shared_ptr<AnimationClip> Jump();

@@ -18,20 +18,24 @@ enum class AudioBus { Effects = 0, Music = 1 };
 /// card would, and stands still while everything is paused.
 class AudioBackend : public Subsystem {
  public:
+  /// A voice id; kNoVoice when none could be had.
   using Voice = int;
   static constexpr Voice kNoVoice = -1;
 
+  /// Each backend made gets a serial of its own.
   AudioBackend();
 
   /// Short name for logs ("mixer", "null").
   virtual const char* Name() const = 0;
 
+  /// A new silent voice, or kNoVoice when the backend has none left.
   virtual Voice CreateVoice() = 0;
   /// Stops the voice and frees it for reuse.
   virtual void DestroyVoice(Voice voice) = 0;
 
   /// Starts `clip` from its beginning on `voice`, cutting off whatever it played.
   virtual void Play(Voice voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume) = 0;
+  /// Stops the voice at once (an idle or unknown voice is ignored).
   virtual void Stop(Voice voice) = 0;
   /// Volume 0–1; takes effect at once on a playing voice.
   virtual void SetVolume(Voice voice, float volume) = 0;

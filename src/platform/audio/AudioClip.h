@@ -15,6 +15,7 @@ namespace platform {
 /// worker thread), so a run that never plays it never pays for it.
 class AudioClip {
  public:
+  /// Makes the samples of a clip made later; runs once, on any thread.
   using Maker = std::function<std::shared_ptr<const AudioClip>()>;
 
   /// `samples` holds frames × `channels` values; `channels` is 1 or 2.
@@ -26,6 +27,7 @@ class AudioClip {
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
+  /// The name the clip was made with (logs, the sound bank).
   const std::string& name() const { return m_Name; }
   /// The samples; a clip made later is made now (or waited for) on the first call.
   const std::vector<int16_t>& samples() const;

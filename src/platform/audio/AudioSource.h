@@ -13,6 +13,7 @@ class AudioClip;
 /// clip from its beginning; the source stops when its object is deactivated or destroyed.
 class AudioSource : public Component {
  public:
+  /// How the source plays; volume 0–1.
   struct Settings {
     bool loop = false;
     float volume = 1.0f;
@@ -22,26 +23,32 @@ class AudioSource : public Component {
     AudioBus bus = AudioBus::Effects;
   };
 
+  /// Without a clip (Play does nothing until SetClip); or with one.
   AudioSource() = default;
   AudioSource(std::shared_ptr<const AudioClip> clip, Settings settings);
 
+  /// The clip, shared with its other users.
   const std::shared_ptr<const AudioClip>& clip() const { return m_Clip; }
   /// A different clip stops the source; the new one plays on the next Play.
   void SetClip(std::shared_ptr<const AudioClip> clip);
 
+  /// Whether the clip repeats until Stop.
   bool loop() const { return m_Settings.loop; }
   /// Applies from the next Play.
   void SetLoop(bool loop) { m_Settings.loop = loop; }
 
+  /// Volume 0–1.
   float volume() const { return m_Settings.volume; }
   /// Clamped to 0–1; a playing sound changes at once (fades set it every frame).
   void SetVolume(float volume);
 
+  /// Whose volume setting the source follows.
   AudioBus bus() const { return m_Settings.bus; }
   void SetBus(AudioBus bus);
   /// The voice on the engine's backend (kNoVoice before the first play or volume change).
   AudioBackend::Voice voice() const { return m_Voice; }
 
+  /// Whether the source plays each time it becomes active and enabled.
   bool playOnAwake() const { return m_Settings.playOnAwake; }
   void SetPlayOnAwake(bool play) { m_Settings.playOnAwake = play; }
 

@@ -12,6 +12,7 @@ class AudioClip;
 /// made on its first request (or all at once by Preload at start-up) and then shared.
 class SoundBank {
  public:
+  /// The names of the clips the bank makes.
   static constexpr const char* kMenuMusic = "menu_music";
   static constexpr const char* kRaceMusic = "race_music";
   static constexpr const char* kVictoryMusic = "victory_music";

@@ -23,6 +23,7 @@ inline constexpr Tempo kVictoryTempo{120.0, 16};
 /// Frames of a loop made at this tempo (mono, SynthBuffer::kSampleRate).
 int64_t LoopFrames(const Tempo& tempo);
 
+/// One clip each, named `name`, shared by every source that plays it.
 std::shared_ptr<const AudioClip> MenuMusic(const std::string& name);
 std::shared_ptr<const AudioClip> RaceMusic(const std::string& name);
 std::shared_ptr<const AudioClip> VictoryMusic(const std::string& name);

@@ -31,6 +31,7 @@ struct Tone {
   double vibratoRate = 5.0;   // Hz
 };
 
+/// Which band of the noise the filter lets through.
 enum class FilterMode { Lowpass, Bandpass, Highpass };
 
 /// Noise through a state-variable filter whose cutoff glides from `cutoff` to `endCutoff`.
@@ -48,10 +49,13 @@ struct Noise {
 /// sample leads smoothly into its first.
 class SynthBuffer {
  public:
+  /// Samples per second of every synthesised clip.
   static constexpr int kSampleRate = 44100;
 
+  /// A silent buffer of `seconds` (a loop wraps sounds round its end).
   SynthBuffer(double seconds, bool loop);
 
+  /// Length in samples, and the mixed samples.
   int64_t size() const { return static_cast<int64_t>(m_Samples.size()); }
   const std::vector<float>& samples() const { return m_Samples; }
 

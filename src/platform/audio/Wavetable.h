@@ -18,8 +18,10 @@ class Wavetable {
     return m_Table[i] + (m_Table[i + 1] - m_Table[i]) * f;
   }
 
+  /// Samples in one period (the table holds one more, for interpolation).
   static constexpr int kSize = 2048;
 
+  /// A pure sine.
   static const Wavetable& Sine();
   /// Odd harmonics falling fast: a soft flute-like tone.
   static const Wavetable& Soft();

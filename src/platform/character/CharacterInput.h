@@ -7,6 +7,7 @@ namespace platform {
 /// GetComponent<CharacterInput>().
 class CharacterInput {
  public:
+  /// Implementations are components; the controller never owns them.
   virtual ~CharacterInput();
   /// Sideways input, nominally in [-1, 1] (+ is right).
   virtual float Horizontal() = 0;

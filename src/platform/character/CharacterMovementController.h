@@ -24,6 +24,7 @@ class Transform;
 /// A Rigidbody and a CapsuleCollider are added in Awake when the object has none.
 class CharacterMovementController : public Component {
  public:
+  /// Top running speed in m/s (negative values are taken as 0).
   float speed() const { return m_Speed; }
   void SetSpeed(float speed) { m_Speed = speed > 0.0f ? speed : 0.0f; }
 
@@ -44,6 +45,7 @@ class CharacterMovementController : public Component {
   /// character off the ground.
   void AddExternalVelocity(const Vec3& velocity);
 
+  /// Standing on ground this step (coyote time not counted).
   bool IsGrounded() const { return m_Grounded; }
   /// Raised in the physics step in which a jump leaves the ground.
   Event<> onJumped;
@@ -51,7 +53,8 @@ class CharacterMovementController : public Component {
   Vec3 planarVelocity() const { return m_PlanarVelocity; }
   Vec3 groundNormal() const { return m_GroundNormal; }
 
-  // Tuning.
+  /// Tuning, set before Awake: heights and sizes in metres, accelerations in m/s², times in
+  /// seconds, the ground mask of layers that count as ground.
   float m_JumpHeight = 1.0f;
   float m_GroundAcceleration = 45.0f;
   float m_AirAcceleration = 15.0f;
@@ -69,6 +72,7 @@ class CharacterMovementController : public Component {
   float m_CapsuleHeight = 1.2f;
   uint32_t m_GroundLayerMask = 0xffffffffu;
 
+  /// The capsule's body (added in Awake when missing); valid within the call.
   Rigidbody* body() const { return m_Body.Get(); }
 
   void Awake() override;

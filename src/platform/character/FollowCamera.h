@@ -19,6 +19,7 @@ class FollowCamera : public Component {
   Ref<Transform> target;
   void SetTarget(Transform* t);
 
+  /// Camera position relative to the target, world axes, metres.
   Vec3 m_Offset{0.0f, 4.8f, -5.6f};
   /// Point looked at, relative to the target.
   Vec3 m_LookOffset{0.0f, 0.6f, 2.5f};
@@ -26,6 +27,7 @@ class FollowCamera : public Component {
   float m_PivotHeight = 1.0f;
   /// How fast the camera closes the gap (1/s; higher is stiffer).
   float m_FollowSharpness = 6.0f;
+  /// Radius of the wall cast (metres) and the layers it stops at.
   float m_CollisionRadius = 0.3f;
   uint32_t m_CollisionLayerMask = 0xffffffffu;
 

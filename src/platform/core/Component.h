@@ -23,11 +23,13 @@ struct Collision;
 /// Update, LateUpdate, FixedUpdate). Types without an entry use 0.
 class ExecutionOrder {
  public:
+  /// Gives `type` its place; set before the scene is built.
   static void Set(std::type_index type, int order);
   template <class T>
   static void Set(int order) {
     Set(std::type_index(typeid(T)), order);
   }
+  /// The place of `type` (0 when never set).
   static int Of(std::type_index type);
 };
 
@@ -39,12 +41,16 @@ class Component : public Object {
  public:
   ~Component() override;
 
+  /// The object this component sits on (it outlives the component).
   GameObject& gameObject() const { return *m_GameObject; }
+  /// That object's transform and scene.
   Transform& transform() const;
   Scene& scene() const;
 
+  /// The component's own enabled flag; a disabled one gets no Update calls.
   bool enabled() const { return m_Enabled; }
   void SetEnabled(bool enabled);
+  /// Enabled and its object active in the hierarchy: it gets calls now.
   bool isActiveAndEnabled() const;
 
   template <class T>
@@ -53,6 +59,7 @@ class Component : public Object {
   /// Starts a routine owned by this component; its first step runs now. It stops when the
   /// component is destroyed or its object is deactivated. Not started on an inactive object.
   RoutineId StartRoutine(Routine routine);
+  /// Stops one routine (an id already finished is ignored), or all of them.
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
@@ -60,10 +67,12 @@ class Component : public Object {
   void Invoke(std::function<void()> fn, float seconds);
   /// Calls `fn` after `seconds`, then every `repeatSeconds`.
   void InvokeRepeating(std::function<void()> fn, float seconds, float repeatSeconds);
+  /// Cancels every pending delayed call; IsInvoking tells whether any is pending.
   void CancelInvoke();
   bool IsInvoking() const;
 
-  // Lifecycle and physics callbacks.
+  /// Lifecycle and physics callbacks, in the order the class comment gives; the trigger and
+  /// collision ones come after the fixed step in which the contact began or ended.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -76,6 +85,7 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(const Collision&) {}
 
+  /// Whether Start and Awake have run.
   bool IsStarted() const { return m_Started; }
   bool IsAwake() const { return m_Awoken; }
   /// True from the moment Destroy was asked for this component or its object.

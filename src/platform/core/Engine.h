@@ -16,6 +16,7 @@ namespace platform {
 /// routines → delayed calls → animation → LateUpdate → render → destruction and reload.
 class Engine {
  public:
+  /// An empty scene, fixed step 1/60 s, clocks at zero; becomes Current() until destroyed.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -24,8 +25,11 @@ class Engine {
   /// The engine being run (the last one created and not yet destroyed).
   static Engine* Current();
 
+  /// The scene (replaced contents on LoadScene, the same object).
   Scene& scene() { return *m_Scene; }
 
+  /// Runs one frame of `dt` seconds (unscaled), in the order above; fixed steps catch up on
+  /// scaled time, at most the cap per frame.
   void Frame(float dt);
 
   /// Fixed step length (1/60 s) and the cap on catch-up steps per frame.
@@ -43,6 +47,7 @@ class Engine {
   const Profile& profile() const { return m_Profile; }
   void ResetProfile() { m_Profile = Profile{}; }
 
+  /// The function that fills scene `index` (LoadScene and BuildSceneNow call it).
   void SetSceneBuilder(int index, std::function<void(Scene&)> builder);
   /// Rebuilds scene `index` at the end of this frame (persistent objects survive).
   void LoadScene(int index);

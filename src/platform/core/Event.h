@@ -12,17 +12,20 @@ namespace platform {
 template <class... Args>
 class Event {
  public:
+  /// A listener, and the id that removes it again.
   using Listener = std::function<void(Args...)>;
   using ListenerId = uint64_t;
 
   /// Scene wiring: kept by RemoveAllListeners.
   void AddPersistentListener(Listener fn) { m_Persistent.push_back(std::move(fn)); }
 
+  /// Adds a code listener; keep the id to remove it.
   ListenerId AddListener(Listener fn) {
     const ListenerId id = ++m_NextId;
     m_Runtime.push_back({id, std::move(fn)});
     return id;
   }
+  /// Removes one code listener (an unknown id is ignored).
   void RemoveListener(ListenerId id) {
     for (size_t i = 0; i < m_Runtime.size(); ++i) {
       if (m_Runtime[i].first == id) {
@@ -31,8 +34,10 @@ class Event {
       }
     }
   }
+  /// Removes every code listener; the scene wiring stays.
   void RemoveAllListeners() { m_Runtime.clear(); }
 
+  /// Listeners of each kind (tests).
   size_t PersistentListenerCount() const { return m_Persistent.size(); }
   size_t ListenerCount() const { return m_Runtime.size(); }
 

@@ -31,7 +31,10 @@ class FramePhases {
   /// Work inside charges `phase`; the phase around it resumes afterwards.
   class Scope {
    public:
+    /// Shared: a share of the frame's CPU time by wall time; Exact: read from the thread's
+    /// CPU clock (the heavy, rare scopes).
     enum class Measure { Shared, Exact };
+    /// Charges `phase` from here until the scope ends (on this thread, inside a frame).
     explicit Scope(FramePhase phase, Measure measure = Measure::Shared);
     ~Scope();
     Scope(const Scope&) = delete;

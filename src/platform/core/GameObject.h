@@ -15,20 +15,25 @@ class Scene;
 /// A scene object: name, active flag, layer, transform and components.
 class GameObject : public Object {
  public:
+  /// Made by the scene (Scene::CreateObject, Instantiate), never directly.
   GameObject(Scene& scene, std::string objectName);
   ~GameObject() override;
 
+  /// Name used by Find and Transform::Find.
   std::string name;
 
+  /// The object's transform (lives as long as the object) and its scene.
   Transform& transform() { return m_Transform; }
   const Transform& transform() const { return m_Transform; }
   Scene& scene() const { return *m_Scene; }
 
+  /// Layer 0–31: physics collision matrix and camera culling.
   int layer() const { return m_Layer; }
   void SetLayer(int layer);
   /// Sets the layer of this object and its whole subtree.
   void SetLayerRecursively(int layer);
 
+  /// Own active flag, and whether it and every ancestor are active (only then it gets calls).
   bool activeSelf() const { return m_ActiveSelf; }
   bool activeInHierarchy() const { return m_ActiveInHierarchy; }
   void SetActive(bool active);
@@ -91,6 +96,7 @@ class GameObject : public Object {
     return nullptr;
   }
 
+  /// Components in the order they were added; the object owns them.
   const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
  private:

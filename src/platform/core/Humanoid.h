@@ -40,6 +40,7 @@ Vec3 HumanoidBindLocalPosition(HumanoidBone bone);
 /// Character height in the bind pose, metres.
 inline constexpr float kHumanoidHeight = 1.2f;
 
+/// Bone transforms by HumanoidBone (null where a rig has none); valid within a call only.
 using HumanoidBones = std::array<Transform*, kHumanoidBoneCount>;
 
 /// Creates the bone objects under `root` in the bind pose and returns them by bone.
@@ -59,6 +60,7 @@ struct HumanoidPose {
 class PoseSource {
  public:
   virtual ~PoseSource() = default;
+  /// The pose of this frame, local rotations per bone.
   virtual const HumanoidPose& CurrentPose() const = 0;
 };
 

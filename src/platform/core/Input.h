@@ -24,11 +24,12 @@ enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Backspace, Esc
 /// presses (a key pressed and released within one frame still counts as pressed).
 class Input : public Subsystem {
  public:
+  /// A service of the engine: reach it through Engine::Service<Input>().
   explicit Input(class Engine&) {}
   int Priority() const override { return -100; }  // before the UI event system
   void PreFrame() override;
 
-  // Feeding side.
+  /// Feeding side: events queued now are read in the next frame. Positions in window pixels.
   void QueuePointer(const PointerEvent& e) { m_Queued.push_back(e); }
   void QueueText(const std::string& utf8) { m_QueuedText += utf8; }
   /// A key going down or up; `repeat` for the auto-repeat of a held key (it edits text, but
@@ -37,7 +38,7 @@ class Input : public Subsystem {
   void SetGamepadAxes(const Vec2& leftStick) { m_Gamepad = leftStick; }
   void SetGamepadButton(bool jumpDown) { m_PendingGamepadJump = jumpDown; }
 
-  // Reading side (this frame).
+  /// Reading side: this frame's events, keys held, and keys or the button gone down this frame.
   const std::vector<PointerEvent>& PointerEvents() const { return m_Frame; }
   /// This frame's text editing in the order it was typed: UTF-8 text, with kBackspace for
   /// each Backspace press or repeat.
@@ -73,6 +74,7 @@ class Input : public Subsystem {
 /// Size of the window's drawable area in pixels (what pointer positions refer to).
 class Screen {
  public:
+  /// Drawable size in pixels (set by the window, or by tests).
   static int width() { return s_Width; }
   static int height() { return s_Height; }
   static void SetSize(int w, int h) {

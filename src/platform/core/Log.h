@@ -4,11 +4,13 @@
 
 namespace platform {
 
+/// How serious a line is.
 enum class LogLevel { Info, Warning, Error };
 
 /// A small log to standard error. Tests can capture lines with SetSink.
 class Log {
  public:
+  /// Writes one line at that level ("tumblemates: warning: …" on standard error).
   static void Info(const std::string& message);
   static void Warning(const std::string& message);
   static void Error(const std::string& message);

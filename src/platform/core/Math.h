@@ -7,16 +7,20 @@
 
 namespace platform {
 
+/// The engine's math types (GLM, GLSL semantics). Lengths are metres; the Euler helpers here
+/// take degrees.
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+/// The world axes: forward (+Z), up (+Y) and right (+X).
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
+/// No rotation (GLM's default constructor leaves a quaternion uninitialised).
 inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
 /// Rotation whose forward axis (+Z) points along `forward` and whose up axis is as close to
@@ -47,6 +51,7 @@ inline int SaturatingAdd(int a, int b) {
   return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
+/// v held to [0, 1]; Lerp clamps t to [0, 1], LerpUnclamped does not.
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

@@ -11,11 +11,13 @@ namespace platform {
 /// generation so every handle to it tests as absent from then on.
 class Object {
  public:
+  /// Takes a slot; the destructor frees it and bumps its generation.
   Object();
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  /// The handle parts Ref copies (index 0 is never used).
   uint32_t SlotIndex() const { return m_SlotIndex; }
   uint32_t SlotGeneration() const { return m_SlotGeneration; }
 
@@ -34,13 +36,16 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
+  /// None.
   Ref(std::nullptr_t) {}
+  /// Refers to `target` (none when null); tests as absent once it is destroyed.
   Ref(T* target) {  // NOLINT: implicit on purpose, handles are made from pointers everywhere
     if (target) {
       m_Index = target->SlotIndex();
       m_Generation = target->SlotGeneration();
     }
   }
+  /// From a handle of a derived type.
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
@@ -59,6 +64,7 @@ class Ref {
     return Ref<U>(dynamic_cast<U*>(Get()));
   }
 
+  /// Same target slot and generation (two absent handles to different targets differ).
   bool operator==(const Ref& o) const { return m_Index == o.m_Index && m_Generation == o.m_Generation; }
   bool operator!=(const Ref& o) const { return !(*this == o); }
   /// True when the handle was never set (a destroyed target is not "never set").

@@ -6,6 +6,7 @@ namespace platform {
 /// The one seedable random source of the game; a fixed seed makes a whole run repeatable.
 class Random {
  public:
+  /// Restarts the sequence from `seed`: the same seed gives the same draws.
   static void InitState(uint64_t seed);
   /// Integer in [a, b): b is never returned. Returns a when b <= a.
   static int Range(int a, int b);

@@ -18,17 +18,21 @@ struct RoutineEntry;
 class Routine {
  public:
   struct promise_type;
+  /// The coroutine machinery below is for the compiler; callers only write routines
+  /// and pass them to Component::StartRoutine.
   using Handle = co::coroutine_handle<promise_type>;
 
-  // A routine never resumes another from inside itself (that would need wasm tail calls,
-  // which older browsers lack): starting a nested routine and ending one hand over to the
-  // scheduler, which resumes the next one (RoutineEntry::handedOver).
+  /// Compiler hooks of the coroutine. A routine never resumes another from inside itself
+  /// (that would need wasm tail calls, which older browsers lack): starting a nested routine
+  /// and ending one hand over to the scheduler, which resumes the next one
+  /// (RoutineEntry::handedOver). Not for callers.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
+  /// The coroutine's promise: the compiler's side of a routine, not for callers.
   struct promise_type {
     RoutineEntry* entry = nullptr;
     co::coroutine_handle<> continuation;
@@ -39,6 +43,8 @@ class Routine {
     void unhandled_exception();
   };
 
+  /// Empty (Valid() is false); a routine moves, never copies, and destroys its frame when dropped
+  /// before it is started.
   Routine() = default;
   explicit Routine(Handle h) : m_Handle(h) {}
   Routine(Routine&& o) noexcept : m_Handle(std::exchange(o.m_Handle, {})) {}
@@ -57,7 +63,9 @@ class Routine {
   NestedAwaiter operator co_await() const& noexcept { return NestedAwaiter{m_Handle}; }
   NestedAwaiter operator co_await() const&& noexcept { return NestedAwaiter{m_Handle}; }
 
+  /// Hands the frame to the scheduler (StartRoutine does); the routine is empty after.
   Handle Release() { return std::exchange(m_Handle, {}); }
+  /// Whether it holds a coroutine frame.
   bool Valid() const { return static_cast<bool>(m_Handle); }
 
  private:

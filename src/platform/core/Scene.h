@@ -16,11 +16,13 @@ class Engine;
 /// The one scene: owns every game object and runs their lifecycle. Engine::Frame drives it.
 class Scene {
  public:
+  /// Made by the engine; one per engine.
   explicit Scene(Engine& engine);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
+  /// The engine that runs this scene.
   Engine& engine() const { return m_Engine; }
 
   /// New empty root object (active). Inside a build (template or scene builder) its
@@ -41,12 +43,15 @@ class Scene {
 
   /// Asks for destruction at the end of this frame (after `delay` seconds when given).
   void Destroy(GameObject* go, float delaySeconds = 0.0f);
+  /// Removes one component at the end of the frame (OnDisable, OnDestroy).
   void Destroy(Component* c);
 
+  /// Root transforms in creation order (pointers valid within the call).
   const std::vector<Transform*>& roots() const { return m_Roots; }
   /// First active object with this name (roots and descendants).
   GameObject* Find(const std::string& name) const;
   template <class T>
+  /// Every component of type T, depth first through the roots (inactive ones when asked).
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Transform* r : m_Roots)
@@ -54,14 +59,16 @@ class Scene {
     return out;
   }
   template <class T>
+  /// The first component of type T in the same walk, or null.
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Transform* r : m_Roots)
       if (T* t = r->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  /// Live game objects (tests, leak checks).
   size_t ObjectCount() const { return m_Objects.size(); }
 
-  // Frame phases, called by Engine::Frame in this order.
+  /// Frame phases, called by Engine::Frame in this order (not by game code).
   void DispatchFixedUpdate();
   void RunStarts();
   void DispatchUpdate();

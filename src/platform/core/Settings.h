@@ -35,16 +35,19 @@ class SettingsStore {
   /// Forgets the file and every value (tests).
   void OpenInMemory();
 
-  /// The value; a text holding a whole number ("100") reads as that number, with a warning.
+  /// The stored value, or `defaultValue` when the key is missing or holds another kind; a
+  /// text holding a whole number ("100") reads as that number, with a warning.
   int GetInt(const std::string& key, int defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
   /// A number with or without a fraction (a whole number reads as itself); anything else
   /// reads as the default, with a warning.
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  /// Sets a value in memory; nothing reaches the disk until Save.
   void SetInt(const std::string& key, int value);
   /// Written in its shortest exact form ("0.8"); a value that is not finite is not stored.
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
+  /// Whether the key holds a value of any kind.
   bool HasKey(const std::string& key) const;
 
   /// Writes the whole store, compactly and never past kMaxFileBytes (values this game does
@@ -57,6 +60,7 @@ class SettingsStore {
   /// Waits until the last save is on disk; false (with a warning) when the disk refused it.
   bool Flush();
 
+  /// The settings file (empty when in memory).
   const std::filesystem::path& FilePath() const { return m_File; }
   /// Where the last damaged file was moved (empty when none).
   const std::filesystem::path& SetAsidePath() const { return m_SetAside; }
@@ -88,6 +92,7 @@ class SettingsStore {
 /// The game's stored settings: one process-wide store.
 class Settings {
  public:
+  /// The process-wide store; the shortcuts below call it.
   static SettingsStore& Store();
   static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
   static std::string GetString(const std::string& key, const std::string& defaultValue = "") {

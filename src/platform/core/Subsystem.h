@@ -9,6 +9,7 @@ class Engine;
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
+  /// Lower runs first in each hook.
   virtual int Priority() const { return 0; }
   /// Input events and UI pointer callbacks, before anything else in the frame.
   virtual void PreFrame() {}
@@ -18,6 +19,7 @@ class Subsystem {
   virtual void AfterUpdate() {}
   /// After LateUpdate (layout, skinning, camera-facing work).
   virtual void BeforeRender() {}
+  /// Draws the frame (the renderer).
   virtual void Render() {}
   /// After end-of-frame destruction and any scene reload.
   virtual void EndFrame() {}

@@ -69,7 +69,9 @@ SystemLanguage DetectSystemLanguage();
 /// The language of this run: an override when set, else the system's.
 class Language {
  public:
+  /// The override when set, else the detected language (read once).
   static SystemLanguage Current();
+  /// Forces a language (--language, tests); nullopt goes back to the system's.
   static void SetOverride(std::optional<SystemLanguage> language);
 };
 

@@ -12,6 +12,7 @@ struct Template {
   std::string name;
   std::function<void(GameObject& root)> build;
 
+  /// Whether there is a build function (an empty template instantiates nothing).
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 

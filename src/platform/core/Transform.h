@@ -13,12 +13,14 @@ class GameObject;
 /// ordered (the order is the sibling index, and UI draw order).
 class Transform : public Object {
  public:
+  /// Made with its game object, never directly.
   explicit Transform(GameObject* owner) : m_GameObject(owner) {}
   ~Transform() override = default;
 
+  /// The object this transform belongs to.
   GameObject& gameObject() const { return *m_GameObject; }
 
-  // Local pose.
+  /// Local pose, relative to the parent (metres, unit quaternion). Setting it moves every child too.
   const Vec3& localPosition() const { return m_LocalPosition; }
   const Quat& localRotation() const { return m_LocalRotation; }
   const Vec3& localScale() const { return m_LocalScale; }
@@ -27,7 +29,7 @@ class Transform : public Object {
   void SetLocalScale(const Vec3& s);
   void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
 
-  // World pose.
+  /// World pose. Setting it keeps the parent and changes the local pose to match.
   Vec3 position() const;
   Quat rotation() const;
   /// World scale ignoring shear (product of local scales down the hierarchy).
@@ -35,13 +37,17 @@ class Transform : public Object {
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  /// Rotations as Euler angles in degrees, each in [0, 360) (see Euler in Math.h).
   Vec3 eulerAngles() const { return EulerAngles(rotation()); }
   Vec3 localEulerAngles() const { return EulerAngles(m_LocalRotation); }
 
+  /// The world directions of the local +Z, +Y and +X axes.
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 up() const { return rotation() * kUp; }
   Vec3 right() const { return rotation() * kRight; }
 
+  /// Matrices and conversions between local and world space (points take scale and
+  /// position, directions only rotation).
   const Mat4& localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
@@ -49,11 +55,14 @@ class Transform : public Object {
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
   Vec3 InverseTransformDirection(const Vec3& d) const;
 
+  /// Moves by a world-space offset.
   void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  /// Turns by Euler angles in degrees about the local axes.
   void Rotate(const Vec3& eulerDegrees);  // about local axes
+  /// Turns +Z towards a world point, keeping +Y as close to `worldUp` as it can.
   void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
 
-  // Hierarchy.
+  /// Hierarchy: pointers valid within the call (children move on reparenting and destruction).
   Transform* parent() const { return m_Parent; }
   Transform* root();
   /// Re-parents. With worldPositionStays the world pose is kept, otherwise the local pose.

@@ -13,6 +13,7 @@ class NavMeshDebugDraw;
 /// engine or a built surface nothing is found.
 class NavMesh {
  public:
+  /// Nearest point on a surface within `maxDistance` metres; no hit (infinite position) otherwise.
   static NavMeshHit SamplePosition(const Vec3& position, float maxDistance);
   /// The same, filling `hit`; true when something was found.
   static bool SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDistance) {

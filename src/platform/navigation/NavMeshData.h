@@ -21,6 +21,7 @@ struct NavMeshSpreadBuild;
 /// allocate. Main thread only.
 class NavMeshData {
  public:
+  /// Empty: nothing is found until Build succeeds.
   NavMeshData();
   ~NavMeshData();
   NavMeshData(const NavMeshData&) = delete;
@@ -54,6 +55,7 @@ class NavMeshData {
   /// nothing is built.
   bool AffectedRegion(std::span<const Aabb> changed, Aabb& out) const;
 
+  /// Whether a build succeeded, and the settings it used.
   bool IsBuilt() const;
   const NavMeshBuildSettings& settings() const;
   /// Box around the geometry of the last full build.

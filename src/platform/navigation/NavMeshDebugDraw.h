@@ -10,6 +10,7 @@ class NavMeshPath;
 class NavMeshDebugDraw {
  public:
   virtual ~NavMeshDebugDraw() = default;
+  /// One world-space line or triangle, colour RGBA 0–1.
   virtual void Line(const Vec3& a, const Vec3& b, const Vec4& color) = 0;
   virtual void Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color) = 0;
 

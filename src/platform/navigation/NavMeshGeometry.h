@@ -15,6 +15,7 @@ struct NavMeshGeometry {
   std::vector<uint32_t> indices;
   std::vector<NavMeshLinkData> links;
 
+  /// Empties the lists, keeping their storage for the next collection.
   void Clear() {
     vertices.clear();
     indices.clear();

@@ -10,6 +10,7 @@ namespace platform {
 /// must lie on walkable ground.
 class NavMeshLink : public Component {
  public:
+  /// The link's two ends in the object's frame, metres.
   Vec3 startPoint{0.0f, 0.0f, -1.0f};
   Vec3 endPoint{0.0f, 0.0f, 1.0f};
   /// How far from each point the link looks for the mesh.

@@ -16,6 +16,7 @@ class NavMeshSurface;
 /// queries over all of them. A query uses the surface holding the nearest point.
 class NavMeshService : public Subsystem {
  public:
+  /// A service of the engine, made on first use.
   explicit NavMeshService(Engine&) {}
 
   /// Nearest point on any surface within maxDistance; no hit (infinite position) otherwise.
@@ -27,9 +28,10 @@ class NavMeshService : public Subsystem {
   /// Every surface's mesh.
   void DebugDraw(NavMeshDebugDraw& draw) const;
 
+  /// The enabled surfaces in the order they were enabled (pointers valid within the call).
   const std::vector<NavMeshSurface*>& surfaces() const { return m_Surfaces; }
 
-  // Surfaces add themselves while enabled.
+  /// Surfaces add themselves while enabled; callers never need these.
   void Register(NavMeshSurface* surface);
   void Unregister(NavMeshSurface* surface);
 

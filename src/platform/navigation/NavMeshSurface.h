@@ -28,7 +28,9 @@ class Rigidbody;
 /// the current mesh and runs when the surface is enabled again.
 class NavMeshSurface : public Component {
  public:
+  /// Agent size and voxel settings of the build; a change makes the next build a full one.
   NavMeshBuildSettings settings;
+  /// Layers whose colliders and renderers count as geometry.
   uint32_t layerMask = 0xffffffffu;
   /// Build in Start when nothing has been built by then, and bring the mesh up to date each
   /// time the surface is enabled again.
@@ -36,6 +38,7 @@ class NavMeshSurface : public Component {
   /// Those builds are spread over frames (see RebuildChangedOverFrames) instead of stalling one.
   bool spreadBuilds = false;
 
+  /// Nothing built until Start (with buildOnStart) or a Build call.
   NavMeshSurface();
   ~NavMeshSurface() override;
 
@@ -62,8 +65,10 @@ class NavMeshSurface : public Component {
   bool SpreadBuildPending() const { return m_Data.SpreadPending(); }
   /// Rebuilds the tiles touched by `bounds` from the current scene. Returns tiles rebuilt.
   int UpdateTiles(const Aabb& bounds);
+  /// Forgets the mesh: queries find nothing until the next build.
   void RemoveData();
 
+  /// The built mesh (waits for a background build first).
   const NavMeshData& navMeshData() const {
     Wait();
     return m_Data;

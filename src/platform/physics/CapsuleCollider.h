@@ -8,9 +8,11 @@ namespace platform {
 class CapsuleCollider : public Collider {
  public:
   CapsuleCollider() = default;
+  /// Centre in the local frame, radius and full height in metres, axis 0/1/2 = X/Y/Z.
   CapsuleCollider(const Vec3& center, float radius, float height, int axis = 1)
       : m_Center(center), m_Radius(radius), m_Height(height), m_Axis(axis) {}
 
+  /// Centre, radius, full height and axis; setting any rebuilds the shape before the next step.
   const Vec3& center() const { return m_Center; }
   void SetCenter(const Vec3& center);
   float radius() const { return m_Radius; }

@@ -21,6 +21,7 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
+  /// A trigger reports enter and exit instead of pushing bodies apart.
   bool isTrigger() const { return m_IsTrigger; }
   void SetIsTrigger(bool trigger);
 

@@ -12,9 +12,11 @@ namespace platform {
 class MeshCollider : public Collider {
  public:
   MeshCollider() = default;
+  /// Takes the mesh (local frame, metres) by value; see SetMesh for what is refused.
   MeshCollider(std::vector<Vec3> vertices, std::vector<uint32_t> indices, bool convex)
       : m_Vertices(std::move(vertices)), m_Indices(std::move(indices)), m_Convex(convex) {}
 
+  /// The mesh as given.
   const std::vector<Vec3>& vertices() const { return m_Vertices; }
   const std::vector<uint32_t>& indices() const { return m_Indices; }
   /// Indices out of range or a count that is not a multiple of three are rejected (logged).

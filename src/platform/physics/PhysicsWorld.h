@@ -28,13 +28,16 @@ struct PhysicsWorldImpl;
 /// layer of the body's object; a trigger collider uses its own object's layer.
 class PhysicsWorld : public Subsystem {
  public:
+  /// A layer mask with every layer set.
   static constexpr uint32_t kAllLayers = 0xffffffffu;
 
+  /// A service of the engine (Engine::Service<PhysicsWorld>()); owns the Bullet world.
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 
   void FixedStep(float dt) override;
 
+  /// World gravity in m/s² (default (0, −9.81, 0)).
   Vec3 gravity() const;
   void SetGravity(const Vec3& gravity);
 

@@ -11,6 +11,8 @@ namespace platform {
 
 struct BodyBinding;
 
+/// How AddForce reads its vector: a force in N or an acceleration in m/s² over the
+/// step, an impulse in N·s or a velocity change in m/s at once.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 /// Axis locks, in world axes.
@@ -34,20 +36,25 @@ enum RigidbodyConstraints : uint32_t {
 /// carried).
 class Rigidbody : public Component {
  public:
+  /// Dynamic, mass 1 kg, gravity on; joins the world when its object is active.
   Rigidbody();
   ~Rigidbody() override;
 
+  /// Mass in kilograms.
   float mass() const { return m_Mass; }
   /// Values ≤ 0 are taken as a tiny positive mass.
   void SetMass(float mass);
 
+  /// A kinematic body follows its transform and is not pushed by anything.
   bool isKinematic() const { return m_IsKinematic; }
   /// Switching keeps the pose (and the current velocity when turning dynamic).
   void SetIsKinematic(bool kinematic);
 
+  /// Whether the world's gravity pulls this body.
   bool useGravity() const { return m_UseGravity; }
   void SetUseGravity(bool use);
 
+  /// Linear velocity, m/s, world axes.
   Vec3 velocity() const;
   void SetVelocity(const Vec3& v);
   /// Radians per second, world axes.
@@ -65,6 +72,8 @@ class Rigidbody : public Component {
   float angularDrag() const { return m_AngularDrag; }
   void SetAngularDrag(float drag);
 
+  /// Axis locks (RigidbodyConstraints bits); SetFreezeRotation sets the three rotation bits
+  /// and keeps the position ones.
   uint32_t constraints() const { return m_Constraints; }
   void SetConstraints(uint32_t constraints);
   void SetFreezeRotation(bool x, bool y, bool z);

@@ -7,8 +7,11 @@ namespace platform {
 class SphereCollider : public Collider {
  public:
   SphereCollider() = default;
+  /// Centre in the local frame and radius in metres (scaled by the largest axis of the
+  /// transform's lossy scale).
   SphereCollider(const Vec3& center, float radius) : m_Center(center), m_Radius(radius) {}
 
+  /// Centre and radius; setting either rebuilds the shape before the next step.
   const Vec3& center() const { return m_Center; }
   void SetCenter(const Vec3& center);
   float radius() const { return m_Radius; }

@@ -12,8 +12,10 @@ class PuppetBehaviour;
 /// hit operation that obstacles and the podium use.
 class Muscle : public Component {
  public:
+  /// Made by the puppet for each part it builds, never by callers.
   Muscle(PuppetBehaviour* puppet, RagdollPart part);
 
+  /// Which body part this muscle moves.
   RagdollPart part() const { return m_Part; }
   /// The owning puppet (absent once it is destroyed).
   PuppetBehaviour* puppet() const;

@@ -33,6 +33,7 @@ enum class NormalMode : int { Active = 0, Unmapped = 1, Kinematic = 2 };
 /// SetPoseSource, SetMovementController, SetPartLayer, SetCollisionLayers, settings().
 class PuppetBehaviour : public Component {
  public:
+  /// Unbuilt: set it up as the class comment says; the parts come in Awake (or BuildRig).
   PuppetBehaviour();
   ~PuppetBehaviour() override;
 
@@ -51,9 +52,11 @@ class PuppetBehaviour : public Component {
   int partLayer() const { return m_PartLayer; }
   void SetPartLayer(int layer);
 
+  /// Pinning, muscle and balance tuning (see PuppetSettings).
   PuppetSettings& settings() { return m_Settings; }
   const PuppetSettings& settings() const { return m_Settings; }
 
+  /// Puppet (balanced), Unpinned (flopping) or GetUp; the normal mode used while balanced.
   PuppetState state() const { return m_State; }
   NormalMode normalMode() const { return m_NormalMode; }
   /// May be changed at any time; Kinematic takes effect once the puppet is balanced.
@@ -62,6 +65,7 @@ class PuppetBehaviour : public Component {
   uint32_t collisionLayers() const { return m_CollisionLayers; }
   void SetCollisionLayers(uint32_t layers) { m_CollisionLayers = layers; }
 
+  /// Raised when the body loses its balance, and when it stands balanced again after a get-up.
   Event<>& onLoseBalance() { return m_OnLoseBalance; }
   Event<>& onRegainBalance() { return m_OnRegainBalance; }
   /// Raised when a get-up starts.

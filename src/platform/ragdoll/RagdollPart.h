@@ -52,6 +52,7 @@ struct RagdollPartInfo {
   float knockOutScale = 1.0f;
 };
 
+/// The fixed description of a part (0 to kRagdollPartCount − 1; others are a programmer error).
 const RagdollPartInfo& RagdollPartInfoOf(int part);
 inline const RagdollPartInfo& RagdollPartInfoOf(RagdollPart part) { return RagdollPartInfoOf(static_cast<int>(part)); }
 

@@ -11,12 +11,14 @@ class Engine;
 /// `changed` tells listeners. The window run calls Set on focus changes.
 class AppPause : public Subsystem {
  public:
+  /// A service of the engine, made on first use; starts unpaused.
   explicit AppPause(Engine&) {}
 
   /// The window went to the background (true) or came back.
   void Set(bool background);
   /// The game's own hold: time stays stopped through focus changes until released.
   void Hold(bool held);
+  /// Whether time is stopped (in the background, or held), and by which.
   bool paused() const { return m_Background || m_Held; }
   bool background() const { return m_Background; }
   bool held() const { return m_Held; }

@@ -8,11 +8,14 @@ struct Bounds {
   Vec3 center{0.0f};
   Vec3 extents{0.0f};
 
+  /// From two corners (lo ≤ hi on every axis).
   static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+  /// Corners and full size (twice the extents).
   Vec3 min() const { return center - extents; }
   Vec3 max() const { return center + extents; }
   Vec3 size() const { return extents * 2.0f; }
 
+  /// Grows the box to hold a point or another box.
   void Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
   void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
   bool Contains(const Vec3& p) const {

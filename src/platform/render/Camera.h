@@ -8,15 +8,19 @@
 
 namespace platform {
 
+/// What a camera clears its target to before drawing: the sky gradient,
+/// backgroundColor, depth only (drawing over what is there), or nothing.
 enum class CameraClearFlags { Sky, SolidColor, DepthOnly, Nothing };
 
 /// A perspective view from its transform, looking along its +Z with +Y up. Enabled cameras
 /// render every frame by ascending depth into their target texture, or the screen.
 class Camera : public Component {
  public:
+  /// Projection: vertical field of view in degrees, clip planes in metres.
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.1f;
   float farClipPlane = 400.0f;
+  /// How the target is cleared, and the colour SolidColor clears to (RGBA 0–1).
   CameraClearFlags clearFlags = CameraClearFlags::Sky;
   Vec4 backgroundColor{0.55f, 0.78f, 0.96f, 1.0f};
   /// Sky gradient (clear Sky): colour straight up and at the horizon.

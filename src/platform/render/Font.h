@@ -17,6 +17,7 @@ struct GlyphQuad {
   Vec2 uvMin{0.0f}, uvMax{0.0f};
 };
 
+/// Horizontal alignment of each line in its box.
 enum class TextAlign { Left, Center, Right };
 
 /// One line of laid-out text: its glyph quads [firstQuad, firstQuad + quadCount) and width.
@@ -43,6 +44,7 @@ class Font {
   /// Bakes a font file; nullptr when it cannot be read or is not a font.
   static std::shared_ptr<Font> Load(const std::filesystem::path& file);
 
+  /// The baked glyph atlas (shared by every draw of this font).
   const std::shared_ptr<Texture>& atlas() const { return m_Atlas; }
   /// Distance between baselines at `pixelSize` (the em size).
   float LineHeight(float pixelSize) const { return m_LineHeight * pixelSize; }
@@ -61,6 +63,7 @@ class Font {
   /// Decodes one UTF-8 code point at `i` and advances it; malformed bytes give U+FFFD.
   static char32_t NextCodepoint(std::string_view s, size_t& i);
 
+  /// Where a glyph's quad sits and which part of the atlas it shows.
   struct Glyph {
     Vec2 offset{0.0f}, size{0.0f};  // quad relative to the pen on the baseline, in ems (y down)
     Vec2 uvMin{0.0f}, uvMax{0.0f};

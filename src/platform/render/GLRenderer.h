@@ -14,6 +14,7 @@ class Engine;
 /// text and particles are batched quads drawn back to front; the UI comes last.
 class GLRenderer : public Renderer {
  public:
+  /// What the renderer spends on quality; RenderQuality picks a set of these.
   struct Options {
     int msaaSamples = 4;       // of render-texture targets (falls back to 1); the window sets the screen's
     int shadowMapSize = 1024;  // 0: no shadows

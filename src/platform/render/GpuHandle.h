@@ -13,6 +13,8 @@ struct GpuHandle {
   uint64_t version = 0;   // resource version last uploaded
   uint64_t lastUsed = 0;  // the renderer's frame it was last drawn in
 
+  /// Whether the ids belong to the live context `ctx` (else they are gone and must be
+  /// made again).
   bool ValidFor(uint32_t ctx) const { return context != 0 && context == ctx; }
 
   /// Generation of the live GL context (0 when there is none).
@@ -20,6 +22,7 @@ struct GpuHandle {
   static void SetCurrentContext(uint32_t generation);
   static uint32_t NewContextGeneration();
 
+  /// What kind of GL objects a handle holds.
   enum class Kind { Texture, Mesh, RenderTexture };
   /// Hands the ids back for deletion by the renderer at a safe point; ids of a dead
   /// context are simply forgotten.

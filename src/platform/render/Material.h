@@ -12,13 +12,17 @@ namespace platform {
 /// swaps a pointer, and changing a material changes every renderer that shows it.
 class Material {
  public:
+  /// An unlit-or-lit material of one colour (RGBA 0–1); Create makes a shared one.
   explicit Material(const Vec4& color = Vec4(1.0f), std::string name = "");
   static std::shared_ptr<Material> Create(const Vec4& color, std::string name = "", bool lit = true);
 
+  /// For logs and tests.
   std::string name;
 
+  /// Colour (RGBA 0–1) multiplied with the texture.
   const Vec4& color() const { return m_Color; }
   void SetColor(const Vec4& rgba) { m_Color = rgba; }
+  /// The texture (none: the colour alone), shared with its other users.
   const std::shared_ptr<Texture>& mainTexture() const { return m_MainTexture; }
   void SetMainTexture(std::shared_ptr<Texture> texture) { m_MainTexture = std::move(texture); }
   /// Texture coordinate scale (tiling).

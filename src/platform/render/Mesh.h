@@ -29,12 +29,17 @@ struct SubMesh {
 class Mesh {
  public:
   Mesh() = default;
+  /// Hands its GPU buffers back to the renderer.
   ~Mesh();
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 
+  /// For logs and tests.
   std::string name;
 
+  /// The arrays, to edit (call MarkChanged afterwards) or to read: per-vertex positions
+  /// (metres), normals, uvs and bone weights, one bind pose per bone, triangle indices
+  /// (three a triangle) and the sub-mesh ranges of the indices.
   std::vector<Vec3>& vertices() { return m_Vertices; }
   std::vector<Vec3>& normals() { return m_Normals; }
   std::vector<Vec2>& uv() { return m_Uv; }
@@ -50,6 +55,7 @@ class Mesh {
   const std::vector<uint32_t>& indices() const { return m_Indices; }
   const std::vector<SubMesh>& subMeshes() const { return m_SubMeshes; }
 
+  /// Sub-meshes (material slots), whether it carries skinning, and its triangles.
   int subMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
   bool isSkinned() const { return !m_BoneWeights.empty() && !m_Bindposes.empty(); }
   int triangleCount() const { return static_cast<int>(indexCount() / 3); }

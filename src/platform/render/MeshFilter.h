@@ -10,7 +10,9 @@ namespace platform {
 class MeshFilter : public Component {
  public:
   MeshFilter() = default;
+  /// Holds `mesh` (shared; null draws nothing).
   explicit MeshFilter(std::shared_ptr<Mesh> mesh) : sharedMesh(std::move(mesh)) {}
+  /// The mesh the renderer draws.
   std::shared_ptr<Mesh> sharedMesh;
 };
 

@@ -8,6 +8,7 @@ class Engine;
 /// The renderer of headless runs and tests: accepts everything and draws nothing.
 class NullRenderer : public Renderer {
  public:
+  /// Made by the engine; reads back nothing (ReadPixels and ReadScreen are false).
   explicit NullRenderer(Engine&) {}
   void SubmitUI(const UIDrawList&) override {}
   void RenderCamera(Camera&) override {}

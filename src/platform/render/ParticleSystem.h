@@ -30,17 +30,24 @@ struct ParticleSettings {
   enum class Shape { Sphere, Hemisphere, Cone };
   enum class Look { SoftDot, Confetti };
 
+  /// Emission time in seconds after Play; a looping effect starts again when it ends.
   float duration = 2.0f;
   bool loop = false;
+  /// Play when enabled; run on unscaled time (menu effects while the game is paused).
   bool playOnAwake = false;
   bool useUnscaledTime = false;  // menu effects that run while the game is paused
   int maxParticles = 256;
+  /// Particles a second while emitting, besides the bursts.
   float emissionRate = 0.0f;  // particles per second while emitting
   std::vector<Burst> bursts;
+  /// Where particles start: inside a sphere or half-sphere of this radius (metres), or
+  /// in a cone round +Y.
   Shape shape = Shape::Sphere;
   float shapeRadius = 0.1f;
   float coneAngle = 25.0f;  // degrees around the object's +Y (Cone)
   Vec2 startSpeed{2.0f, 4.0f};
+  /// Ranges (min, max) the start values are drawn from: life in seconds, size in metres,
+  /// spin in degrees a second.
   Vec2 startLifetime{1.0f, 2.0f};
   Vec2 startSize{0.08f, 0.15f};
   Vec2 startAngularVelocity{-360.0f, 360.0f};
@@ -61,16 +68,20 @@ struct ParticleSettings {
 /// depend on what is on screen.
 class ParticleSystem : public Component {
  public:
+  /// Whether particles already out live on or vanish at Stop.
   enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
+  /// What the effect emits; set before Play.
   ParticleSettings settings;
 
+  /// Starts, stops or clears this effect (and the effects below it when asked).
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
   /// Emits `count` particles now.
   void Emit(int count);
 
+  /// Playing (Play to the end of duration, or until Stop) and emitting.
   bool isPlaying() const { return m_Playing; }
   bool isEmitting() const { return m_Emitting; }
   /// Emitting or with live particles (this effect, and its children when asked).

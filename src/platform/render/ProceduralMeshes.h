@@ -9,6 +9,7 @@ namespace platform {
 /// stated; sizes in metres. Results are new meshes: share them between renderers.
 class ProceduralMeshes {
  public:
+  /// A box of full size `size`.
   static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3(1.0f));
   /// Hexagonal floor tile: corners on a circle of `radius` in XZ (two corners on ±X),
   /// top face at y = 0, bottom at -height, with a small bevel on the top edge.
@@ -31,6 +32,7 @@ class ProceduralMeshes {
 
   // Accessories, each in the space of the bone it is worn on (Head unless stated; the head
   // bone sits 0.25 m below the top of the head).
+  /// Hats worn on the Head bone, in its space.
   static std::shared_ptr<Mesh> TopHat();
   static std::shared_ptr<Mesh> Crown();
   static std::shared_ptr<Mesh> Horns();

@@ -10,6 +10,8 @@ namespace platform {
 struct Rect {
   float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 
+  /// Right and bottom edges, corners, and whether a point lies inside (left and top edges
+  /// included).
   float xMax() const { return x + width; }
   float yMax() const { return y + height; }
   Vec2 min() const { return {x, y}; }

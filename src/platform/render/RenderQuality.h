@@ -8,6 +8,7 @@ namespace platform {
 /// (key "render_quality": 0 low, 1 medium, 2 high).
 enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
+/// The stored-settings key and the level used while none is stored.
 inline constexpr const char* kRenderQualityKey = "render_quality";
 inline constexpr RenderQuality kDefaultRenderQuality = RenderQuality::Medium;
 /// What a software rasteriser keeps to about 12 ms a frame.

@@ -11,17 +11,20 @@ namespace platform {
 /// UIDrawList::AddRenderTexture.
 class RenderTexture {
  public:
+  /// A target of `width` × `height` pixels; the renderer makes its GPU side.
   RenderTexture(int width, int height);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
 
+  /// Size in pixels.
   int width() const { return m_Width; }
   int height() const { return m_Height; }
   /// Changes the size (the GPU target is rebuilt; its content is lost).
   void Resize(int width, int height);
   uint64_t version() const { return m_Version; }
 
+  /// For logs and tests.
   std::string name;
 
   /// GPU side, managed by the renderer.

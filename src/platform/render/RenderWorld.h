@@ -18,8 +18,11 @@ class ParticleSystem;
 /// OnDisable, so the renderer walks flat lists instead of the scene.
 class RenderWorld : public Subsystem {
  public:
+  /// A service of the engine, made on first use.
   explicit RenderWorld(Engine&) {}
 
+  /// Enabled components by kind, in the order they were enabled (pointers valid within
+  /// the frame: they leave on OnDisable).
   std::vector<Camera*> cameras;
   std::vector<Light*> lights;
   std::vector<RendererComponent*> renderers;  // mesh and skinned mesh renderers

@@ -40,6 +40,7 @@ class Renderer : public Subsystem {
   /// before the window shows the frame (Window::Swap). False when there is none.
   virtual bool ReadScreen(Texture& out) = 0;
 
+  /// Counts and CPU time of the last frame.
   virtual const RenderStats& stats() const = 0;
   /// The F3 overlay with draw calls and frame time.
   virtual void SetDebugOverlay(bool shown) = 0;

@@ -10,6 +10,8 @@ namespace platform {
 
 class Mesh;
 
+/// Whether a renderer casts shadows (both faces with TwoSided; ShadowsOnly casts and
+/// is not drawn).
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
 /// What mesh and skinned mesh renderers share: material slots (one per sub-mesh), shadow
@@ -20,9 +22,11 @@ class RendererComponent : public Component {
   const std::shared_ptr<Material>& sharedMaterial() const;
   /// Replaces slot 0: a pointer swap, no copy of the material.
   void SetSharedMaterial(const std::shared_ptr<Material>& material);
+  /// Every slot; slot i draws sub-mesh i (a sub-mesh without a material is not drawn).
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return m_Materials; }
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { m_Materials = std::move(materials); }
 
+  /// Shadow casting, and whether the light's shadow falls on this renderer.
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
   bool receiveShadows = true;
 

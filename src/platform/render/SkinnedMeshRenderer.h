@@ -9,6 +9,7 @@
 
 namespace platform {
 
+/// How many bone weights per vertex to use (Auto: the mesh's, up to 4).
 enum class SkinQuality { Auto, Bone1, Bone2, Bone4 };
 
 /// Draws a skinned mesh deformed by bone transforms: bone i of the mesh's weights follows
@@ -16,6 +17,7 @@ enum class SkinQuality { Auto, Bone1, Bone2, Bone4 };
 /// renderer's own transform). Skinning runs on the GPU.
 class SkinnedMeshRenderer : public RendererComponent {
  public:
+  /// The skinned mesh (shared; null draws nothing).
   std::shared_ptr<Mesh> sharedMesh;
   /// Bounds relative to the root bone (or to this object without one). When left empty,
   /// the mesh's bounds under this object are used.
@@ -25,6 +27,8 @@ class SkinnedMeshRenderer : public RendererComponent {
   bool updateWhenOffscreen = false;
   SkinQuality quality = SkinQuality::Auto;
 
+  /// The bone transforms by slot (kept as handles; a destroyed one empties its slot), and how
+  /// many slots there are.
   void SetBones(const std::vector<Transform*>& bones);
   size_t boneCount() const { return m_Bones.size(); }
   /// Transform in slot i, nullptr when empty, destroyed or out of range.

@@ -18,6 +18,7 @@ class Sprite {
   /// The whole texture as one sprite.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
 
+  /// The texture (shared), the pixel rect, the pivot and the pixels per world unit.
   const std::shared_ptr<Texture>& texture() const { return m_Texture; }
   const Rect& rect() const { return m_Rect; }
   const Vec2& pivot() const { return m_Pivot; }
@@ -28,6 +29,7 @@ class Sprite {
   /// Size in world units (rect size / pixels per unit).
   Vec2 worldSize() const { return Vec2(m_Rect.width, m_Rect.height) / m_PixelsPerUnit; }
 
+  /// For logs and tests.
   std::string name;
 
  private:

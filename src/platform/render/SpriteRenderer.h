@@ -11,6 +11,7 @@ namespace platform {
 /// `color` (alpha fades it). Its size is the sprite's world size times the object's scale.
 class SpriteRenderer : public Component {
  public:
+  /// The sprite drawn (none: nothing), its tint (RGBA 0–1) and mirroring.
   std::shared_ptr<Sprite> sprite;
   Vec4 color{1.0f};
   bool flipX = false;

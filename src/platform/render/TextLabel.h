@@ -13,11 +13,14 @@ namespace platform {
 /// away from the camera). Colour alpha fades it; a soft dark shadow keeps it readable.
 class TextLabel : public Component {
  public:
+  /// Empty text in the default font.
   TextLabel();
 
+  /// The text (UTF-8; malformed bytes show as U+FFFD).
   const std::string& text() const { return m_Text; }
   void SetText(const std::string& utf8);
 
+  /// Text colour (RGBA 0–1; alpha fades it).
   Vec4 color{1.0f};
   /// Shadow behind the glyphs (alpha 0 turns it off), scaled by the text alpha.
   Vec4 shadowColor{0.1f, 0.1f, 0.2f, 0.55f};

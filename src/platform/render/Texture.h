@@ -18,6 +18,7 @@ class RenderTexture;
 /// row first; pixel (0, 0) is the top-left corner.
 class Texture {
  public:
+  /// Sampling between pixels, and beyond the edges.
   enum class Filter { Point, Bilinear };
   enum class Wrap { Clamp, Repeat };
 
@@ -27,6 +28,7 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  /// Size in pixels.
   int width() const { return m_Width; }
   int height() const { return m_Height; }
   /// width * height * 4 bytes, RGBA, top row first. Call Apply after writing.
@@ -39,6 +41,8 @@ class Texture {
     return m_Pixels;
   }
 
+  /// One pixel as RGBA 0–1, x and y from the top left; out of range reads transparent black
+  /// and a write there is ignored. Call Apply after setting.
   Vec4 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Vec4& rgba);
   /// Changes the size; the content is cleared to transparent black.
@@ -47,6 +51,7 @@ class Texture {
   void Apply() { ++m_Version; }
   uint64_t version() const { return m_Version; }
 
+  /// Sampling, edge mode and a name for logs.
   Filter filter = Filter::Bilinear;
   Wrap wrap = Wrap::Clamp;
   std::string name;

@@ -34,8 +34,10 @@ class UIDrawList {
     uint32_t vertexCount = 0;  // 4 per quad
   };
 
+  /// Lists are drawn by ascending sortOrder (a canvas's sorting order).
   int sortOrder = 0;
 
+  /// Empties the list, keeping its storage.
   void Clear();
 
   /// An axis-aligned quad; uv of the top-left and bottom-right corners (v down).
@@ -53,6 +55,7 @@ class UIDrawList {
   void PushClipRect(const Rect& rect);
   void PopClipRect();
 
+  /// What the renderer draws: four vertices a quad, and the runs that share a texture and clip.
   const std::vector<UIVertex>& vertices() const { return m_Vertices; }
   const std::vector<Command>& commands() const { return m_Commands; }
   size_t quadCount() const { return m_Vertices.size() / 4; }

@@ -14,6 +14,7 @@ class Input;
 /// high-DPI aware. Feeds the core Input and keeps Screen's size equal to the drawable size.
 class Window {
  public:
+  /// How the window opens: size in screen points, fullscreen, hidden, framebuffer options.
   struct Settings {
     int width = 540;
     int height = 960;
@@ -32,6 +33,7 @@ class Window {
   /// Whether TM_GLES=1 asks the desktop build for an ES 3.0 context (a development switch).
   static bool EsRequested();
 
+  /// Not open yet: Open does it.
   Window();
   ~Window();
   Window(const Window&) = delete;
@@ -56,6 +58,7 @@ class Window {
   /// Shows the frame.
   void Swap();
 
+  /// Drawable size in pixels (high-DPI aware) and whether the window has the focus.
   int drawableWidth() const;
   int drawableHeight() const;
   bool focused() const;

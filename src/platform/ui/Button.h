@@ -15,6 +15,7 @@ class Graphic;
 /// a drag. Its target graphic is tinted while pressed and when not interactable.
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
+  /// Raised on each click; a button that is not interactable (or under a group that is not) gets none.
   Event<> onClick;
   bool interactable = true;
   /// The graphic to tint; none uses the graphic on this object.

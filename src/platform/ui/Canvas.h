@@ -16,6 +16,7 @@ class RectTransform;
 /// hierarchy order is the draw order.
 class Canvas : public Component {
  public:
+  /// Canvases with a higher order draw over lower ones.
   int sortingOrder = 0;
 
   /// One drawable element of the canvas, with what the canvas groups above it say.

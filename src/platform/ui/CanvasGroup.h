@@ -9,6 +9,7 @@ class Transform;
 /// and it can make the branch non-interactable or transparent to pointer raycasts.
 class CanvasGroup : public Component {
  public:
+  /// Opacity 0–1 multiplied into every graphic below (groups above multiply in too).
   float alpha = 1.0f;
   /// Buttons and fields below accept input only when every group above allows it.
   bool interactable = true;

@@ -24,6 +24,7 @@ class GameObject;
 /// It also keeps the list of canvases and lays them out before events and before drawing.
 class EventSystem : public Subsystem {
  public:
+  /// A service of the engine, made on first use.
   explicit EventSystem(Engine& engine);
   ~EventSystem() override;
 
@@ -31,6 +32,7 @@ class EventSystem : public Subsystem {
   void PreFrame() override;
   void BeforeRender() override;
 
+  /// Pixels a press may move before it becomes a drag.
   float dragThreshold = 10.0f;
 
   /// Top-most raycast target under a screen point (pixels, origin lower left), or null.
@@ -48,6 +50,7 @@ class EventSystem : public Subsystem {
   /// Canvases in draw order (ascending sortingOrder, then the order they were enabled).
   const std::vector<Canvas*>& canvases();
 
+  /// Canvases add themselves while enabled; callers never need these.
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
 

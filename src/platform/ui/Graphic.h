@@ -20,6 +20,7 @@ class Graphic : public Component {
   const Vec4& tint() const { return m_Tint; }
   void SetTint(const Vec4& tint) { m_Tint = tint; }
 
+  /// The rectangle it fills (on the same object; a graphic needs one).
   RectTransform& rectTransform() const;
 
   /// Writes this graphic's quads in local units; `colour` is the final colour (color, tint

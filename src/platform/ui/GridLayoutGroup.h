@@ -6,10 +6,12 @@ namespace platform {
 /// Children in a grid of equal cells, filled in sibling order.
 class GridLayoutGroup : public LayoutGroup {
  public:
+  /// Where the grid starts, which way it fills, and what bounds its columns or rows.
   enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
   enum class Axis { Horizontal, Vertical };
   enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
+  /// Size of every cell and the gap between cells, canvas units.
   Vec2 cellSize{100.0f};
   Vec2 spacing{0.0f};
   /// The corner the first cell goes to.

@@ -8,7 +8,9 @@ namespace platform {
 /// across it they fill the rectangle.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
+  /// Gap between children, canvas units.
   float spacing = 0.0f;
+  /// Whether the group sets its children's width and height (see above).
   bool childControlWidth = false;
   bool childControlHeight = false;
 

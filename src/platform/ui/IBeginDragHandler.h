@@ -7,6 +7,7 @@ namespace platform {
 class IBeginDragHandler {
  public:
   virtual ~IBeginDragHandler() = default;
+  /// Called once when the press has moved past the drag threshold.
   virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
 };
 

@@ -7,6 +7,7 @@ namespace platform {
 class IDragHandler {
  public:
   virtual ~IDragHandler() = default;
+  /// Called each frame the dragging pointer moves.
   virtual void OnDrag(const PointerEventData& eventData) = 0;
 };
 

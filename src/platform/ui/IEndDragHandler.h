@@ -7,6 +7,7 @@ namespace platform {
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
+  /// Called once when the dragging pointer is released.
   virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 };
 

@@ -7,6 +7,7 @@ namespace platform {
 class IPointerClickHandler {
  public:
   virtual ~IPointerClickHandler() = default;
+  /// Called when a press is released on the element it went down on, without a drag.
   virtual void OnPointerClick(const PointerEventData& eventData) = 0;
 };
 

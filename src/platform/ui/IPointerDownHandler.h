@@ -7,6 +7,7 @@ namespace platform {
 class IPointerDownHandler {
  public:
   virtual ~IPointerDownHandler() = default;
+  /// Called when a pointer goes down on this element (the top-most raycast target).
   virtual void OnPointerDown(const PointerEventData& eventData) = 0;
 };
 

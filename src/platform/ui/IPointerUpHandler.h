@@ -8,6 +8,7 @@ namespace platform {
 class IPointerUpHandler {
  public:
   virtual ~IPointerUpHandler() = default;
+  /// Called once per press, at its release.
   virtual void OnPointerUp(const PointerEventData& eventData) = 0;
 };
 

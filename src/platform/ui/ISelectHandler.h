@@ -7,6 +7,7 @@ namespace platform {
 class ISelectHandler {
  public:
   virtual ~ISelectHandler() = default;
+  /// Called when the event system makes this object the selected one, and when it stops being it.
   virtual void OnSelect() = 0;
   virtual void OnDeselect() = 0;
 };

@@ -11,7 +11,9 @@ class Sprite;
 /// A sprite or a plain coloured rectangle.
 class Image : public Graphic {
  public:
+  /// Stretched whole, nine-sliced by its border, or filled part way.
   enum class Type { Simple, Sliced, Filled };
+  /// How a Filled image grows with its fill amount.
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   /// Where a radial fill starts.
   enum class FillOrigin { Bottom, Right, Top, Left };

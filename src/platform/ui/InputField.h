@@ -37,10 +37,12 @@ class InputField : public Component, public ISelectHandler, public IPointerDownH
   /// Raised with the new text after each change the player makes while editing.
   Event<const std::string&> onValueChanged;
 
+  /// The text (UTF-8).
   const std::string& text() const { return m_Text; }
   /// Replaces the text (cut to characterLimit) without raising any event.
   void SetText(const std::string& value);
 
+  /// Whether it is being edited now.
   bool isFocused() const { return m_Editing; }
   /// The whole text is selected (the next typing replaces it).
   bool isAllSelected() const { return m_Editing && m_AllSelected; }

@@ -14,10 +14,12 @@ class RectTransform;
 /// canvas lays out every frame; Apply() lays out at once.
 class LayoutGroup : public Component {
  public:
+  /// Insets from the rectangle's edges, canvas units.
   RectOffset padding;
   /// Where the block of children sits when it is smaller than the rectangle.
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
+  /// Lays the children out now instead of at the next canvas layout.
   void Apply();
 
  protected:

@@ -9,6 +9,7 @@ struct RectOffset {
   float top = 0.0f;
   float bottom = 0.0f;
 
+  /// Left plus right, and top plus bottom.
   float horizontal() const { return left + right; }
   float vertical() const { return top + bottom; }
 };

@@ -25,8 +25,11 @@ class Scene;
 /// Transform's own. Moving the Transform directly is adopted as a new anchored position.
 class RectTransform : public Component {
  public:
+  /// An axis of the rectangle.
   enum class Axis { Horizontal, Vertical };
 
+  /// The layout state read as above: anchors and pivot as fractions (0–1), position and size
+  /// delta in the parent's UI units.
   const Vec2& anchorMin() const;
   const Vec2& anchorMax() const;
   const Vec2& pivot() const;
@@ -37,6 +40,7 @@ class RectTransform : public Component {
   /// Upper-right corner relative to the max anchor.
   Vec2 offsetMax() const;
 
+  /// Writes one value, as the class comment says, and moves the Transform to match.
   void SetAnchorMin(const Vec2& v);
   void SetAnchorMax(const Vec2& v);
   void SetPivot(const Vec2& v);
@@ -63,7 +67,7 @@ class RectTransform : public Component {
   /// A world (screen) point in this element's local units (relative to the pivot).
   Vec2 WorldToLocal(const Vec2& point) const;
 
-  // The Transform's scale and rotation, here for convenience.
+  /// The Transform's scale and rotation (degrees for the Euler angles), here for convenience.
   Vec3 localScale() const;
   void SetLocalScale(const Vec3& s);
   Quat localRotation() const;

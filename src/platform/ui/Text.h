@@ -13,6 +13,7 @@ namespace platform {
 /// A UTF-8 text label laid out in its rectangle.
 class Text : public Graphic {
  public:
+  /// The text (UTF-8; malformed bytes draw as U+FFFD).
   std::string text;
   /// Null uses the default UI font (bold sans).
   std::shared_ptr<Font> font;
@@ -32,8 +33,10 @@ class Text : public Graphic {
   Vec2 shadowOffset{0.0f};
   Vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
 
+  /// Not a raycast target: taps go through it.
   Text() { raycastTarget = false; }
 
+  /// Replaces the text; it is laid out again when next drawn.
   void SetText(const std::string& value) { text = value; }
 
   /// The font in use: `font`, else the default one (null only when no font can be found).

@@ -15,6 +15,7 @@ class Texture;
 /// current local-to-screen matrix, so rotated and scaled elements come out right.
 class UIMesh {
  public:
+  /// One quad as it reaches the renderer.
   struct Quad {
     /// Screen pixels, origin lower left: lower-left, upper-left, upper-right, lower-right.
     std::array<Vec2, 4> position;
@@ -28,6 +29,7 @@ class UIMesh {
     UIRect clip;
   };
 
+  /// Drops every quad (a new frame); quads() lists those written since, in draw order.
   void Clear() { m_Quads.clear(); }
   const std::vector<Quad>& quads() const { return m_Quads; }
 

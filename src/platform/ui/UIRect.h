@@ -10,6 +10,7 @@ struct UIRect {
   float width = 0.0f;
   float height = 0.0f;
 
+  /// Corners, size and centre, UI units.
   Vec2 min() const { return {x, y}; }
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 size() const { return {width, height}; }

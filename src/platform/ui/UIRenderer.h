@@ -17,6 +17,7 @@ class UIDrawList;
 /// the null one, nothing is built.
 class UIRenderer : public Subsystem {
  public:
+  /// A service of the engine, made on first use.
   explicit UIRenderer(Engine& engine);
   ~UIRenderer() override;
 

@@ -15,6 +15,7 @@ struct UISpriteGeometry {
   UIRect uv{0.0f, 0.0f, 1.0f, 1.0f};
   Vec2 pixelSize{1.0f};
 
+  /// The geometry of `sprite` (null: the untextured rectangle).
   static UISpriteGeometry Of(const Sprite* sprite);
 };
 
