@@ -35,11 +35,6 @@ namespace app {
 using platform::Vec2;
 using platform::Vec3;
 
-namespace {
-// The finish end of the course, where every route ends.
-constexpr float kFinishZ = 183.0f;
-}  // namespace
-
 void Autopilot::Pointer(platform::Engine& engine, int type, const Vec2& position) {
   platform::PointerEvent e;
   e.type = static_cast<platform::PointerEvent::Type>(type);

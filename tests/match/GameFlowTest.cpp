@@ -207,7 +207,9 @@ TEST_F(MatchFixture, RacersOutOfTheCourseBoundsAreKnockedOutAndRespawned) {
     game::Player* now = BotById(c.id);
     ASSERT_NE(now, nullptr) << c.id;
     EXPECT_EQ(now != before[c.id], c.out) << c.id;
-    if (c.out) EXPECT_EQ(now->transform().position(), location->m_ReSpawnPoints[0]->transform().position()) << c.id;
+    if (c.out) {
+      EXPECT_EQ(now->transform().position(), location->m_ReSpawnPoints[0]->transform().position()) << c.id;
+    }
   }
   EXPECT_FALSE(human) << "the human comes back as a new character too";
   ASSERT_TRUE(gm->player);

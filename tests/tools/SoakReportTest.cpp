@@ -129,7 +129,9 @@ TEST_F(SoakReport, RacersOutOfBoundsOrOverTheSpeedLimitAreFaults) {
     EXPECT_NE(report.find(std::string("| speed over 50 m/s (a step gave a racer's body more) ") + c.speed),
               std::string::npos)
         << report;
-    if (c.status) EXPECT_NE(report.find("--seed 900481`"), std::string::npos) << report;
+    if (c.status) {
+      EXPECT_NE(report.find("--seed 900481`"), std::string::npos) << report;
+    }
   }
 }
 

@@ -91,7 +91,6 @@ class CharacterMovementController : public Component {
   Ref<Transform> m_Camera;
   Ref<Rigidbody> m_Body;
   Ref<CapsuleCollider> m_Capsule;
-  CharacterInput* m_Input = nullptr;
   Vec2 m_Move{0.0f};
   float m_FeetOffset = 0.0f;  // height of the capsule's bottom above the transform
   bool m_DrivingEnabled = true;
