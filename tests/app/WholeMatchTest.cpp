@@ -178,8 +178,11 @@ TEST_F(Podium, ThePlayersPlaceShowsItsStandStandsOutAndTheBannerMakesWayForTheJu
   EXPECT_FALSE(podium->m_PlaceLabelContainer->hide);
   const auto cell = podium->m_Cells[static_cast<size_t>(gm->m_PlayerPlaceInList)];
   EXPECT_EQ(cell->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
-  for (auto& other : podium->m_Cells)
-    if (other != cell) EXPECT_NE(other->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
+  for (auto& other : podium->m_Cells) {
+    if (other != cell) {
+      EXPECT_NE(other->m_CellBody->sharedMaterial(), podium->m_Cell_PlayerMaterial);
+    }
+  }
   // Every name fits its stand beside its flag, never under it.
   for (auto& c : podium->m_Cells) {
     const platform::TextLabel* name = c->m_NicknameTxt.Get();
