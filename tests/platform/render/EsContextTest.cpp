@@ -21,6 +21,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -33,16 +34,8 @@ constexpr int kWidth = 120, kHeight = 160;
 // in the UI and UI text (the one-channel font atlas). On the desktop's core context or on an
 // ES 3.0 one, the browser's feature set.
 ::testing::AssertionResult RenderShowcase(bool es, int shadowMapSize, Texture& out) {
-  Window::UseOffscreenDriver();
   Window window;
-  Window::Settings s;
-  s.width = kWidth;
-  s.height = kHeight;
-  s.hidden = true;
-  s.samples = 0;
-  s.openGlEs = es;
-  std::string error;
-  if (!window.Open(s, error)) return ::testing::AssertionFailure() << error;
+  if (auto opened = support::OpenHiddenWindow(window, kWidth, kHeight, true, es); !opened) return opened;
   Engine engine;
   GLRenderer::Options options;
   options.shadowMapSize = shadowMapSize;

@@ -16,24 +16,13 @@
 #include "platform/render/Texture.h"
 #include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
 using namespace platform;
 
-// A hidden single-sampled window for the tests below that make their own renderers.
-::testing::AssertionResult OpenHidden(Window& window, int width, int height, bool depth = true) {
-  Window::UseOffscreenDriver();
-  Window::Settings s;
-  s.width = width;
-  s.height = height;
-  s.hidden = true;
-  s.samples = 0;
-  s.depth = depth;
-  std::string error;
-  if (!window.Open(s, error)) return ::testing::AssertionFailure() << error;
-  return ::testing::AssertionSuccess();
-}
+using support::OpenHiddenWindow;
 
 // The GL renderer as the engine's renderer; nullptr when it cannot start.
 Renderer* InstallRenderer(Engine& engine, const GLRenderer::Options& options = {}) {
@@ -260,7 +249,7 @@ TEST_F(OffscreenRenderTest, AMeshThatNeedNotKeepItsArraysStillDrawsAfterFreeingT
 // go off, and come back on only where the map was made at start-up.
 TEST(RendererQuality, ARunningRendererTakesANewQualityAndKeepsDrawing) {
   Window window;
-  ASSERT_TRUE(OpenHidden(window, 64, 96));
+  ASSERT_TRUE(OpenHiddenWindow(window, 64, 96));
   for (RenderQuality start : {RenderQuality::Medium, RenderQuality::Low}) {
     Engine engine;
     Window::Settings unused;
@@ -285,7 +274,7 @@ TEST(RendererQuality, ARunningRendererTakesANewQualityAndKeepsDrawing) {
 
 TEST(OffscreenUnusedTextureTest, AnUndrawnRemakeableTextureGivesBackItsGpuCopy) {
   Window window;
-  ASSERT_TRUE(OpenHidden(window, 32, 32));
+  ASSERT_TRUE(OpenHiddenWindow(window, 32, 32));
   Engine engine;
   GLRenderer::Options options;
   options.unusedTextureFrames = 4;
@@ -391,7 +380,7 @@ TEST_F(OffscreenRenderTest, UiShowsMipmapsAndSkipsQuadsOffTheScreen) {
 // Drawn at half size and scaled up: the whole window still shows the scene, UI on top.
 TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
   Window window;
-  ASSERT_TRUE(OpenHidden(window, 96, 128));
+  ASSERT_TRUE(OpenHiddenWindow(window, 96, 128));
   Engine engine;
   GLRenderer::Options options;
   options.renderScale = 0.5f;
@@ -422,7 +411,7 @@ TEST(OffscreenRenderScaleTest, AScaledSceneFillsTheWholeScreen) {
 // near one.
 TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder) {
   Window window;
-  ASSERT_TRUE(OpenHidden(window, 96, 128, false));
+  ASSERT_TRUE(OpenHiddenWindow(window, 96, 128, false));
   Engine engine;
   Renderer* installed = InstallRenderer(engine);  // full size
   ASSERT_TRUE(installed);
@@ -451,7 +440,7 @@ TEST(OffscreenRenderScaleTest, AWindowWithoutDepthStillDrawsTheSceneInDepthOrder
 // drawn the same way otherwise.
 TEST(OffscreenRenderScaleTest, WithoutShadowsTheShadowPassIsLeftOut) {
   Window window;
-  ASSERT_TRUE(OpenHidden(window, 64, 64));
+  ASSERT_TRUE(OpenHiddenWindow(window, 64, 64));
   int drawCalls[2] = {0, 0};
   for (int shadowSize : {0, 512}) {
     Engine engine;
