@@ -7,12 +7,14 @@
 #include "app/CommandLine.h"
 #include "app/RunModes.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SystemLanguage.h"
 #include "platform/navigation/NavMeshCache.h"
 
 int main(int argc, char** argv) {
+  platform::HeapPolicy::KeepFreedMemory();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseCommandLine(args, error);

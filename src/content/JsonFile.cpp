@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "content/ContentError.h"
 #include "platform/core/BoundedFile.h"
@@ -30,7 +32,36 @@ nlohmann::json JsonFile::Parse(const std::string& text, const std::string& file)
   return j;
 }
 
-nlohmann::json JsonFile::Load(const std::filesystem::path& file) { return Parse(ReadText(file), file.string()); }
+namespace {
+
+// The documents read so far, with the text each was parsed from: a scene load reads every
+// content file again, and the same text is not parsed twice. Content files are few.
+struct ParsedFile {
+  std::string text;
+  nlohmann::json document;
+};
+std::mutex g_ParsedMutex;
+std::map<std::string, ParsedFile>& Parsed() {
+  static std::map<std::string, ParsedFile> parsed;
+  return parsed;
+}
+constexpr size_t kMaxParsedFiles = 64;
+
+}  // namespace
+
+nlohmann::json JsonFile::Load(const std::filesystem::path& file) {
+  std::string text = ReadText(file);
+  const std::string name = file.string();
+  {
+    std::lock_guard<std::mutex> lock(g_ParsedMutex);
+    auto it = Parsed().find(name);
+    if (it != Parsed().end() && it->second.text == text) return it->second.document;
+  }
+  nlohmann::json document = Parse(text, name);
+  std::lock_guard<std::mutex> lock(g_ParsedMutex);
+  if (Parsed().size() < kMaxParsedFiles || Parsed().count(name)) Parsed()[name] = ParsedFile{std::move(text), document};
+  return document;
+}
 
 const nlohmann::json& JsonFile::Field(const std::string& file, const nlohmann::json& object, const std::string& key,
                                       const std::string& entry) {

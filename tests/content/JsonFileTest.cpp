@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,6 +41,31 @@ TEST(JsonFileInt, AcceptsExactlyTheThirtyTwoBitWholeNumbers) {
       EXPECT_THROW(game::JsonFile::Int("f.json", object, "n", "entry"), game::ContentError);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file read again is the file as it is now: a rewrite of the same length, a broken rewrite
+// and a mended one each read as written, however often the same text was read before.
+TEST(JsonFileLoad, ReadsAFileAsItIsNowAfterEveryRewrite) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tm_jsonfile_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "stages.json";
+  const auto write = [&file](const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+  write(R"({"n": 1})");
+  EXPECT_EQ(game::JsonFile::Load(file).at("n"), 1);
+  EXPECT_EQ(game::JsonFile::Load(file).at("n"), 1);
+  write(R"({"n": 2})");
+  EXPECT_EQ(game::JsonFile::Load(file).at("n"), 2);
+  write(R"({"n": )");
+  EXPECT_THROW(game::JsonFile::Load(file), game::ContentError);
+  write(R"({"n": 2})");
+  nlohmann::json loaded = game::JsonFile::Load(file);
+  loaded["n"] = 3;  // the caller's copy: the next load does not see the change
+  EXPECT_EQ(game::JsonFile::Load(file).at("n"), 2);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

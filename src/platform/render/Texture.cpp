@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/BoundedFile.h"
 #include "platform/core/Engine.h"
@@ -13,6 +16,47 @@ namespace platform {
 
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Images that decoded once, by their bytes: loading the same file again (every scene load
+// reads the skin icons) skips the test decode. Kept up to a bound, so odd callers cannot grow it.
+class KnownImages {
+ public:
+  bool Find(const std::vector<uint8_t>& bytes, int& w, int& h) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto [begin, end] = m_Images.equal_range(Hash(bytes));
+    for (auto it = begin; it != end; ++it)
+      if (it->second.bytes == bytes) {
+        w = it->second.width;
+        h = it->second.height;
+        return true;
+      }
+    return false;
+  }
+  void Add(const std::vector<uint8_t>& bytes, int w, int h) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Bytes + bytes.size() > kMaxBytes) return;
+    m_Bytes += bytes.size();
+    m_Images.emplace(Hash(bytes), Image{bytes, w, h});
+  }
+  static KnownImages& Instance() {
+    static KnownImages known;
+    return known;
+  }
+
+ private:
+  static constexpr size_t kMaxBytes = 8u << 20;
+  struct Image {
+    std::vector<uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+  };
+  static size_t Hash(const std::vector<uint8_t>& bytes) {
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  std::mutex m_Mutex;
+  std::unordered_multimap<size_t, Image> m_Images;
+  size_t m_Bytes = 0;
+};
 }  // namespace
 
 Texture::Texture(int width, int height, const Vec4& fill) {
@@ -80,14 +124,18 @@ bool Texture::WritePNG(const std::filesystem::path& file) const {
 std::shared_ptr<Texture> Texture::DecodeImage(const std::vector<uint8_t>& bytes) {
   int w = 0, h = 0, n = 0;
   if (bytes.size() > kMaxFileBytes) return nullptr;
-  // A few bytes can claim a huge image: its pixels are not allocated.
-  // A few bytes can also claim no pixels at all (a PNM header with a zero side decodes "fine").
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0 ||
-      w > kMaxImageSide || h > kMaxImageSide)
-    return nullptr;
-  uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!data) return nullptr;  // decoded once here, so a bad file is refused at once
-  stbi_image_free(data);
+  KnownImages& known = KnownImages::Instance();
+  if (!known.Find(bytes, w, h)) {
+    // A few bytes can claim a huge image: its pixels are not allocated.
+    // A few bytes can also claim no pixels at all (a PNM header with a zero side decodes "fine").
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0 ||
+        w > kMaxImageSide || h > kMaxImageSide)
+      return nullptr;
+    uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!data) return nullptr;  // decoded once here, so a bad file is refused at once
+    stbi_image_free(data);
+    known.Add(bytes, w, h);
+  }
   auto tex = std::make_shared<Texture>(0, 0);
   tex->m_Width = w;
   tex->m_Height = h;
