@@ -168,10 +168,10 @@ struct NavMeshDataImpl {
   void WarnUnconnectedLinks() const;
   /// Builds and adds one tile; false when it holds nothing.
   bool AddTile(const NavMeshGeometry& g, size_t slot, int tx, int ty);
-  /// Adds the stored tiles of a build of this grid; false (and nothing added) when one of
-  /// them does not fit it.
-  bool AddStoredTiles(const std::vector<NavMeshCache::Tile>& tiles);
-  bool FitsGrid(const NavMeshCache::Tile& t) const;
+  /// Adds the stored tiles of a build of this grid; false (and a warning naming `file`) when
+  /// one of them does not fit it, and then the mesh is half filled: Init it again.
+  bool AddStoredTiles(const std::vector<NavMeshCache::Tile>& tiles, const std::filesystem::path& file);
+  const char* TileFault(const NavMeshCache::Tile& t) const;
   std::vector<NavMeshCache::Tile> TilesToStore() const;
   Vec3 SearchExtents() const {
     float h = std::max(1.0f, 2.0f * settings.agentRadius);
@@ -388,31 +388,139 @@ bool NavMeshDataImpl::AddTileData(unsigned char* data, int size) {
   return true;
 }
 
-// The block must be what Detour's own builder makes for this grid: the size its counts
-// lay out, in this grid's cell, and within the polygon refs of a tile.
-bool NavMeshDataImpl::FitsGrid(const NavMeshCache::Tile& t) const {
-  if (t.data.size() < sizeof(dtMeshHeader)) return false;
+namespace {
+
+// One record of a tile's data block, copied out (the block's bytes carry no alignment).
+template <typename T>
+T Record(const std::vector<unsigned char>& data, size_t offset, size_t index) {
+  T value;
+  std::memcpy(&value, data.data() + offset + index * sizeof(T), sizeof(T));
+  return value;
+}
+
+bool FiniteFloats(const std::vector<unsigned char>& data, size_t offset, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isfinite(Record<float>(data, offset, i))) return false;
+  return true;
+}
+
+}  // namespace
+
+// A stored block must be what Detour's own builder makes for this grid: Detour trusts every
+// index and count in it (addTile follows them without a check), so one forged polygon would
+// read or write outside the block. Says what does not fit, or nullptr.
+const char* NavMeshDataImpl::TileFault(const NavMeshCache::Tile& t) const {
+  const std::vector<unsigned char>& data = t.data;
+  if (data.size() < sizeof(dtMeshHeader)) return "shorter than a tile header";
   dtMeshHeader h;
-  std::memcpy(&h, t.data.data(), sizeof h);
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION || h.x != t.x || h.y != t.y || h.layer != 0)
-    return false;
-  if (t.x < 0 || t.y < 0 || t.x >= gridWidth || t.y >= gridHeight || h.polyCount > maxPolysPerTile) return false;
+  std::memcpy(&h, data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "not a tile of this version";
+  if (h.x != t.x || h.y != t.y || h.layer != 0) return "its header names another cell";
+  if (t.x < 0 || t.y < 0 || t.x >= gridWidth || t.y >= gridHeight) return "its cell is outside the grid";
+  if (h.polyCount > maxPolysPerTile) return "too many polygons";
   const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
                         h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (int c : counts)
-    if (c < 0 || c > (1 << 20)) return false;
-  const size_t size = dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount) +
-                      dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
-                      dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
-                      dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
-                      dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
-                      dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
-  return size == t.data.size();
+    if (c < 0 || c > (1 << 20)) return "a count out of range";
+
+  // The sections in Detour's order, each aligned to 4 bytes.
+  size_t at = 0;
+  const auto section = [&at](size_t bytes) {
+    const size_t start = at;
+    at += dtAlign4(static_cast<int>(bytes));
+    return start;
+  };
+  section(sizeof(dtMeshHeader));
+  const size_t verts = section(sizeof(float) * 3 * h.vertCount);
+  const size_t polys = section(sizeof(dtPoly) * h.polyCount);
+  section(sizeof(dtLink) * h.maxLinkCount);
+  const size_t details = section(sizeof(dtPolyDetail) * h.detailMeshCount);
+  const size_t detailVerts = section(sizeof(float) * 3 * h.detailVertCount);
+  const size_t detailTris = section(4 * h.detailTriCount);
+  const size_t bvNodes = section(sizeof(dtBVNode) * h.bvNodeCount);
+  const size_t offMesh = section(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+  if (at != data.size()) return "its size is not what its counts lay out";
+
+  for (float f : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
+    if (!std::isfinite(f) || f < 0.0f) return "a header value is not a size";
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(h.bmin[i]) || !std::isfinite(h.bmax[i]) || h.bmin[i] > h.bmax[i])
+      return "its bounds are not a box";
+  if (!FiniteFloats(data, verts, 3 * static_cast<size_t>(h.vertCount)) ||
+      !FiniteFloats(data, detailVerts, 3 * static_cast<size_t>(h.detailVertCount)))
+    return "a vertex is not a finite point";
+
+  // Ground polygons first, each with a detail mesh; then one polygon per off-mesh link.
+  const int ground = h.detailMeshCount;
+  if (h.polyCount == 0 || h.offMeshBase != ground || h.polyCount != ground + h.offMeshConCount)
+    return "its polygon counts disagree";
+  long long links = 2ll * h.offMeshConCount;  // the builder's room: an edge, two per portal, two per link
+  for (int i = 0; i < h.polyCount; ++i) {
+    const auto p = Record<dtPoly>(data, polys, static_cast<size_t>(i));
+    const bool isGround = i < ground;
+    if (p.getType() != (isGround ? DT_POLYTYPE_GROUND : DT_POLYTYPE_OFFMESH_CONNECTION))
+      return "a polygon of the wrong kind";
+    if (isGround ? (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON) : p.vertCount != 2)
+      return "a polygon with a wrong number of corners";
+    for (int j = 0; j < p.vertCount; ++j) {
+      if (p.verts[j] >= h.vertCount) return "a polygon corner past the vertices";
+      if (!isGround) continue;
+      const unsigned short n = p.neis[j];
+      ++links;
+      if (n & DT_EXT_LINK) {
+        // A portal to one of the four tiles beside this one.
+        const unsigned short side = n & ~DT_EXT_LINK;
+        if (side != 0 && side != 2 && side != 4 && side != 6) return "a polygon edge faces no neighbour tile";
+        links += 2;
+      } else if (n > ground) {
+        return "a polygon's neighbour is not a polygon of the tile";
+      }
+    }
+  }
+  if (h.maxLinkCount != links) return "its link count is not what its edges need";
+
+  for (int i = 0; i < ground; ++i) {
+    const auto d = Record<dtPolyDetail>(data, details, static_cast<size_t>(i));
+    const auto p = Record<dtPoly>(data, polys, static_cast<size_t>(i));
+    if (d.triCount == 0 || size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) ||
+        size_t(d.triBase) + d.triCount > size_t(h.detailTriCount))
+      return "a detail mesh outside its arrays";
+    for (int k = 0; k < d.triCount; ++k)
+      for (int c = 0; c < 3; ++c)
+        if (data[detailTris + 4 * (size_t(d.triBase) + k) + c] >= p.vertCount + d.vertCount)
+          return "a detail triangle corner past its mesh";
+  }
+
+  // Leaves name ground polygons; an inner node skips forward over its subtree, never past the end.
+  for (int i = 0; i < h.bvNodeCount; ++i) {
+    const int n = Record<dtBVNode>(data, bvNodes, static_cast<size_t>(i)).i;
+    if (n >= 0 ? n >= ground : static_cast<long long>(i) - n > h.bvNodeCount)
+      return "a bounding-volume node out of range";
+  }
+
+  for (int i = 0; i < h.offMeshConCount; ++i) {
+    const auto c = Record<dtOffMeshConnection>(data, offMesh, static_cast<size_t>(i));
+    if (c.poly != ground + i) return "an off-mesh link names another polygon";
+    if (c.side != 0xff && c.side > 7) return "an off-mesh link ends on no side";
+    bool finite = std::isfinite(c.rad) && c.rad >= 0.0f;
+    for (float f : c.pos) finite = finite && std::isfinite(f);
+    if (!finite) return "an off-mesh link's ends are not finite";
+  }
+  return nullptr;
 }
 
-bool NavMeshDataImpl::AddStoredTiles(const std::vector<NavMeshCache::Tile>& tiles) {
-  for (const NavMeshCache::Tile& t : tiles)
-    if (!FitsGrid(t) || mesh->getTileAt(t.x, t.y, 0)) return false;
+bool NavMeshDataImpl::AddStoredTiles(const std::vector<NavMeshCache::Tile>& tiles, const std::filesystem::path& file) {
+  std::vector<char> cells(static_cast<size_t>(gridWidth) * gridHeight, 0);
+  for (const NavMeshCache::Tile& t : tiles) {
+    const char* fault = TileFault(t);
+    if (!fault && cells[static_cast<size_t>(t.y) * gridWidth + t.x]++) fault = "a second tile for one cell";
+    if (fault) {
+      char where[96];
+      std::snprintf(where, sizeof where, " holds a tile (%d, %d) that does not fit: ", t.x, t.y);
+      navlog::Warning("navigation cache: " + file.string() + where + fault + "; building instead");
+      return false;
+    }
+  }
   for (const NavMeshCache::Tile& t : tiles) {
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
     if (!data) return false;
@@ -502,7 +610,7 @@ void NavMeshData::BeginSpreadBuild(const NavMeshGeometry& geometry, const NavMes
     s->cacheKey = cached ? NavMeshCache::Key(s->geometry, settings) : 0;
     std::vector<NavMeshCache::Tile> stored;
     if (cached && NavMeshCache::Load(s->cacheKey, stored) && !stored.empty()) {
-      s->fromCache = d.AddStoredTiles(stored);
+      s->fromCache = d.AddStoredTiles(stored, NavMeshCache::FileFor(s->cacheKey));
       if (!s->fromCache) d.Init(s->geometry, settings);
     }
     if (s->fromCache) {
@@ -601,7 +709,7 @@ bool NavMeshData::Build(const NavMeshGeometry& geometry, const NavMeshBuildSetti
   const uint64_t key = cached ? NavMeshCache::Key(geometry, settings) : 0;
   std::vector<NavMeshCache::Tile> stored;
   if (cached && NavMeshCache::Load(key, stored) && !stored.empty()) {
-    d.lastFromCache = d.AddStoredTiles(stored);
+    d.lastFromCache = d.AddStoredTiles(stored, NavMeshCache::FileFor(key));
     // A file that does not fit leaves a half-filled mesh: start again and build.
     if (!d.lastFromCache) d.Init(geometry, settings);
   }

@@ -1,8 +1,12 @@
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,25 +210,134 @@ TEST_F(NavMeshCacheTest, AnythingButARegularFileOfBoundedSizeIsBuiltInstead) {
   }
 }
 
-TEST_F(NavMeshCacheTest, TilesThatDoNotFitTheGridAreNotAdded) {
-  // A file whose checksum holds but whose blocks are not this build's tiles.
+// A file whose checksum holds but whose blocks are not this build's tiles: Detour would follow
+// any index in them, so each is refused, the mesh built instead and the file named.
+TEST_F(NavMeshCacheTest, TilesThatDoNotFitTheGridAreRefusedAndRebuilt) {
   const NavMeshGeometry g = WalledFloor();
   const uint64_t key = NavMeshCache::Key(g, Settings());
+  const std::vector<Vec3> expected = Uncached(g);
   NavMeshData source;
-  ASSERT_TRUE(source.Build(WalledFloor(2.0f), Settings()));
-  std::vector<NavMeshCache::Tile> other;
-  ASSERT_TRUE(NavMeshCache::Load(NavMeshCache::Key(WalledFloor(2.0f), Settings()), other));
-  std::vector<NavMeshCache::Tile> shifted = other;
-  for (auto& t : shifted) t.x += 100;  // outside the grid
-  std::vector<NavMeshCache::Tile> cut = other;
-  cut[0].data.resize(cut[0].data.size() - 4);  // counts no longer match the size
-  std::vector<NavMeshCache::Tile> garbage = {{0, 0, std::vector<unsigned char>(64, 7)}};
-  for (const auto* tiles : {&shifted, &cut, &garbage}) {
-    NavMeshCache::Store(key, *tiles);
+  ASSERT_TRUE(source.Build(g, Settings()));
+  std::vector<NavMeshCache::Tile> genuine;
+  ASSERT_TRUE(NavMeshCache::Load(key, genuine));
+  ASSERT_FALSE(genuine.empty());
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, const std::string& m) {
+    if (level == LogLevel::Warning) warnings.push_back(m);
+  });
+
+  using Tiles = std::vector<NavMeshCache::Tile>;
+  // Edits the largest tile's sections in place, laid out as Detour lays them.
+  struct Sections {
+    dtMeshHeader* header;
+    float* verts;
+    dtPoly* polys;
+    dtPolyDetail* details;
+    unsigned char* detailTris;
+    dtBVNode* bvTree;
+  };
+  const auto edit = [](std::function<void(Sections&)> f) {
+    return [f](Tiles& tiles) {
+      auto& tile = *std::max_element(tiles.begin(), tiles.end(),
+                                     [](const auto& a, const auto& b) { return a.data.size() < b.data.size(); });
+      unsigned char* d = tile.data.data();
+      Sections s{};
+      s.header = reinterpret_cast<dtMeshHeader*>(d);
+      const dtMeshHeader& h = *s.header;
+      d += dtAlign4(sizeof(dtMeshHeader));
+      s.verts = reinterpret_cast<float*>(d);
+      d += dtAlign4(static_cast<int>(sizeof(float) * 3 * h.vertCount));
+      s.polys = reinterpret_cast<dtPoly*>(d);
+      d += dtAlign4(static_cast<int>(sizeof(dtPoly) * h.polyCount));
+      d += dtAlign4(static_cast<int>(sizeof(dtLink) * h.maxLinkCount));
+      s.details = reinterpret_cast<dtPolyDetail*>(d);
+      d += dtAlign4(static_cast<int>(sizeof(dtPolyDetail) * h.detailMeshCount));
+      d += dtAlign4(static_cast<int>(sizeof(float) * 3 * h.detailVertCount));
+      s.detailTris = d;
+      d += dtAlign4(4 * h.detailTriCount);
+      s.bvTree = reinterpret_cast<dtBVNode*>(d);
+      f(s);
+    };
+  };
+  // The first polygon edge with a neighbour of the given kind.
+  const auto edgeWhere = [](Sections& s, bool external) -> unsigned short* {
+    for (int i = 0; i < s.header->polyCount; ++i)
+      for (int j = 0; j < s.polys[i].vertCount; ++j) {
+        unsigned short& n = s.polys[i].neis[j];
+        if (n != 0 && ((n & DT_EXT_LINK) != 0) == external) return &n;
+      }
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    const char* said;
+    std::function<void(Tiles&)> forge;
+  };
+  const Case cases[] = {
+      {"outside the grid", "names another cell",
+       [](Tiles& t) {
+         for (auto& tile : t) tile.x += 100;
+       }},
+      {"counts that do not lay out its size", "not what its counts lay out",
+       [](Tiles& t) { t[0].data.resize(t[0].data.size() - 4); }},
+      {"garbage", "shorter than a tile header",
+       [](Tiles& t) {
+         t = {{0, 0, std::vector<unsigned char>(64, 7)}};
+       }},
+      {"a second tile for one cell", "a second tile for one cell", [](Tiles& t) { t.push_back(t[0]); }},
+      {"a header for another cell", "names another cell", edit([](Sections& s) { s.header->x += 1; })},
+      {"a polygon corner past the vertices", "corner past the vertices",
+       edit([](Sections& s) { s.polys[0].verts[1] = 60000; })},
+      {"seven corners", "wrong number of corners", edit([](Sections& s) { s.polys[0].vertCount = 7; })},
+      {"an off-mesh polygon among the ground", "wrong kind",
+       edit([](Sections& s) { s.polys[0].setType(DT_POLYTYPE_OFFMESH_CONNECTION); })},
+      {"a neighbour past the polygons", "neighbour is not a polygon of the tile", edit([&](Sections& s) {
+         if (unsigned short* n = edgeWhere(s, false)) *n = static_cast<unsigned short>(s.header->polyCount + 1);
+       })},
+      {"a portal to a diagonal tile", "faces no neighbour tile", edit([&](Sections& s) {
+         if (unsigned short* n = edgeWhere(s, true)) *n = DT_EXT_LINK | 3;
+       })},
+      {"an edge turned into a portal", "link count", edit([&](Sections& s) {
+         if (unsigned short* n = edgeWhere(s, false)) *n = DT_EXT_LINK | 0;
+       })},
+      {"no room for links", "not what its counts lay out", edit([](Sections& s) { s.header->maxLinkCount = 0; })},
+      {"a detail mesh past its triangles", "detail mesh outside its arrays",
+       edit([](Sections& s) { s.details[0].triBase = 1u << 30; })},
+      {"a detail triangle corner past its mesh", "detail triangle corner",
+       edit([](Sections& s) { s.detailTris[0] = 250; })},
+      {"a tree leaf past the polygons", "bounding-volume node",
+       edit([](Sections& s) { s.bvTree[s.header->bvNodeCount - 1].i = s.header->polyCount; })},
+      {"a tree escape past its end", "bounding-volume node",
+       edit([](Sections& s) { s.bvTree[0].i = -(s.header->bvNodeCount + 1); })},
+      {"a vertex that is not a number", "not a finite point",
+       edit([](Sections& s) { s.verts[4] = std::numeric_limits<float>::quiet_NaN(); })},
+      {"an off-mesh link counted that is not there", "not what its counts lay out",
+       edit([](Sections& s) { s.header->offMeshConCount = 1; })},
+  };
+  const std::string file = NavMeshCache::FileFor(key).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tiles forged = genuine;
+    c.forge(forged);
+    const auto same = [](const NavMeshCache::Tile& a, const NavMeshCache::Tile& b) {
+      return a.x == b.x && a.y == b.y && a.data == b.data;
+    };
+    ASSERT_FALSE(std::equal(forged.begin(), forged.end(), genuine.begin(), genuine.end(), same))
+        << "the forgery found nothing to change";
+    NavMeshCache::Store(key, forged);
+    warnings.clear();
     NavMeshData mesh;
     ASSERT_TRUE(mesh.Build(g, Settings()));
     EXPECT_FALSE(mesh.lastBuildFromCache());
-    EXPECT_EQ(PathCorners(mesh), Uncached(g));
+    EXPECT_EQ(PathCorners(mesh), expected);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("does not fit"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+    // The rebuilt tiles replaced the forged ones.
+    NavMeshData again;
+    ASSERT_TRUE(again.Build(g, Settings()));
+    EXPECT_TRUE(again.lastBuildFromCache());
   }
 }
 
