@@ -233,9 +233,10 @@ bool Autopilot::PauseDue() const {
 
 // Pause, look at the settings, go back and resume; or (in the second race) leave.
 platform::Button* Autopilot::PauseTap(float dt) {
+  if (!m_PauseOnce && !m_Leave) return nullptr;  // before the search: it walks the whole scene
   game::GameManager* gm = game::GameManager::Instance;
   auto* pause = gm ? gm->scene().FindObjectOfType<game::PauseCanvas>() : nullptr;
-  if ((!m_PauseOnce && !m_Leave) || !pause) return nullptr;
+  if (!pause) return nullptr;
   const bool leaving = m_Leave && gm->m_CurrentGameStageIdx == 1;
   game::SettingsCanvas* settings = pause->settingsCanvas.Get();
   // Followed every frame, so each showing counts even while the overlay is away.

@@ -536,7 +536,9 @@ void PhysicsWorldImpl::AddBodyToWorld(Rigidbody& r) {
   if (b.body->getBroadphaseHandle() || b.group) return;
   b.layer = r.gameObject().layer();
   world->addRigidBody(b.body.get(), LayerGroup(b.layer), MaskOf(b.layer));
-  if (r.isKinematic() || !r.sleepingAllowed())
+  // A kinematic body that has not moved for a while sleeps like the static world (Bullet then
+  // skips its box, its velocity and the wake-ups of what touches it); its next move wakes it.
+  if (!r.sleepingAllowed())
     b.body->forceActivationState(DISABLE_DEACTIVATION);
   else if (b.body->getActivationState() == DISABLE_DEACTIVATION)
     b.body->forceActivationState(ACTIVE_TAG);
@@ -547,7 +549,22 @@ void PhysicsWorldImpl::AddBodyToWorld(Rigidbody& r) {
 void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody& r) {
   btRigidBody* body = r.binding().body.get();
   if (!body->getBroadphaseHandle()) return;
+  // What slept on a resting kinematic body must not stay hanging where it was (one that is
+  // awake keeps what touches it awake).
+  if (body->isKinematicObject() && body->getActivationState() == ISLAND_SLEEPING) WakeTouching(*body);
   world->removeRigidBody(body);
+}
+
+void PhysicsWorldImpl::WakeTouching(const btCollisionObject& o) {
+  btDispatcher& dispatcher = *world->getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == &o   ? m->getBody1()
+                                     : m->getBody1() == &o ? m->getBody0()
+                                                           : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+  }
 }
 
 void PhysicsWorldImpl::BodyFlagsChanged(Rigidbody& r) {

@@ -55,10 +55,8 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
     // the move), a dynamic one is placed there now.
     const btTransform pose = BodyPose(b, t.position(), t.rotation());
     b.body->setWorldTransform(pose);
-    if (!r->isKinematic()) {
-      b.body->setInterpolationWorldTransform(pose);
-      b.body->activate(true);
-    }
+    if (!r->isKinematic()) b.body->setInterpolationWorldTransform(pose);
+    b.body->activate(true);  // a resting kinematic body too, or it would not get the move's velocity
     b.contactsCurrent = false;
     if (b.group) b.group->moved = true;
     // Queries see it before the step; the step itself refreshes the box of every awake body.

@@ -352,5 +352,51 @@ TEST_F(BodyTest, ContactsNameWhatTheBodyRestsOn) {
   EXPECT_TRUE(contacts.empty());
 }
 
+// A kinematic platform left alone falls asleep like the static world, with the ball resting on
+// it. Moved again it wakes, gets the velocity of the move and carries the ball; left alone
+// again and then taken out of the world, or let fall, it leaves no ball hanging in the air.
+TEST_F(BodyTest, RestingKinematicBodySleepsAndWakesWithWhatRestsOnIt) {
+  enum class Then { Deactivated, MadeDynamic };
+  for (Then then : {Then::Deactivated, Then::MadeDynamic}) {
+    SCOPED_TRACE(then == Then::Deactivated ? "deactivated" : "made dynamic");
+    GameObject* platformObject = scene().CreateObject("platform");
+    platformObject->transform().SetPosition({0, -0.25f, 0});
+    auto* platformBody = platformObject->AddComponent<Rigidbody>();
+    platformBody->SetIsKinematic(true);
+    platformObject->AddComponent<BoxCollider>(Vec3(0.0f), Vec3(4.0f, 0.5f, 4.0f));
+    Rigidbody* ball = Ball({0, 0.3f, 0});
+    Step(300);
+    EXPECT_TRUE(platformBody->IsSleeping());
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_NEAR(ball->position().y, 0.25f, 0.03f);
+
+    for (int i = 1; i <= 60; ++i) {
+      platformObject->transform().SetPosition({0, -0.25f + i / 60.0f, 0});
+      Step(1);
+      if (i == 30) {
+        EXPECT_NEAR(platformBody->velocity().y, 1.0f, 1e-3f);
+      }
+    }
+    EXPECT_FALSE(platformBody->IsSleeping());
+    EXPECT_NEAR(ball->position().y, 1.25f, 0.05f);  // carried up
+
+    Step(300);
+    ASSERT_TRUE(platformBody->IsSleeping());
+    ASSERT_TRUE(ball->IsSleeping());
+    if (then == Then::Deactivated)
+      platformObject->SetActive(false);
+    else
+      platformBody->SetIsKinematic(false);
+    Step(30);
+    EXPECT_LT(ball->position().y, 1.0f);
+    if (then == Then::MadeDynamic) {
+      EXPECT_LT(platformBody->position().y, 0.5f);
+    }
+    scene().Destroy(platformObject);
+    scene().Destroy(&ball->gameObject());
+    Step(1);
+  }
+}
+
 }  // namespace
 }  // namespace tmtest

@@ -169,6 +169,8 @@ struct PhysicsWorldImpl {
   void RefreshContinuous();
   void AddBodyToWorld(Rigidbody& r);
   void RemoveBodyFromWorld(Rigidbody& r);
+  /// Wakes the dynamic bodies in contact with `o`.
+  void WakeTouching(const btCollisionObject& o);
   BodyGroup* Group(const std::vector<Rigidbody*>& members);
   /// Puts the body's group (if any) back into the world as its members.
   void Ungroup(Rigidbody& member);
