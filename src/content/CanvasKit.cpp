@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/UISprites.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/RectTransformLerp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -126,6 +127,13 @@ platform::Button* CanvasKit::TextButton(platform::Scene& s, RectTransform* paren
   RectTransform* r = Rect(s, name, parent, anchor, Vec2(0.5f), pos, size);
   platform::Button* b = Tappable(*r, Panel(*r, colour));
   Label(s, r, caption, fontSize, Vec4(1.0f), 8.0f);
+  return b;
+}
+
+platform::Text* CanvasKit::Say(platform::Text* t, const std::string& id) { return LocalizedText::On(t, id); }
+
+platform::Button* CanvasKit::Say(platform::Button* b, const std::string& id) {
+  if (b) LocalizedText::On(b->gameObject().GetComponentInChildren<platform::Text>(), id);
   return b;
 }
 

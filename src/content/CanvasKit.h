@@ -51,6 +51,10 @@ class CanvasKit {
   static platform::Button* TextButton(platform::Scene& s, platform::RectTransform* parent, const std::string& name,
                                       const std::string& caption, platform::Vec2 anchor, platform::Vec2 pos,
                                       platform::Vec2 size, const platform::Vec4& colour, float fontSize);
+  /// Labels `t` (or the button's caption) with the text of `id` in the current language, kept
+  /// so at every change of language; returns what it was given.
+  static platform::Text* Say(platform::Text* t, const std::string& id);
+  static platform::Button* Say(platform::Button* b, const std::string& id);
 };
 
 }  // namespace game

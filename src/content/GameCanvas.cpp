@@ -13,6 +13,7 @@
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/OrientationPose.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/Texts.h"
 #include "frontend/UIManager.h"
 #include "frontend/UIPulsation.h"
 #include "match/BeginGameCountDown.h"
@@ -56,18 +57,18 @@ RectTransformLerp* Counter(platform::Scene& s, RectTransform* root, const std::s
 }
 
 // A big result word that drops in from the top.
-RectTransformLerp* Banner(platform::Scene& s, RectTransform* root, const std::string& name, const std::string& word,
+RectTransformLerp* Banner(platform::Scene& s, RectTransform* root, const std::string& name, const std::string& wordId,
                           const Vec4& colour, platform::Text*& text) {
   RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.5f), Vec2(0.5f), Vec2(0, 380), Vec2(0, 1500),
                                               Vec2(980, 240), false, 0.6f);
-  text = CanvasKit::Label(s, &CanvasKit::RectOf(*lerp), word, 150, colour, 12.0f);
+  text = CanvasKit::Say(CanvasKit::Label(s, &CanvasKit::RectOf(*lerp), "", 150, colour, 12.0f), wordId);
   return lerp;
 }
 
 // Below the podium on a tall screen, in the corner beside it on a wide one: never over the
 // front row.
 RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std::string& name,
-                             const std::string& caption, const Vec4& colour) {
+                             const std::string& captionId, const Vec4& colour) {
   RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 150), Vec2(0, -400),
                                               Vec2(620, 180), false);
   auto* pose = lerp->gameObject().AddComponent<OrientationPose>();
@@ -79,7 +80,7 @@ RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std:
   platform::Image* bg = CanvasKit::Panel(panel, colour);
   auto* button = panel.gameObject().AddComponent<platform::Button>();
   button->targetGraphic = bg;
-  CanvasKit::Label(s, &panel, caption, 84, Vec4(1.0f), 8.0f);
+  CanvasKit::Say(CanvasKit::Label(s, &panel, "", 84, Vec4(1.0f), 8.0f), captionId);
   auto* pulse = panel.gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = &panel;
   pulse->ignoreOriginalPos = true;  // the slide owns the position; the pulse only breathes
@@ -104,7 +105,7 @@ std::shared_ptr<platform::AnimationClip> CountdownClip() {
                    }));
   }
   clip->AddEvent(3.3f, on([](BeginGameCountDown& c) {
-                   c.SetText("GO!");
+                   c.SetText(Texts::Get("race.go"));
                    c.GOSound();
                    c.GameMusic();
                  }));
@@ -181,9 +182,9 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
     if (UIManager* u = uiRef.Get()) u->OnTrophysContainerShow();
   });
 
-  ui.m_QualifiedLabelRect = Banner(s, root, "QualifiedLabel", "QUALIFIED!", Palette::Get("green"), text);
+  ui.m_QualifiedLabelRect = Banner(s, root, "QualifiedLabel", "race.qualified", Palette::Get("green"), text);
   ui.m_QualifiedLabel = text;
-  ui.m_NotQualifiedLabelRect = Banner(s, root, "NotQualifiedLabel", "ELIMINATED", Palette::Get("coral"), text);
+  ui.m_NotQualifiedLabelRect = Banner(s, root, "NotQualifiedLabel", "race.eliminated", Palette::Get("coral"), text);
 
   // Stage name and the waiting line between stages.
   ui.m_StageNLabelContainer = CanvasKit::Slider(s, root, "StageNLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 200),
@@ -193,8 +194,8 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
   ui.m_WaitingForPlayersLabelContainer = CanvasKit::Slider(s, root, "WaitingLabel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 20),
                                                            Vec2(1400, 20), Vec2(1000, 120), false);
   CanvasKit::HideBeyondEdge(*ui.m_WaitingForPlayersLabelContainer, 1.0f);
-  CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_WaitingForPlayersLabelContainer), "Waiting for players...", 60,
-                   Vec4(1.0f));
+  CanvasKit::Say(CanvasKit::Label(s, &CanvasKit::RectOf(*ui.m_WaitingForPlayersLabelContainer), "", 60, Vec4(1.0f)),
+                 "race.waiting");
 
   // The human's place on the podium ("6th of 16"), under the counters and over the back row.
   if (podium) {
@@ -211,8 +212,8 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
     podium->m_PlaceLabelContainer = place;
     podium->m_PlaceLabel = CanvasKit::Label(s, &CanvasKit::RectOf(*place), "", 70, Palette::Get("butter"), 0.0f);
   }
-  ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "CONTINUE", Palette::Get("green"));
-  ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "EXIT", Palette::Get("coral"));
+  ui.m_TapToContinueButtonContainer = TapButton(s, root, "TapToContinue", "podium.continue", Palette::Get("green"));
+  ui.m_TapToExitButtonContainer = TapButton(s, root, "TapToExit", "podium.exit", Palette::Get("coral"));
   ui.m_TapToContinueButtonContainer->gameObject().GetComponent<platform::Button>()->onClick.AddPersistentListener(
       [uiRef] {
         if (UIManager* u = uiRef.Get()) u->TapToContinueClicked();
@@ -233,7 +234,7 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
       CanvasKit::Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(310, -190), Vec2(280, 280));
   RectTransform* help =
       CanvasKit::Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 90), Vec2(900, 160));
-  CanvasKit::Label(s, help, "TAP TO JUMP - DRAG TO STEER", 56, Vec4(1.0f));
+  CanvasKit::Say(CanvasKit::Label(s, help, "", 56, Vec4(1.0f)), "race.help")->bestFit = true;
 
   // The start countdown: a clip drives the big number through the component's operations.
   RectTransform* countdown =

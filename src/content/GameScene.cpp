@@ -18,6 +18,7 @@
 #include "content/SelectionScreens.h"
 #include "content/SkinCatalogue.h"
 #include "content/StageTable.h"
+#include "content/TextTables.h"
 #include "content/UISprites.h"
 #include "cosmetics/SkinsManager.h"
 #include "courses/Location.h"
@@ -31,6 +32,7 @@
 #include "frontend/RectTransformLerp.h"
 #include "frontend/SearchPlayersCanvas.h"
 #include "frontend/SelectSkinCanvas.h"
+#include "frontend/Texts.h"
 #include "frontend/UIManager.h"
 #include "match/BeginGameCountDown.h"
 #include "match/BotNicknames.h"
@@ -234,7 +236,7 @@ void BuildSounds(platform::Scene& scene, SoundManager& sound) {
       {"door_bump", platform::SoundBank::kDoorKnock, 0.9f, 3},
       {"tile_fall", platform::SoundBank::kTileCrack, 0.6f, 4},
       {"ball_hit", platform::SoundBank::kBallBonk, 0.8f, 3},
-      {"coins", platform::SoundBank::kCoinsChime, 0.8f, 2},
+      {"coins", platform::SoundBank::kCoinsChime, 0.8f, 6},  // a chime a step of the count
   };
   for (const EffectKind& e : effects) {
     GameObject* go = scene.CreateObject(e.kind, &audio->transform());
@@ -302,6 +304,9 @@ void WireDirectors(GameManager& gm, UIManager& ui, SoundManager& sound, SkinsMan
 void GameScene::Build(platform::Scene& scene, const fs::path& assets, int firstCourse) {
   const std::vector<fs::path> courseFiles = CourseFiles(assets);
   const StageTable stages = LoadStages(assets, courseFiles, firstCourse);
+  // The words first: every screen below is labelled as it is built.
+  Texts::Install(TextTables::Load(assets / "texts"));
+  Texts::SetCurrent(Texts::Chosen());
 
   GameObject* directors = scene.CreateObject("Directors");
   auto* gm = directors->AddComponent<GameManager>();

@@ -214,7 +214,8 @@ MenuScreens::Buttons BuildMainMenu(platform::Scene& s, UIManager& ui, Countries&
   platform::Text* text = CanvasKit::Label(s, field, "", 58, CanvasKit::kInk, 0.0f);
   text->rectTransform().Stretch(Vec2(24, 0), Vec2(24, 0));  // clear of the rounded ends
   input->textComponent = text;
-  platform::Text* placeholder = CanvasKit::Label(s, field, "Your name", 58, Vec4(0.16f, 0.13f, 0.32f, 0.4f), 0.0f);
+  platform::Text* placeholder = CanvasKit::Label(s, field, "", 58, Vec4(0.16f, 0.13f, 0.32f, 0.4f), 0.0f);
+  CanvasKit::Say(placeholder, "menu.namePlaceholder");
   placeholder->rectTransform().Stretch(Vec2(24, 0), Vec2(24, 0));
   input->placeholder = placeholder;
   RectTransform* caret = CanvasKit::Rect(s, "Caret", field, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(4, 60));
@@ -228,15 +229,17 @@ MenuScreens::Buttons BuildMainMenu(platform::Scene& s, UIManager& ui, Countries&
   RectTransformLerp* bottom = CanvasKit::Slider(s, root, "BottomBar", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0, 120),
                                                 Vec2(0, -500), Vec2(1000, 300), true);
   RectTransform& bar = CanvasKit::RectOf(*bottom);
-  platform::Button* play = CanvasKit::TextButton(s, &bar, "PlayButton", "PLAY", Vec2(0.62f, 0.5f), Vec2(0),
-                                                 Vec2(560, 220), Palette::Get("green"), 110);
+  platform::Button* play = CanvasKit::Say(CanvasKit::TextButton(s, &bar, "PlayButton", "", Vec2(0.62f, 0.5f), Vec2(0),
+                                                                Vec2(560, 220), Palette::Get("green"), 110),
+                                          "menu.play");
   auto* pulse = play->gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = play->gameObject().GetComponent<RectTransform>();
   pulse->ignoreOriginalPos = true;
   pulse->scaleCurve = platform::AnimationCurve::Smooth({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, true);
   pulse->amplitudeScale = 0.04f;
-  platform::Button* skins = CanvasKit::TextButton(s, &bar, "SkinsButton", "SKINS", Vec2(0.14f, 0.5f), Vec2(0),
-                                                  Vec2(250, 220), Palette::Get("lilac"), 60);
+  platform::Button* skins = CanvasKit::Say(CanvasKit::TextButton(s, &bar, "SkinsButton", "", Vec2(0.14f, 0.5f), Vec2(0),
+                                                                 Vec2(250, 220), Palette::Get("lilac"), 60),
+                                           "menu.skins");
   ui.mainMenuPlayButton = play;
 
   menu->rects = {title, tag, bottom};
@@ -288,7 +291,7 @@ void BuildLobby(platform::Scene& s, UIManager& ui, int slots) {
   CanvasKit::Panel(lobby, Vec4(0.16f, 0.13f, 0.32f, 0.82f))->raycastTarget = false;
   RectTransform* head =
       CanvasKit::Rect(s, "Title", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -40), Vec2(940, 110));
-  CanvasKit::Label(s, head, "Finding players...", 76, Vec4(1.0f), 8.0f);
+  CanvasKit::Say(CanvasKit::Label(s, head, "", 76, Vec4(1.0f), 8.0f), "lobby.finding");
   RectTransform* countRect =
       CanvasKit::Rect(s, "Count", &lobby, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -150), Vec2(600, 80));
   platform::Text* count = CanvasKit::Label(s, countRect, "", 56, Palette::Get("butter"), 6.0f);

@@ -1,6 +1,8 @@
 #include "content/PauseScreens.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/CanvasKit.h"
 #include "content/Palette.h"
@@ -39,17 +41,11 @@ using platform::Vec4;
 
 namespace {
 
-constexpr const char* kCredits =
-    "Made with\n"
-    "SDL2 and SDL2_mixer - zlib licence\n"
-    "libepoxy - MIT licence\n"
-    "GLM - MIT licence\n"
-    "Bullet Physics - zlib licence\n"
-    "Recast & Detour - zlib licence\n"
-    "nlohmann/json - MIT licence\n"
-    "stb - public domain / MIT licence\n"
-    "fontconfig - MIT licence\n"
-    "DejaVu fonts - Bitstream Vera licence";
+// What the game is made with, and each one's licence.
+const std::vector<std::pair<std::string, std::string>> kCredits = {
+    {"SDL2 and SDL2_mixer", "zlib"}, {"libepoxy", "MIT"},         {"GLM", "MIT"},
+    {"Bullet Physics", "zlib"},      {"Recast & Detour", "zlib"}, {"nlohmann/json", "MIT"},
+    {"stb", "public domain / MIT"},  {"fontconfig", "MIT"},       {"DejaVu fonts", "Bitstream Vera"}};
 
 // Made for portrait: a wide screen scales the panel down to fit.
 void Fit(RectTransform& panel) { panel.gameObject().AddComponent<FitInParent>()->m_Rect = &panel; }
@@ -64,10 +60,12 @@ platform::GameObject* Shade(platform::Scene& s, RectTransform* root, float alpha
   return &r->gameObject();
 }
 
-platform::Text* Caption(platform::Scene& s, RectTransform* parent, const std::string& text, Vec2 anchor, Vec2 pos,
-                        Vec2 size, float fontSize) {
+// `id` names the words; an empty id leaves the text as given.
+platform::Text* Caption(platform::Scene& s, RectTransform* parent, const std::string& id, Vec2 anchor, Vec2 pos,
+                        Vec2 size, float fontSize, const std::string& text = "") {
   RectTransform* r = CanvasKit::Rect(s, "Caption", parent, anchor, Vec2(0.5f), pos, size);
   platform::Text* t = CanvasKit::Label(s, r, text, fontSize, CanvasKit::kInk, 0.0f);
+  if (!id.empty()) CanvasKit::Say(t, id);
   t->bestFit = true;
   return t;
 }
@@ -97,12 +95,12 @@ SettingsCanvas& BuildSettings(platform::Scene& s) {
   auto* settings = root->gameObject().AddComponent<SettingsCanvas>();
   settings->shade = Shade(s, root, 0.5f);
   RectTransformLerp* lerp = CanvasKit::Slider(s, root, "SettingsPanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0),
-                                              Vec2(0, -2200), Vec2(980, 1560), false);
+                                              Vec2(0, -2200), Vec2(980, 1700), false);
   settings->panel = lerp;
   RectTransform& panel = CanvasKit::RectOf(*lerp);
   Fit(panel);
   CanvasKit::Panel(panel, Vec4(1.0f));
-  Caption(s, &panel, "SETTINGS", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
+  Caption(s, &panel, "settings.title", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
 
   const Vec4 lilac = Palette::Get("lilac"), green = Palette::Get("green");
   float y = -260.0f;
@@ -112,54 +110,69 @@ SettingsCanvas& BuildSettings(platform::Scene& s) {
   };
   auto toggle = [&](const std::string& name, Vec2 pos, Vec2 size) {
     platform::Button* b =
-        CanvasKit::TextButton(s, &panel, name, "ON", Vec2(0.0f, 1.0f), pos, size, Palette::Get("sky"), 48);
+        CanvasKit::TextButton(s, &panel, name, "", Vec2(0.0f, 1.0f), pos, size, Palette::Get("sky"), 48);
+    CaptionOf(b)->bestFit = true;
     return b;
   };
 
-  row("MUSIC");
+  row("settings.music");
   settings->musicSlider = VolumeSlider(s, &panel, Vec2(0.0f, 1.0f), Vec2(460, y - 100));
   settings->musicMuteButton = toggle("MusicMute", Vec2(870, y - 100), Vec2(170, 100));
   settings->musicMuteLabel = CaptionOf(settings->musicMuteButton.Get());
   y -= 260.0f;
-  row("EFFECTS");
+  row("settings.effects");
   settings->effectsSlider = VolumeSlider(s, &panel, Vec2(0.0f, 1.0f), Vec2(460, y - 100));
   settings->effectsMuteButton = toggle("EffectsMute", Vec2(870, y - 100), Vec2(170, 100));
   settings->effectsMuteLabel = CaptionOf(settings->effectsMuteButton.Get());
   y -= 270.0f;
-  row("GRAPHICS");
-  const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
-  for (int i = 0; i < 3; ++i)
-    settings->qualityButtons.push_back(CanvasKit::TextButton(s, &panel, std::string("Quality") + levels[i], levels[i],
-                                                             Vec2(0.0f, 1.0f), Vec2(230 + i * 260.0f, y - 100),
-                                                             Vec2(240, 100), lilac, 44));
+  row("settings.graphics");
+  const char* levels[] = {"Low", "Medium", "High"};
+  for (int i = 0; i < 3; ++i) {
+    platform::Button* b = CanvasKit::TextButton(s, &panel, std::string("Quality") + levels[i], "", Vec2(0.0f, 1.0f),
+                                                Vec2(230 + i * 260.0f, y - 100), Vec2(240, 100), lilac, 44);
+    CanvasKit::Say(CaptionOf(b), std::string("settings.") + (i == 0   ? "low"
+                                                             : i == 1 ? "medium"
+                                                                      : "high"))
+        ->bestFit = true;
+    settings->qualityButtons.push_back(b);
+  }
   y -= 240.0f;
-  row("LESS MOTION");
+  row("settings.lessMotion");
   settings->reducedMotionButton = toggle("ReducedMotion", Vec2(790, y), Vec2(240, 100));
   settings->reducedMotionLabel = CaptionOf(settings->reducedMotionButton.Get());
   y -= 130.0f;
-  row("VIBRATION");
+  row("settings.vibration");
   settings->vibrationButton = toggle("Vibration", Vec2(790, y), Vec2(240, 100));
   settings->vibrationLabel = CaptionOf(settings->vibrationButton.Get());
+  y -= 130.0f;
+  row("settings.language");
+  settings->languageButton = toggle("Language", Vec2(790, y), Vec2(300, 100));
+  settings->languageLabel = CaptionOf(settings->languageButton.Get());
 
-  settings->creditsButton = CanvasKit::TextButton(s, &panel, "CreditsButton", "CREDITS", Vec2(0.5f, 0.0f),
-                                                  Vec2(-230, 210), Vec2(400, 130), lilac, 56);
-  settings->backButton = CanvasKit::TextButton(s, &panel, "SettingsBack", "BACK", Vec2(0.5f, 0.0f), Vec2(230, 210),
-                                               Vec2(400, 130), green, 64);
-  Caption(s, &panel, std::string("Tumblemates ") + TUMBLEMATES_VERSION, Vec2(0.5f, 0.0f), Vec2(0, 70), Vec2(700, 60),
-          36);
+  settings->creditsButton = CanvasKit::Say(CanvasKit::TextButton(s, &panel, "CreditsButton", "", Vec2(0.5f, 0.0f),
+                                                                 Vec2(-230, 210), Vec2(400, 130), lilac, 56),
+                                           "settings.credits");
+  settings->backButton = CanvasKit::Say(
+      CanvasKit::TextButton(s, &panel, "SettingsBack", "", Vec2(0.5f, 0.0f), Vec2(230, 210), Vec2(400, 130), green, 64),
+      "common.back");
+  Caption(s, &panel, "", Vec2(0.5f, 0.0f), Vec2(0, 70), Vec2(700, 60), 36,
+          std::string("Tumblemates ") + TUMBLEMATES_VERSION);
 
   RectTransformLerp* credits = CanvasKit::Slider(s, root, "CreditsPanel", Vec2(0.5f), Vec2(0.5f), Vec2(0, 0),
-                                                 Vec2(2200, 0), Vec2(980, 1560), false);
+                                                 Vec2(2200, 0), Vec2(980, 1700), false);
   settings->creditsPanel = credits;
   RectTransform& page = CanvasKit::RectOf(*credits);
   Fit(page);
   CanvasKit::Panel(page, Vec4(1, 1, 1, 1.0f));
-  Caption(s, &page, "CREDITS", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
+  Caption(s, &page, "credits.title", Vec2(0.5f, 1.0f), Vec2(0, -95), Vec2(700, 120), 90);
   RectTransform* body = CanvasKit::Rect(s, "Body", &page, Vec2(0.5f), Vec2(0.5f), Vec2(0, 20), Vec2(880, 1100));
-  platform::Text* text = CanvasKit::Label(s, body, kCredits, 44, CanvasKit::kInk, 0.0f);
+  platform::Text* text = CanvasKit::Label(s, body, "", 44, CanvasKit::kInk, 0.0f);
   text->wrap = true;
-  settings->creditsBackButton =
-      CanvasKit::TextButton(s, &page, "CreditsBack", "BACK", Vec2(0.5f, 0.0f), Vec2(0, 140), Vec2(400, 130), green, 64);
+  settings->creditsText = text;
+  settings->credits = kCredits;
+  settings->creditsBackButton = CanvasKit::Say(
+      CanvasKit::TextButton(s, &page, "CreditsBack", "", Vec2(0.5f, 0.0f), Vec2(0, 140), Vec2(400, 130), green, 64),
+      "common.back");
   return *settings;
 }
 
@@ -183,13 +196,17 @@ PauseCanvas& BuildPause(platform::Scene& s, SettingsCanvas& settings) {
   RectTransform& panel = CanvasKit::RectOf(*lerp);
   Fit(panel);
   CanvasKit::Panel(panel, Vec4(1, 1, 1, 0.97f));
-  Caption(s, &panel, "PAUSED", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(640, 140), 100);
-  pause->resumeButton = CanvasKit::TextButton(s, &panel, "Resume", "RESUME", Vec2(0.5f, 1.0f), Vec2(0, -330),
-                                              Vec2(640, 170), Palette::Get("green"), 84);
-  pause->settingsButton = CanvasKit::TextButton(s, &panel, "Settings", "SETTINGS", Vec2(0.5f, 1.0f), Vec2(0, -550),
-                                                Vec2(640, 170), Palette::Get("lilac"), 76);
-  pause->leaveButton = CanvasKit::TextButton(s, &panel, "Leave", "LEAVE MATCH", Vec2(0.5f, 1.0f), Vec2(0, -770),
-                                             Vec2(640, 170), Palette::Get("coral"), 70);
+  Caption(s, &panel, "pause.title", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(640, 140), 100);
+  pause->resumeButton = CanvasKit::Say(CanvasKit::TextButton(s, &panel, "Resume", "", Vec2(0.5f, 1.0f), Vec2(0, -330),
+                                                             Vec2(640, 170), Palette::Get("green"), 84),
+                                       "pause.resume");
+  pause->settingsButton =
+      CanvasKit::Say(CanvasKit::TextButton(s, &panel, "Settings", "", Vec2(0.5f, 1.0f), Vec2(0, -550), Vec2(640, 170),
+                                           Palette::Get("lilac"), 76),
+                     "pause.settings");
+  pause->leaveButton = CanvasKit::Say(CanvasKit::TextButton(s, &panel, "Leave", "", Vec2(0.5f, 1.0f), Vec2(0, -770),
+                                                            Vec2(640, 170), Palette::Get("coral"), 70),
+                                      "pause.leave");
 
   RectTransformLerp* question = CanvasKit::Slider(s, root, "LeaveQuestion", Vec2(0.5f), Vec2(0.5f), Vec2(0, 60),
                                                   Vec2(0, -2200), Vec2(900, 620), false);
@@ -197,12 +214,15 @@ PauseCanvas& BuildPause(platform::Scene& s, SettingsCanvas& settings) {
   RectTransform& box = CanvasKit::RectOf(*question);
   Fit(box);
   CanvasKit::Panel(box, Vec4(1, 1, 1, 1.0f));
-  Caption(s, &box, "Leave?", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(700, 130), 96);
-  Caption(s, &box, "You will be eliminated", Vec2(0.5f, 1.0f), Vec2(0, -240), Vec2(800, 90), 56);
-  pause->leaveYesButton = CanvasKit::TextButton(s, &box, "LeaveYes", "LEAVE", Vec2(0.5f, 0.0f), Vec2(-210, 130),
-                                                Vec2(360, 160), Palette::Get("coral"), 72);
-  pause->leaveNoButton = CanvasKit::TextButton(s, &box, "LeaveNo", "STAY", Vec2(0.5f, 0.0f), Vec2(210, 130),
-                                               Vec2(360, 160), Palette::Get("green"), 72);
+  Caption(s, &box, "leave.question", Vec2(0.5f, 1.0f), Vec2(0, -110), Vec2(700, 130), 96);
+  Caption(s, &box, "leave.warning", Vec2(0.5f, 1.0f), Vec2(0, -240), Vec2(800, 90), 56);
+  pause->leaveYesButton =
+      CanvasKit::Say(CanvasKit::TextButton(s, &box, "LeaveYes", "", Vec2(0.5f, 0.0f), Vec2(-210, 130), Vec2(360, 160),
+                                           Palette::Get("coral"), 72),
+                     "leave.yes");
+  pause->leaveNoButton = CanvasKit::Say(CanvasKit::TextButton(s, &box, "LeaveNo", "", Vec2(0.5f, 0.0f), Vec2(210, 130),
+                                                              Vec2(360, 160), Palette::Get("green"), 72),
+                                        "common.stay");
 
   RectTransform* count = CanvasKit::Rect(s, "ResumeCount", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(600, 400));
   pause->resumeCountdownText = CanvasKit::Label(s, count, "", 260, Palette::Get("butter"), 14.0f);
@@ -218,7 +238,7 @@ void BuildGear(platform::Scene& s, UIManager& ui, SettingsCanvas& settings) {
                                               Vec2(0, 300), Vec2(300, 120), true);
   RectTransform& r = CanvasKit::RectOf(*gear);
   platform::Button* b = CanvasKit::Tappable(r, CanvasKit::Panel(r, Palette::Get("lilac")));
-  CanvasKit::Label(s, &r, "SETTINGS", 50, Vec4(1.0f), 6.0f)->bestFit = true;
+  CanvasKit::Say(CanvasKit::Label(s, &r, "", 50, Vec4(1.0f), 6.0f), "menu.settings")->bestFit = true;
   platform::Ref<SettingsCanvas> ref(&settings);
   b->onClick.AddPersistentListener([ref] {
     if (SettingsCanvas* c = ref.Get()) c->Show();
@@ -283,11 +303,13 @@ void BuildQuitQuestion(platform::Scene& s, UIManager& ui) {
   quit->panel = lerp;
   RectTransform& box = CanvasKit::RectOf(*lerp);
   CanvasKit::Panel(box, Vec4(1.0f));
-  Caption(s, &box, "Quit?", Vec2(0.5f, 1.0f), Vec2(0, -120), Vec2(700, 140), 100);
-  quit->quitButton = CanvasKit::TextButton(s, &box, "QuitYes", "QUIT", Vec2(0.5f, 0.0f), Vec2(-200, 130),
-                                           Vec2(340, 160), Palette::Get("coral"), 72);
-  quit->stayButton = CanvasKit::TextButton(s, &box, "QuitNo", "STAY", Vec2(0.5f, 0.0f), Vec2(200, 130), Vec2(340, 160),
-                                           Palette::Get("green"), 72);
+  Caption(s, &box, "quit.question", Vec2(0.5f, 1.0f), Vec2(0, -120), Vec2(700, 140), 100);
+  quit->quitButton = CanvasKit::Say(CanvasKit::TextButton(s, &box, "QuitYes", "", Vec2(0.5f, 0.0f), Vec2(-200, 130),
+                                                          Vec2(340, 160), Palette::Get("coral"), 72),
+                                    "quit.yes");
+  quit->stayButton = CanvasKit::Say(CanvasKit::TextButton(s, &box, "QuitNo", "", Vec2(0.5f, 0.0f), Vec2(200, 130),
+                                                          Vec2(340, 160), Palette::Get("green"), 72),
+                                    "common.stay");
 #else
   (void)s;
   (void)ui;

@@ -10,6 +10,7 @@
 #include "content/UISprites.h"
 #include "cosmetics/SkinsManager.h"
 #include "frontend/FitInParent.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/SelectCountryCanvas.h"
@@ -78,7 +79,7 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   CanvasKit::Panel(p, Vec4(0.16f, 0.13f, 0.32f, 1.0f));  // opaque: the menu must not show through
   RectTransform* title =
       CanvasKit::Rect(s, "Title", &p, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(900, 110));
-  CanvasKit::Label(s, title, "SKINS", 90, Palette::Get("butter"), 9.0f);
+  CanvasKit::Say(CanvasKit::Label(s, title, "", 90, Palette::Get("butter"), 9.0f), "skins.title");
 
   const int count = static_cast<int>(skins.m_SkinSprites.size());
   const SelectionLayout layout = SelectionLayout::Load(assets / "ui" / "skin_cells.json", count);
@@ -100,7 +101,8 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   RectTransform& u = *unlock->gameObject().GetComponent<RectTransform>();
   CanvasKit::Icon(s, &u, UISprites::Coin(), Vec2(0.0f, 0.5f), Vec2(70, 0), Vec2(80, 80));
   RectTransform* priceRect = CanvasKit::Rect(s, "Price", &u, Vec2(0.5f), Vec2(0.5f), Vec2(40, 0), Vec2(420, 140));
-  CanvasKit::Label(s, priceRect, "UNLOCK " + std::to_string(skins.m_SkinPrice), 58, Vec4(1.0f), 7.0f);
+  LocalizedText::On(CanvasKit::Label(s, priceRect, "", 58, Vec4(1.0f), 7.0f), "skins.unlock",
+                    {std::to_string(skins.m_SkinPrice)});
   screen->m_UnlockRandomBtnCG = unlock->gameObject().AddComponent<platform::CanvasGroup>();
   // Over the button, outside its group: the button's dimming must not fade the message.
   RectTransform* need =
@@ -109,8 +111,9 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
   screen->m_NeedLabel = CanvasKit::Label(s, need, "", 48, CanvasKit::kInk, 0.0f);
   screen->m_NeedPopup = &need->gameObject();
   need->gameObject().SetActive(false);
-  platform::Button* back = CanvasKit::TextButton(s, &p, "Back", "BACK", Vec2(0.17f, 0.0f), Vec2(0, 120), Vec2(300, 150),
-                                                 Palette::Get("lilac"), 64);
+  platform::Button* back = CanvasKit::Say(CanvasKit::TextButton(s, &p, "Back", "", Vec2(0.17f, 0.0f), Vec2(0, 120),
+                                                                Vec2(300, 150), Palette::Get("lilac"), 64),
+                                          "common.back");
   platform::Ref<SelectSkinCanvas> ref(screen);
   unlock->onClick.AddPersistentListener([ref] {
     if (SelectSkinCanvas* c = ref.Get()) c->UnlockRandomBtnClick();
@@ -125,7 +128,7 @@ SelectSkinCanvas* BuildSkinScreen(platform::Scene& s, UIManager& ui, SkinsManage
                                                Vec2(0, -400), Vec2(560, 200), false, 0.45f);
   platform::Button* applyButton = CanvasKit::Tappable(
       CanvasKit::RectOf(*apply), CanvasKit::Panel(CanvasKit::RectOf(*apply), Palette::Get("green")));
-  CanvasKit::Label(s, &CanvasKit::RectOf(*apply), "APPLY", 96, Vec4(1.0f), 8.0f);
+  CanvasKit::Say(CanvasKit::Label(s, &CanvasKit::RectOf(*apply), "", 96, Vec4(1.0f), 8.0f), "skins.apply");
   applyButton->onClick.AddPersistentListener([ref] {
     if (SelectSkinCanvas* c = ref.Get()) c->ApplyClicked();
   });
@@ -155,7 +158,7 @@ void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::fil
   CanvasKit::Panel(p, Vec4(1.0f, 1.0f, 1.0f, 1.0f));
   RectTransform* title =
       CanvasKit::Rect(s, "Title", &p, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(900, 110));
-  CanvasKit::Label(s, title, "YOUR FLAG", 84, Palette::Get("sky"), 8.0f);
+  CanvasKit::Say(CanvasKit::Label(s, title, "", 84, Palette::Get("sky"), 8.0f), "flags.title");
   const int count = static_cast<int>(countries.allSprites.size());
   const SelectionLayout layout = SelectionLayout::Load(assets / "ui" / "country_cells.json", count);
   RectTransform* grid = Grid(s, &p, layout, 150.0f, 1700.0f - 210.0f, 972.0f);
@@ -168,8 +171,9 @@ void BuildCountryScreen(platform::Scene& s, Countries& countries, const std::fil
     if (platform::Text* name = item->countryName.Get()) name->SetText(flag->name);
     screen->countryItems.emplace_back(item);
   }
-  platform::Button* done = CanvasKit::TextButton(s, &p, "Done", "DONE", Vec2(0.5f, 0.0f), Vec2(0, 110), Vec2(420, 140),
-                                                 Palette::Get("green"), 64);
+  platform::Button* done = CanvasKit::Say(CanvasKit::TextButton(s, &p, "Done", "", Vec2(0.5f, 0.0f), Vec2(0, 110),
+                                                                Vec2(420, 140), Palette::Get("green"), 64),
+                                          "flags.done");
   platform::Ref<SelectCountryCanvas> ref(screen);
   done->onClick.AddPersistentListener([ref] {
     if (SelectCountryCanvas* c = ref.Get()) c->Hide();

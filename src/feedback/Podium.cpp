@@ -12,6 +12,7 @@
 #include "feedback/SoundManager.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/Texts.h"
 #include "frontend/UIManager.h"
 #include "match/Countries.h"
 #include "match/GameManager.h"
@@ -69,13 +70,7 @@ void Podium::ResetPodium() {
 }
 
 std::string Podium::PlaceText(int place, int of) {
-  const int tens = place % 100;
-  const char* suffix = tens >= 11 && tens <= 13 ? "th"
-                       : place % 10 == 1        ? "st"
-                       : place % 10 == 2        ? "nd"
-                       : place % 10 == 3        ? "rd"
-                                                : "th";
-  return std::to_string(place) + suffix + " of " + std::to_string(of);
+  return Texts::Format("podium.place", {Texts::Ordinal(place), std::to_string(of)});
 }
 
 void Podium::CreateBodies() {

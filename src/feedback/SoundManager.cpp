@@ -138,8 +138,8 @@ void SoundManager::Listen(GameManager& gm) {
 
 void SoundManager::Listen(UIManager& ui) {
   Ref<SoundManager> self(this);
-  ui.onCoinsCounted.AddPersistentListener([self] {
-    if (SoundManager* s = self.Get()) s->PlayEffect("coins");
+  ui.onCoinStep.AddPersistentListener([self] {
+    if (SoundManager* s = self.Get()) s->PlayEffect("coins", 0.7f);
   });
 }
 

@@ -6,6 +6,7 @@
 #include "characters/Player.h"
 #include "frontend/BumpScript.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/Texts.h"
 #include "match/FinishTrigger.h"
 #include "match/GameManager.h"
 #include "platform/character/CharacterMovementController.h"
@@ -34,7 +35,7 @@ void PlaceDot(platform::RectTransform* dot, float progress) {
 }  // namespace
 
 std::string RaceHud::QualifiedLine(int finished, int places) {
-  return "QUALIFIED " + std::to_string(std::min(finished, places)) + " / " + std::to_string(places);
+  return Texts::Format("hud.qualified", {std::to_string(std::min(finished, places)), std::to_string(places)});
 }
 
 std::string RaceHud::RuleLine(int round, const std::string& name, int places, bool lastStage) {
@@ -42,22 +43,14 @@ std::string RaceHud::RuleLine(int round, const std::string& name, int places, bo
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(c < 128 ? std::toupper(c) : c); });
   const std::string rule =
-      lastStage && places == 1 ? "first across wins" : "first " + std::to_string(places) + " qualify";
+      lastStage && places == 1 ? Texts::Get("hud.ruleFinal") : Texts::Format("hud.rule", {std::to_string(places)});
   // Stage names may carry their round already ("ROUND 1 - TUMBLE RUN").
   const std::string title =
-      upper.rfind("ROUND", 0) == 0 ? upper : "ROUND " + std::to_string(round) + " \u2014 " + upper;
+      upper.rfind("ROUND", 0) == 0 ? upper : Texts::Format("hud.round", {std::to_string(round), upper});
   return title + " \u00b7 " + rule;
 }
 
-std::string RaceHud::Ordinal(int place) {
-  const int tens = place % 100, ones = place % 10;
-  const char* suffix = (tens >= 11 && tens <= 13) ? "th"
-                       : ones == 1                ? "st"
-                       : ones == 2                ? "nd"
-                       : ones == 3                ? "rd"
-                                                  : "th";
-  return std::to_string(place) + suffix;
-}
+std::string RaceHud::Ordinal(int place) { return Texts::Ordinal(place); }
 
 void RaceHud::Listen(GameManager& gm) {
   Ref<RaceHud> self(this);
@@ -119,7 +112,8 @@ void RaceHud::Refresh(GameManager& gm) {
   if (gm.m_GameStages.empty()) return;
   const int places = gm.CurrentGameStage().m_LeftPlayers;
   const int finished = static_cast<int>(gm.m_FinishedPlayers.size());
-  if (finished != m_Finished) {
+  if (finished != m_Finished || m_TextsGeneration != Texts::Generation()) {
+    m_TextsGeneration = Texts::Generation();
     if (m_Finished >= 0 && finished > m_Finished)
       if (BumpScript* bump = qualifiedBump.Get()) bump->Bump();
     m_Finished = finished;

@@ -62,6 +62,7 @@ class RaceHud : public platform::Component {
 
   bool m_Racing = false;
   int m_Finished = -1;
+  int m_TextsGeneration = -1;
   platform::Vec3 m_Start{0.0f};
   platform::Ref<platform::Transform> m_Finish;
 };

@@ -6,6 +6,7 @@
 #include "frontend/BumpScript.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/Texts.h"
 #include "frontend/UIManager.h"
 #include "frontend/UISelectSkinItem.h"
 #include "match/GameManager.h"
@@ -64,8 +65,8 @@ void SelectSkinCanvas::UnlockRandomBtnClick() {
   UIManager* ui = UIManager::Instance;
   if (!skins || !gm || !ui) return;
   const int price = skins->m_SkinPrice;
-  if (skins->m_LockedSkins.empty()) return TellWhyNot("All unlocked");
-  if (gm->m_CurrentCoins < price) return TellWhyNot("Need " + std::to_string(price));
+  if (skins->m_LockedSkins.empty()) return TellWhyNot(Texts::Get("skins.allUnlocked"));
+  if (gm->m_CurrentCoins < price) return TellWhyNot(Texts::Format("skins.need", {std::to_string(price)}));
   // A second tap while the screen slides out must not buy twice.
   if (!rects.empty() && rects[0] && rects[0]->hide) return;
   gm->AddCoins(-price, false);  // the coin label follows the director's new total

@@ -1,7 +1,9 @@
 #include "frontend/SettingsCanvas.h"
 
 #include "frontend/BackNavigation.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/Texts.h"
 #include "frontend/UIManager.h"
 #include "frontend/UISlider.h"
 #include "match/StoredKeys.h"
@@ -45,6 +47,9 @@ void OnClick(const Ref<platform::Button>& button, SettingsCanvas& self, Fn fn) {
 void SetCaption(const Ref<platform::Text>& label, const std::string& text) {
   if (platform::Text* t = label.Get()) t->SetText(text);
 }
+
+// A caption that follows the language of its own accord.
+void SetWord(const Ref<platform::Text>& label, const char* id) { LocalizedText::Relabel(label.Get(), id); }
 }  // namespace
 
 void SettingsCanvas::Awake() {
@@ -75,10 +80,12 @@ void SettingsCanvas::Awake() {
     OnClick(qualityButtons[i], *this, [i](SettingsCanvas& c) { c.SetQuality(static_cast<int>(i)); });
   OnClick(reducedMotionButton, *this, [](SettingsCanvas& c) { c.SetReducedMotion(!s_ReducedMotion); });
   OnClick(vibrationButton, *this, [](SettingsCanvas& c) { c.SetVibration(!s_Vibration); });
+  OnClick(languageButton, *this, [](SettingsCanvas& c) { c.NextLanguage(); });
   OnClick(creditsButton, *this, [](SettingsCanvas& c) { c.ShowCredits(); });
   OnClick(creditsBackButton, *this, [](SettingsCanvas& c) { c.HideCredits(); });
   OnClick(backButton, *this, [](SettingsCanvas& c) { c.Hide(); });
 
+  Refresh();
   auto* back = gameObject().AddComponent<BackHandler>();
   back->priority = 40;
   back->isOpen = [self] { return self.Get() && self.Get()->m_Open; };
@@ -154,12 +161,27 @@ void SettingsCanvas::SetVibration(bool on) {
   Refresh();
 }
 
+void SettingsCanvas::NextLanguage() {
+  const auto& tables = Texts::Tables();
+  if (tables.empty()) return;
+  size_t next = 0;
+  for (size_t i = 0; i < tables.size(); ++i)
+    if (tables[i].language == Texts::Current()) next = (i + 1) % tables.size();
+  Texts::Choose(tables[next].language, scene());
+  Refresh();
+}
+
 // Captions say the state; the chosen quality is the one drawn in full colour.
 void SettingsCanvas::Refresh() {
-  SetCaption(musicMuteLabel, m_MusicMuted ? "MUTED" : "ON");
-  SetCaption(effectsMuteLabel, m_EffectsMuted ? "MUTED" : "ON");
-  SetCaption(reducedMotionLabel, s_ReducedMotion ? "ON" : "OFF");
-  SetCaption(vibrationLabel, s_Vibration ? "ON" : "OFF");
+  SetWord(musicMuteLabel, m_MusicMuted ? "settings.muted" : "common.on");
+  SetWord(effectsMuteLabel, m_EffectsMuted ? "settings.muted" : "common.on");
+  SetWord(reducedMotionLabel, s_ReducedMotion ? "common.on" : "common.off");
+  SetWord(vibrationLabel, s_Vibration ? "common.on" : "common.off");
+  for (const Texts::Table& t : Texts::Tables())
+    if (t.language == Texts::Current()) SetCaption(languageLabel, t.name);
+  std::string made = Texts::Get("credits.madeWith");
+  for (const auto& [what, licence] : credits) made += "\n" + what + " - " + Texts::Format("credits.licence", {licence});
+  SetCaption(creditsText, made);
   for (size_t i = 0; i < qualityButtons.size(); ++i)
     if (platform::Button* b = qualityButtons[i].Get()) {
       b->normalColor = static_cast<int>(i) == m_Quality ? platform::Vec4(1.0f) : platform::Vec4(1, 1, 1, 0.45f);

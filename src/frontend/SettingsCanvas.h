@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -37,6 +38,12 @@ class SettingsCanvas : public platform::Component {
   platform::Ref<platform::Text> reducedMotionLabel;
   platform::Ref<platform::Button> vibrationButton;
   platform::Ref<platform::Text> vibrationLabel;
+  /// Steps through the game's languages, each shown by its own name.
+  platform::Ref<platform::Button> languageButton;
+  platform::Ref<platform::Text> languageLabel;
+  platform::Ref<platform::Text> creditsText;
+  /// What the game is made with, and each one's licence name.
+  std::vector<std::pair<std::string, std::string>> credits;
   platform::Ref<platform::Button> creditsButton;
   platform::Ref<platform::Button> creditsBackButton;
   platform::Ref<platform::Button> backButton;
@@ -70,6 +77,8 @@ class SettingsCanvas : public platform::Component {
   void SetQuality(int quality);
   void SetReducedMotion(bool reduced);
   void SetVibration(bool on);
+  /// The next of the game's languages, stored and shown everywhere at once.
+  void NextLanguage();
 
  private:
   void Refresh();

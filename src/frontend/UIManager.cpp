@@ -1,9 +1,12 @@
 #include "frontend/UIManager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "cosmetics/SkinsManager.h"
 #include "frontend/BumpScript.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/MainMenuCanvas.h"
 #include "frontend/RectTransformLerp.h"
 #include "frontend/SearchPlayersCanvas.h"
@@ -197,7 +200,13 @@ bool UIManager::VictoryMusicPlaying() {
 }
 
 void UIManager::RefreshCoins() {
-  if (platform::Text* t = coinsTxt.Get()) t->SetText(std::to_string(m_Coins));
+  StopRoutine(m_CoinCount);
+  ShowCoins(m_Coins);
+}
+
+void UIManager::ShowCoins(int coins) {
+  m_ShownCoins = coins;
+  if (platform::Text* t = coinsTxt.Get()) t->SetText(std::to_string(coins));
 }
 
 void UIManager::RefreshTrophys() {
@@ -237,14 +246,27 @@ void UIManager::ShowRaceResult(bool qualified, bool lastStage) {
     return;
   }
   if (RectTransformLerp* label = m_QualifiedLabelRect.Get()) label->Show();
-  if (lastStage)
-    if (platform::Text* text = m_QualifiedLabel.Get()) text->SetText("YOU WIN!");
+  if (lastStage) LocalizedText::Relabel(m_QualifiedLabel.Get(), "race.won");
 }
 
 void UIManager::OnCoinsContainerShow() {
   if (!refreshAndBumpCoinsAfterShow) return;
   refreshAndBumpCoinsAfterShow = false;
-  RefreshCoins();
+  StopRoutine(m_CoinCount);
+  m_CoinCount = StartRoutine(CountCoinsUp());
+}
+
+// From what the counter shows to the new total, a chime a step, then the bump.
+platform::Routine UIManager::CountCoinsUp() {
+  const int from = m_ShownCoins;
+  const long long gap = static_cast<long long>(m_Coins) - from;
+  const int steps = static_cast<int>(std::min<long long>(std::llabs(gap), std::max(coinCountSteps, 1)));
+  for (int i = 1; i <= steps; ++i) {
+    co_await platform::WaitForSeconds(coinStepSeconds);
+    ShowCoins(static_cast<int>(from + gap * i / steps));
+    onCoinStep.Invoke();
+  }
+  ShowCoins(m_Coins);
   if (BumpScript* bump = coinsContainerBump.Get()) bump->Bump();
   onCoinsCounted.Invoke();
 }

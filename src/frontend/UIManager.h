@@ -52,6 +52,13 @@ class UIManager : public platform::Component {
   bool refreshAndBumpCoinsAfterShow = false;
   /// A payout has landed on the coin counter (it shows the new total).
   platform::Event<> onCoinsCounted;
+  /// One step of a payout counting up on the counter (the coin sound).
+  platform::Event<> onCoinStep;
+  /// A payout counts up in at most this many steps, this far apart.
+  int coinCountSteps = 8;
+  float coinStepSeconds = 0.1f;
+  /// What the coin counter shows now (behind m_Coins while a payout counts up).
+  int shownCoins() const { return m_ShownCoins; }
   /// The totals last announced by the match director: what the counters show once refreshed.
   int m_Coins = 0;
   int m_Trophys = 0;
@@ -137,6 +144,10 @@ class UIManager : public platform::Component {
   void ShowRaceResult(bool qualified, bool lastStage);
   static bool VictoryMusicPlaying();
   platform::Routine tutorialImage_FadeOut();
+  platform::Routine CountCoinsUp();
+  void ShowCoins(int coins);
+  int m_ShownCoins = 0;
+  platform::RoutineId m_CoinCount{};
   platform::Routine tapToContinue_WaitingForPlayers();
 };
 

@@ -20,6 +20,7 @@ struct StoredKeys {
   static constexpr const char* kEffectsMuted = "effects_muted";    // 0 or 1
   static constexpr const char* kReducedMotion = "reduced_motion";  // 0 or 1
   static constexpr const char* kVibration = "vibration";           // 0 or 1
+  static constexpr const char* kLanguage = "language";             // "English", "Spanish"…; absent: the device's
   // The graphics quality is the renderer's own key, "render_quality" (0 low, 1 medium, 2 high).
 };
 

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/HeadlessMatch.h"
+#include "content/GameScene.h"
+#include "content/TextTables.h"
 #include "frontend/RaceHud.h"
 #include "frontend/RectTransformLerp.h"
+#include "frontend/Texts.h"
 #include "match/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -17,6 +20,8 @@ namespace {
 using app::HeadlessMatch;
 
 TEST(RaceHudText, LinesReadAsThePlayerExpects) {
+  game::Texts::Install(game::TextTables::Load(game::GameScene::AssetsFolder() / "texts"));
+  game::Texts::SetCurrent(platform::SystemLanguage::English);
   EXPECT_EQ(game::RaceHud::QualifiedLine(5, 12), "QUALIFIED 5 / 12");
   EXPECT_EQ(game::RaceHud::QualifiedLine(14, 12), "QUALIFIED 12 / 12") << "late finishers do not overfill it";
   EXPECT_EQ(game::RaceHud::RuleLine(2, "Door Dash", 8, false), "ROUND 2 \u2014 DOOR DASH \u00b7 first 8 qualify");
@@ -26,6 +31,12 @@ TEST(RaceHudText, LinesReadAsThePlayerExpects) {
   const std::pair<int, const char*> places[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
                                                 {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"}};
   for (const auto& [n, text] : places) EXPECT_EQ(game::RaceHud::Ordinal(n), text);
+
+  game::Texts::SetCurrent(platform::SystemLanguage::Spanish);
+  EXPECT_EQ(game::RaceHud::QualifiedLine(5, 12), "CLASIFICADOS 5 / 12");
+  EXPECT_EQ(game::RaceHud::RuleLine(2, "Door Dash", 8, false), "RONDA 2 \u2014 DOOR DASH \u00b7 pasan los 8 primeros");
+  EXPECT_EQ(game::RaceHud::Ordinal(21), "21.\u00ba");
+  game::Texts::SetCurrent(platform::SystemLanguage::English);
 }
 
 // The count follows the finishing list, one bump a finisher, and warns when few places are left.

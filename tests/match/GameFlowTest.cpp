@@ -301,11 +301,28 @@ TEST_F(MatchFixture, RewardsAreStoredAtOnce) {
   EXPECT_FALSE(platform::Settings::HasKey("trophys"));
   EXPECT_TRUE(ui->refreshAndBumpCoinsAfterShow);
   EXPECT_FALSE(ui->refreshAndBumpTrophysAfterShow);
-  // A payout shows its total once the panel is in, not before.
+  // A payout shows once the panel is in, not before, counting up a step at a time with a
+  // chime each, then lands on the total.
   EXPECT_EQ(coinsLabel->text, "0");
+  int steps = 0, landed = 0;
+  ui->onCoinStep.AddListener([&] { ++steps; });
+  ui->onCoinsCounted.AddListener([&] { ++landed; });
   ui->OnCoinsContainerShow();
-  EXPECT_EQ(coinsLabel->text, "50");
   EXPECT_FALSE(ui->refreshAndBumpCoinsAfterShow);
+  std::vector<int> shown{std::stoi(coinsLabel->text)};
+  StepUntil(
+      [&] {
+        if (shown.back() != std::stoi(coinsLabel->text)) shown.push_back(std::stoi(coinsLabel->text));
+        return landed > 0;
+      },
+      120);
+  EXPECT_EQ(coinsLabel->text, "50");
+  EXPECT_EQ(steps, ui->coinCountSteps);
+  EXPECT_EQ(landed, 1);
+  EXPECT_GE(shown.size(), 4u) << "it counts, not jumps";
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  ui->onCoinStep.RemoveAllListeners();
+  ui->onCoinsCounted.RemoveAllListeners();
   gm->AddCoins(0, true);
   gm->AddTrophys(1, true);
   EXPECT_EQ(platform::Settings::GetInt("coins"), 50);

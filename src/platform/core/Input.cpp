@@ -14,6 +14,8 @@ void Input::PreFrame() {
   m_Queued.clear();
   m_FrameText.swap(m_QueuedText);
   m_QueuedText.clear();
+  m_TextEnded = m_PendingTextEnded;
+  m_PendingTextEnded = false;
   for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
     m_Keys[i] = m_PendingKeys[i];
     m_Presses[i] = m_PendingPresses[i];

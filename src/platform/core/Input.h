@@ -37,6 +37,8 @@ class Input : public Subsystem {
   void QueueKey(Key key, bool down, bool repeat = false);
   void SetGamepadAxes(const Vec2& leftStick) { m_Gamepad = leftStick; }
   void SetGamepadButton(bool jumpDown) { m_PendingGamepadJump = jumpDown; }
+  /// The device ended the text edit itself: a phone keyboard's Done, or the keyboard put away.
+  void QueueTextInputEnded() { m_PendingTextEnded = true; }
 
   /// Reading side: this frame's events, keys held, and keys or the button gone down this frame.
   const std::vector<PointerEvent>& PointerEvents() const { return m_Frame; }
@@ -44,6 +46,8 @@ class Input : public Subsystem {
   /// each Backspace press or repeat.
   const std::string& TextInput() const { return m_FrameText; }
   static constexpr char kBackspace = '\b';
+  /// The device ended the edit during the frame's events (see QueueTextInputEnded).
+  bool TextInputEnded() const { return m_TextEnded; }
   /// Held at the end of the frame's events.
   bool GetKey(Key k) const { return m_Keys[static_cast<int>(k)]; }
   /// Went down during the frame's events (pressed, whether or not released again).
@@ -69,6 +73,7 @@ class Input : public Subsystem {
   // Like keys, the button takes its new state at PreFrame, so a press shows as "down" once.
   bool m_GamepadJump = false, m_PrevGamepadJump = false, m_PendingGamepadJump = false;
   bool m_TextWanted = false;
+  bool m_TextEnded = false, m_PendingTextEnded = false;
 };
 
 /// Size of the window's drawable area in pixels (what pointer positions refer to).

@@ -71,6 +71,7 @@ std::optional<SystemLanguage> TryParseLanguage(const std::string& text) {
 
 SystemLanguage ParseLanguage(const std::string& text) { return TryParseLanguage(text).value_or(L::Unknown); }
 
+// In the browser SDL answers from navigator.languages, so the page needs nothing of its own.
 SystemLanguage DetectSystemLanguage() {
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return L::English;     // LANG=C and friends name no language

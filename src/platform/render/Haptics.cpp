@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -35,6 +39,16 @@ class SdlHaptics : public Haptics {
     ++m_Rumbles;
     strength = std::clamp(strength, 0.0f, 1.0f);
     const auto ms = static_cast<Uint32>(std::max(milliseconds, 0));
+#ifdef __EMSCRIPTEN__
+    // A phone's browser has the motor behind navigator.vibrate (on/off only, so a weak
+    // rumble is a shorter buzz); desktop browsers lack it and a pad may still rumble below.
+    const int buzz = static_cast<int>(static_cast<float>(ms) * (0.5f + 0.5f * strength));
+    EM_ASM(
+        {
+          if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate($0);
+        },
+        buzz);
+#endif
     // The window opens the gamepad; its rumble is the nearest thing to a phone's motor.
     if (SDL_GameController* pad = SDL_GameControllerFromPlayerIndex(0)) {
       const auto level = static_cast<Uint16>(strength * 0xFFFF);

@@ -88,6 +88,8 @@ bool Window::Open(const Settings& s, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // A phone keyboard's Done puts the keyboard away as well as ending the edit.
+  SDL_SetHint(SDL_HINT_RETURN_KEY_HIDES_IME, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
@@ -193,6 +195,12 @@ bool Window::PumpEvents(Input& input) {
   }
   m_Impl->PadAxes(input);
   const bool wanted = input.TextInputWanted();
+  // A phone stops text input itself when its keyboard goes away (Done, back, the hide key):
+  // the edit ends there, and the keyboard is not called up again.
+  if (wanted && m_Impl->textInput && !SDL_IsTextInputActive()) {
+    input.QueueTextInputEnded();
+    return open;
+  }
   if (wanted != m_Impl->textInput) {
     if (wanted)
       SDL_StartTextInput();

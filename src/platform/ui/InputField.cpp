@@ -121,14 +121,17 @@ void InputField::Update() {
   // Text typed before the tap that started the edit is not the field's.
   if (input && Time::frameCount() != m_EditStartFrame) {
     const bool wasSelected = m_AllSelected;
-    if (ApplyTyping(input->TextInput())) {
+    // A phone keyboard's Done may arrive as a typed line break: what comes before it counts.
+    const std::string& typed = input->TextInput();
+    const size_t lineBreak = typed.find_first_of("\r\n");
+    if (ApplyTyping(typed.substr(0, lineBreak))) {
       m_CaretTime = 0.0f;
       Refresh();
       onValueChanged.Invoke(m_Text);
     } else if (wasSelected != m_AllSelected) {
       Refresh();
     }
-    if (input->GetKeyDown(Key::Enter)) {
+    if (input->GetKeyDown(Key::Enter) || lineBreak != std::string::npos || input->TextInputEnded()) {
       DeactivateInputField();
       return;
     }

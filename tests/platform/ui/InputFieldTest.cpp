@@ -154,4 +154,42 @@ TEST_F(InputFieldTest, EveryKeyOfALongFrameReachesTheField) {
   EXPECT_EQ(ended.back(), "ayz");
 }
 
+// A phone keyboard's Done reaches the game as Return, as a typed line break, or as the
+// keyboard going away: each ends the edit with what was typed before it.
+TEST_F(InputFieldTest, APhoneKeyboardsDoneEndsTheEdit) {
+  const struct {
+    const char* how;
+    std::function<void()> done;
+  } cases[] = {
+      {"Return pressed and let go within one frame",
+       [&] {
+         input->QueueKey(platform::Key::Enter, true);
+         input->QueueKey(platform::Key::Enter, false);
+         Step();
+       }},
+      {"a typed line break", [&] { Type("\nlost"); }},
+      {"a typed carriage return", [&] { Type("\r"); }},
+      {"the keyboard put away",
+       [&] {
+         input->QueueTextInputEnded();
+         Step();
+       }},
+  };
+  for (const auto& c : cases) {
+    field->SetText("Ana");
+    Tap(Vec2(540, 1000));
+    Tap(Vec2(540, 1000));
+    Type("bel");
+    ASSERT_TRUE(field->isFocused()) << c.how;
+    const size_t before = ended.size();
+    c.done();
+    EXPECT_FALSE(field->isFocused()) << c.how;
+    EXPECT_FALSE(input->TextInputWanted()) << c.how;
+    ASSERT_EQ(ended.size(), before + 1) << c.how;
+    EXPECT_EQ(ended.back(), "Anabel") << c.how;
+    Step();
+    EXPECT_FALSE(input->TextInputEnded()) << "the end is told for one frame only";
+  }
+}
+
 }  // namespace
