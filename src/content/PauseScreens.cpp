@@ -105,7 +105,7 @@ SettingsCanvas& BuildSettings(platform::Scene& s) {
   const Vec4 lilac = Palette::Get("lilac"), green = Palette::Get("green");
   float y = -260.0f;
   auto row = [&](const std::string& name) {
-    Caption(s, &panel, name, Vec2(0.0f, 1.0f), Vec2(200, y), Vec2(330, 90), 52)->alignment =
+    Caption(s, &panel, name, Vec2(0.0f, 1.0f), Vec2(315, y), Vec2(560, 90), 52)->alignment =
         platform::TextAnchor::MiddleLeft;
   };
   auto toggle = [&](const std::string& name, Vec2 pos, Vec2 size) {

@@ -16,21 +16,26 @@
 #include "frontend/SearchPlayersCanvas.h"
 #include "frontend/SelectSkinCanvas.h"
 #include "frontend/SettingsCanvas.h"
+#include "frontend/Texts.h"
 #include "frontend/UIManager.h"
 #include "frontend/UISlider.h"
+#include "match/FinishTrigger.h"
 #include "match/GameManager.h"
 #include "platform/analytics/NullAnalytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -38,7 +43,7 @@ using app::HeadlessMatch;
 using State = game::PauseCanvas::State;
 
 class Pause : public ::testing::Test {
- protected:
+ public:
   Pause() {
     platform::Random::InitState(11);
     platform::Settings::Store().OpenInMemory();
@@ -172,6 +177,81 @@ TEST_F(Pause, LeavePaysTheLoseRewardOnceAndReportsOnce) {
   EXPECT_FALSE(game::GameManager::Instance->m_IsPaused);
 }
 
+// A pause in the frame of a knockout holds the respawned runner where it stands; after the
+// count it runs on, and the knockout is counted once.
+TEST_F(Pause, APauseDuringARespawnLetsTheRespawnComplete) {
+  RaceFor(60);
+  int respawns = 0, knockouts = 0;
+  gm().onCharacterRespawned.AddListener([&](game::Player& p) {
+    if (p.isPlayer) ++respawns;
+  });
+  gm().onPlayerKnockedOut.AddListener([&](const game::PlayerInfo&) { ++knockouts; });
+  gm().onCharacterKnockedOut.AddListener([&](game::Player&) { pause().Pause(); });
+  gm().PlayerKnockout(gm().player.Get());
+  ASSERT_EQ(pause().state(), State::Open);
+  Step(120);
+  game::Player* fresh = gm().player.Get();
+  ASSERT_NE(fresh, nullptr);
+  int humans = 0;
+  for (game::Player* p : match.engine().scene().FindObjectsOfType<game::Player>())
+    humans += p->isPlayer && !p->gameObject().IsDestroying();
+  EXPECT_EQ(humans, 1) << "the old body is gone, the new one stands";
+  const platform::Vec3 at = fresh->movementController->transform().position();
+  EXPECT_EQ(respawns, 1);
+  EXPECT_EQ(knockouts, 1);
+  pause().Resume();
+  ASSERT_GT(StepUntil([&] { return !gm().m_IsPaused; }, 600), 0);
+  Step(90);
+  EXPECT_EQ(gm().player.Get(), fresh);
+  EXPECT_GT(glm::distance(fresh->movementController->transform().position(), at), 1.0f) << "it runs on";
+  EXPECT_EQ(respawns, 1);
+  EXPECT_EQ(knockouts, 1);
+  EXPECT_FALSE(gm().m_IsPlayerFinished);
+}
+
+// The frame the human crosses the finish: a pause asked for in it (a focus loss in its events,
+// or a tap landing just after) leaves the finish counted once and the stage going on to its end.
+void CrossTheFinishPausing(Pause& t, bool pauseFirst) {
+  game::GameManager& g = t.gm();
+  t.RaceFor(30);
+  auto* finish = t.match.engine().scene().FindObjectOfType<game::FinishTrigger>();
+  ASSERT_NE(finish, nullptr);
+  const int myId = g.player->m_CurrentPlayerInfo.m_Id;
+  int crossings = 0;
+  g.onCharacterFinished.AddListener([&](game::Player& p) {
+    if (!p.isPlayer) return;
+    ++crossings;
+  });
+  g.player->movementController->Teleport(finish->transform().position(), platform::Quat(1, 0, 0, 0));
+  if (pauseFirst) {
+    // The frame's events come before its physics: the crossing waits for the resume.
+    t.app().Set(true);
+    t.Step(120);
+    t.app().Set(false);
+    EXPECT_EQ(crossings, 0) << "nothing runs while paused";
+    t.pause().Resume();
+    t.StepUntil([&] { return crossings > 0; }, 60 * 5);
+  } else {
+    // The pause button tapped as the runner crosses: the tap lands the frame after.
+    t.StepUntil([&] { return crossings > 0; }, 60 * 5);
+    t.pause().Pause();
+    t.app().Set(true);
+    t.app().Set(false);
+  }
+  t.Step(60);
+  EXPECT_EQ(crossings, 1);
+  EXPECT_TRUE(g.m_IsPlayerFinished);
+  EXPECT_FALSE(g.m_IsPaused);
+  EXPECT_EQ(std::count_if(g.m_FinishedPlayers.begin(), g.m_FinishedPlayers.end(),
+                          [&](const game::PlayerInfo& p) { return p.m_Id == myId; }),
+            1);
+  EXPECT_EQ(t.pause().state(), State::Closed) << "nothing pauses once the human is through";
+  g.onCharacterFinished.RemoveAllListeners();
+}
+
+TEST_F(Pause, AFocusLossJustBeforeTheFinishLeavesTheFinishCountedOnce) { CrossTheFinishPausing(*this, true); }
+TEST_F(Pause, APauseAsTheFinishIsCrossedIsRefusedAndTheFinishCountsOnce) { CrossTheFinishPausing(*this, false); }
+
 // Nothing pauses on the podium or the menu.
 TEST_F(Pause, NothingPausesOnceTheHumanHasFinished) {
   RaceFor(10);
@@ -203,6 +283,17 @@ TEST_F(Pause, EachSettingIsStoredAndApplied) {
   EXPECT_EQ(platform::StoredRenderQuality(), platform::RenderQuality::Low);
   EXPECT_EQ(platform::Settings::GetInt("reduced_motion"), 1);
   EXPECT_EQ(platform::Settings::GetInt("vibration"), 0);
+  // The language: stored by name, and the labels change at once.
+  const std::string resume = game::Texts::Get("pause.resume");
+  settings().languageButton->onClick.Invoke();
+  EXPECT_EQ(platform::Settings::GetString("language"), "Spanish");
+  EXPECT_EQ(settings().languageLabel->text, "ESPA\u00d1OL");
+  const auto* caption = pause().resumeButton->gameObject().GetComponentInChildren<platform::Text>();
+  EXPECT_EQ(caption->text, "SEGUIR");
+  EXPECT_NE(caption->text, resume);
+  settings().languageButton->onClick.Invoke();
+  EXPECT_EQ(platform::Settings::GetString("language"), "English");
+  EXPECT_EQ(caption->text, resume);
   settings().SetReducedMotion(false);
   settings().SetVibration(true);
 }
