@@ -14,6 +14,7 @@
   // content even within the clock's millisecond.
   var stored = {};
   var quotaShown = false;
+  var writing = 0;  // flushes made whose transaction has not yet finished
 
   function notice(text) {
     console.warn('tumblemates: ' + text);
@@ -95,15 +96,23 @@
     }
     // Transactions on one store finish in the order they were made, so the last to complete
     // holds the newest files.
+    writing++;
     transaction.oncomplete = function () {
+      writing--;
       stored = now;
       if (quotaShown) {
         quotaShown = false;
         notice('');
       }
     };
-    transaction.onabort = failed;
+    transaction.onabort = function () {
+      writing--;
+      failed();
+    };
   };
+
+  // Every flush made so far has landed in the store, or been refused.
+  Module['tmStorageSettled'] = function () { return writing === 0; };
 
   function failed() {
     quotaShown = true;

@@ -24,11 +24,18 @@ void PageProbe::Shown(const std::string& screen) {
   m_Changed = true;
 }
 
-void PageProbe::AfterFrame([[maybe_unused]] platform::Engine& engine, [[maybe_unused]] int frame) {
-#ifdef __EMSCRIPTEN__
+void PageProbe::AfterFrame(platform::Engine& engine, int frame) {
   if (!m_Changed && frame % 6 != 0) return;
   m_Changed = false;
-  nlohmann::json state = {{"screen", m_Screen}, {"frame", frame}};
+  Publish(engine, frame, false);
+}
+
+void PageProbe::Ended(platform::Engine& engine, int frame) { Publish(engine, frame, true); }
+
+void PageProbe::Publish([[maybe_unused]] platform::Engine& engine, [[maybe_unused]] int frame,
+                        [[maybe_unused]] bool ended) {
+#ifdef __EMSCRIPTEN__
+  nlohmann::json state = {{"screen", m_Screen}, {"frame", frame}, {"ended", ended}};
   if (game::UIManager* ui = game::UIManager::Instance)
     if (const game::Joystick* stick = ui->m_JoystickComponent.Get()) state["stick"] = {stick->value.x, stick->value.y};
   if (game::GameManager* gm = game::GameManager::Instance)

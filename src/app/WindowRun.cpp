@@ -27,6 +27,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentStorage.h"
+#include "platform/core/Settings.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Haptics.h"
@@ -166,6 +168,9 @@ class WindowGame {
     m_Status = status;
     return false;
   }
+  /// An autoplayed run whose match is over stops once its last save is stored for good (in
+  /// the browser, once IndexedDB has it), so the next run or a reload starts from it.
+  bool EndWhenStored();
 
   const Options m_Options;
   const bool m_Album, m_Screenshot, m_Game;
@@ -184,6 +189,7 @@ class WindowGame {
   int m_Frames = -1, m_Stages = 0;
   int m_Frame = 0;
   int m_Status = 0;
+  bool m_Ending = false;
   std::chrono::steady_clock::time_point m_Last;
   HeapTrim m_HeapTrim;
 };
@@ -275,7 +281,18 @@ bool WindowGame::Start() {
   return true;
 }
 
+bool WindowGame::EndWhenStored() {
+  if (!m_Ending) {
+    m_Ending = true;
+    if (!platform::Settings::Flush()) m_Status = 1;
+  }
+  if (!platform::PersistentStorage::Settled()) return true;
+  m_Probe.Ended(*m_Engine, m_Frame);
+  return Finish(m_Status);
+}
+
 bool WindowGame::Step() {
+  if (m_Ending) return EndWhenStored();
   if (m_Frames >= 0 && m_Frame >= m_Frames) {
     if (m_Album) return Finish(m_Status);
     // Closed before the last frame (or no frames asked for): whatever was drawn, if anything.
@@ -301,12 +318,13 @@ bool WindowGame::Step() {
   if (m_AlbumOf) m_Status |= m_AlbumOf->Take(*m_Renderer, m_Frame);
   if (!m_Album && m_Screenshot && m_Frame == m_Frames - 1)
     return Finish(WriteScreenshot(*m_Renderer, m_Options.screenshot));
-  // An autoplayed match ends back at a fresh menu (or on its last asked-for podium).
-  // (With --frames and no --stages it plays match after match until the frames are run.)
+  // An autoplayed match ends back at a fresh menu (or on its last asked-for podium, on the
+  // frame its rewards are paid). (With --frames and no --stages it plays match after match
+  // until the frames are run.)
   const bool over = m_Options.frames && !m_Options.stages
                         ? false
                         : m_Summary.BackAtMenu() || (!m_Summary.MatchOver() && m_Summary.CeremoniesDone() >= m_Stages);
-  if (m_Game && m_Options.autoplay && over && !(m_AlbumOf && m_AlbumOf->Pending())) return Finish(m_Status);
+  if (m_Game && m_Options.autoplay && over && !(m_AlbumOf && m_AlbumOf->Pending())) return EndWhenStored();
   m_Window.Swap();
   m_HeapTrim.AfterFrame();
   if (m_Frame == 0 && m_Timing)

@@ -228,8 +228,10 @@ async function main() {
     await waitForScreen(page, 'podium', 600000);
     await page.waitForTimeout(1500);
     await shoot(page, 'podium');
-    await page.waitForFunction(() => window.tumblemates && window.tumblemates.coins > 0, null, { timeout: 300000, polling: 200 });
+    // The run stops once the podium has paid and IndexedDB holds the save.
+    await page.waitForFunction(() => window.tumblemates && window.tumblemates.ended, null, { timeout: 300000, polling: 200 });
     const paid = await probe(page);
+    check(paid.coins > 0, `the autoplayed stage pays coins before its run ends (${paid.coins})`);
     await page.goto(url);
     await waitForScreen(page, 'menu', 30000);
     const again = await probe(page);

@@ -15,4 +15,12 @@ void PersistentStorage::Flush() {
 #endif
 }
 
+bool PersistentStorage::Settled() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return !Module['tmStorageSettled'] || Module['tmStorageSettled']() ? 1 : 0; }) != 0;
+#else
+  return true;
+#endif
+}
+
 }  // namespace platform

@@ -9,6 +9,9 @@ namespace platform {
 class PersistentStorage {
  public:
   static void Flush();
+  /// Every Flush so far has finished (landed, or been refused): what was saved before now
+  /// outlasts a closed tab. Always true on the desktop.
+  static bool Settled();
 };
 
 }  // namespace platform
