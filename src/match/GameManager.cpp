@@ -27,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ragdoll/PuppetBehaviour.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/Camera.h"
@@ -228,8 +229,10 @@ void GameManager::SetBotSpeed(Player& character) {
   if (auto* controller = character.movementController.Get()) controller->SetSpeed(character.m_DefaultSpeed);
 }
 
-void GameManager::SpawnPlayer(Transform& _spawnPoint) {
-  Player* p = scene().Instantiate<Player>(m_PlayerPrefab, _spawnPoint.position(), _spawnPoint.rotation());
+void GameManager::SpawnPlayer(Transform& _spawnPoint) { SpawnPlayer(_spawnPoint.position(), _spawnPoint.rotation()); }
+
+void GameManager::SpawnPlayer(const platform::Vec3& position, const platform::Quat& rotation) {
+  Player* p = scene().Instantiate<Player>(m_PlayerPrefab, position, rotation);
   player = p;
   if (platform::PuppetBehaviour* puppet = p->ragdollBehaviour.Get())
     puppet->SetNormalMode(platform::NormalMode::Kinematic);
@@ -254,9 +257,30 @@ void GameManager::SpawnPlayer(Transform& _spawnPoint) {
   onCharacterSpawned.Invoke(*p);
 }
 
+// A respawn point is one spot, and a loose door lying on it or a racer who came back there a
+// moment ago would share space with the new body: bodies pushed apart from inside each other
+// fly. The new racer takes the first free spot along the point's row, its own spot first.
+platform::Vec3 GameManager::FreeSpotAt(const platform::Transform& point) {
+  constexpr float kRadius = 0.45f;  // a racer's reach around its middle
+  constexpr float kStep = 1.0f;
+  constexpr int kSteps = 6;  // either side
+  platform::PhysicsWorld& world = scene().engine().Service<platform::PhysicsWorld>();
+  const platform::Vec3 at = point.position(), across = point.right();
+  for (int i = 0; i <= 2 * kSteps; ++i) {
+    const float side = (i % 2 ? 1.0f : -1.0f) * static_cast<float>((i + 1) / 2) * kStep;
+    const platform::Vec3 spot = at + across * side;
+    platform::RaycastHit ground;
+    const bool onGround = world.Raycast(spot + platform::kUp * 0.5f, -platform::kUp, 1.0f, ~0u, ground);
+    const bool free = world.OverlapSphere(spot + platform::kUp * 0.5f, kRadius, ~0u).empty() &&
+                      world.OverlapSphere(spot + platform::kUp * 1.3f, kRadius, ~0u).empty();
+    if (onGround && free) return spot;
+  }
+  return at;
+}
+
 Bot* GameManager::SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawnPoint) {
   Bot* bot =
-      scene().Instantiate<Bot>(botPrefab, _respawnPoint.transform().position(), _respawnPoint.transform().rotation());
+      scene().Instantiate<Bot>(botPrefab, FreeSpotAt(_respawnPoint.transform()), _respawnPoint.transform().rotation());
   Player* character = bot->playerComponent.Get();
   character->m_CurrentPlayerInfo = _playerInfo;
   bot->currentControlPoint = _respawnPoint.GetRandomControlPoint();
@@ -285,7 +309,7 @@ void GameManager::RespawnMainPlayerOnNearestRespawnPoint() {
   RespawnPoint* point = NearestRespawnPoint(*m_CurrentLocation, CharacterPosition(*p));
   if (!point) return;
   DestroyPlayer();
-  SpawnPlayer(point->transform());
+  SpawnPlayer(FreeSpotAt(point->transform()), point->transform().rotation());
   if (Player* fresh = player.Get()) {
     fresh->StartEndlessRunning();
     onCharacterRespawned.Invoke(*fresh);

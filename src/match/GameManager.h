@@ -127,6 +127,9 @@ class GameManager : public platform::Component {
   // Spawning, respawn and removal.
   void SpawnPlayerAndBots();
   void SpawnPlayer(platform::Transform& _spawnPoint);
+  void SpawnPlayer(const platform::Vec3& position, const platform::Quat& rotation);
+  /// Where a racer coming back at `point` stands: its spot, or the nearest free one beside it.
+  platform::Vec3 FreeSpotAt(const platform::Transform& point);
   Bot* SpawnBot(const PlayerInfo& _playerInfo, RespawnPoint& _respawnPoint);
   void RespawnMainPlayerOnNearestRespawnPoint();
   void RespawnBot(Player* _bot);

@@ -101,3 +101,25 @@ TEST(HeadlessMatch, AStageThatRunsPastItsFrameLimitStopsTheMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Course-2 stages whose racers were once thrown tens of metres up where doors lie loose (a
+// door tipping under racers who rode its motion, a racer brought back on top of one): every
+// racer stays within reach of the course's floors, and none leaves its bounds.
+TEST(HeadlessStage, NoRacerIsThrownOffCourseTwo) {
+  for (uint64_t seed : {900006u, 900033u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    platform::Random::InitState(seed);
+    platform::Settings::Store().OpenInMemory();
+    app::HeadlessMatch match(app::HeadlessMatch::Opening::Menu, false, 2);
+    match.RunMatch(1, 60 * 240);
+    ASSERT_FALSE(match.summary().stages().empty());
+    const auto& s = match.summary().stages()[0];
+    EXPECT_EQ(s.locationId, 2);
+    EXPECT_LT(s.maxRacerHeight, 6.0);
+    EXPECT_EQ(s.outOfBounds, 0);
+  }
+}
+
+}  // namespace

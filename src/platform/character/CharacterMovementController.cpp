@@ -271,7 +271,11 @@ void CharacterMovementController::FixedUpdate() {
 
   const Vec3 v = rb->velocity();
   Vec3 platform(0.0f), platformSpin(0.0f);
-  if (Rigidbody* ground = m_GroundBody.Get()) {
+  // Only ground the course moves (kinematic) carries the character. A loose body's motion is
+  // partly this character's own push: copied back each step, it feeds on itself, and a door
+  // tipping underfoot flung the racers on it tens of metres up.
+  Rigidbody* ground = m_GroundBody.Get();
+  if (ground && ground->isKinematic()) {
     platform = ground->GetPointVelocity(m_GroundPoint);
     platformSpin = ground->angularVelocity();
   }
