@@ -58,6 +58,7 @@ void MatchSummary::Attach() {
   gm->onPlayerOutOfBounds.AddListener([this](const game::PlayerInfo&) { ++m_OutOfBounds; });
   m_NavRebuildsBefore = game::NavRebuilds::Count();
   gm->onStageFinalized.AddListener([this] { EndStage(); });
+  gm->onRaceEnded.AddListener([this](bool) { RaceDecided(); });
   gm->onPauseChanged.AddListener([this](bool paused) { m_Paused += paused ? 1 : 0; });
   gm->onMatchLeft.AddListener([this] {
     m_Left = true;
@@ -135,6 +136,8 @@ void MatchSummary::BeginStage() {
   m_Crossed = 0;
   m_KnockedOut.clear();
   m_Still.clear();
+  m_Progress.clear();
+  m_DecidedPlace = 0;
   m_RaceStart = platform::Time::time();
   m_Racing = true;
 }
@@ -146,6 +149,7 @@ void MatchSummary::EndStage() {
     m_Current.finished.push_back(gm->m_FinishedPlayers[i].m_Id);
     if (gm->m_FinishedPlayers[i].m_Id == 1) m_Current.humanPlace = static_cast<int>(i) + 1;
   }
+  if (m_DecidedPlace > 0) m_Current.humanPlace = m_DecidedPlace;
   for (const auto& p : gm->m_QualifiedPlayersInfos) m_Current.qualified.push_back(p.m_Id);
   if (game::Podium* podium = PodiumOf(*gm))
     for (auto& body : podium->m_CreatedBodies)
@@ -207,10 +211,7 @@ void MatchSummary::AfterFrame(const platform::FrameTimes& frame) {
   if (!gm || !m_Racing) return;
   // Finalisation appends the competitors who never crossed; the count before it is the finishers.
   m_Crossed = static_cast<int>(gm->m_FinishedPlayers.size());
-  if (const game::Player* human = gm->player.Get()) WatchRacer(*human);
-  for (auto& ref : gm->bots)
-    if (const game::Bot* bot = ref.Get())
-      if (const game::Player* p = bot->playerComponent.Get()) WatchRacer(*p);
+  WatchRacers(*gm);
   const double now = platform::Time::time();
   for (auto& ref : gm->bots) {
     game::Bot* bot = ref.Get();
@@ -225,6 +226,13 @@ void MatchSummary::AfterFrame(const platform::FrameTimes& frame) {
   }
 }
 
+void MatchSummary::WatchRacers(const game::GameManager& gm) {
+  if (const game::Player* human = gm.player.Get()) WatchRacer(*human);
+  for (auto& ref : gm.bots)
+    if (const game::Bot* bot = ref.Get())
+      if (const game::Player* p = bot->playerComponent.Get()) WatchRacer(*p);
+}
+
 void MatchSummary::WatchRacer(const game::Player& p) {
   auto speed = [&](const platform::Component* c) {
     if (const platform::Rigidbody* body = c ? c->GetComponent<platform::Rigidbody>() : nullptr)
@@ -235,7 +243,26 @@ void MatchSummary::WatchRacer(const game::Player& p) {
   if (const platform::PuppetBehaviour* puppet = p.ragdollBehaviour.Get())
     for (int i = 0; i < platform::kRagdollPartCount; ++i) speed(puppet->muscle(static_cast<platform::RagdollPart>(i)));
   const platform::Vec3 at = (capsule ? capsule : &p)->transform().position();
+  m_Progress[p.m_CurrentPlayerInfo.m_Id] = at.z;
   m_Current.maxRacerHeight = std::max(m_Current.maxRacerHeight, static_cast<double>(at.y));
+}
+
+// Runs as the race is decided, before a human who has not crossed is led off behind the
+// finishers. Every course runs toward +z, so z is how far down it a racer has got.
+void MatchSummary::RaceDecided() {
+  game::GameManager* gm = game::GameManager::Instance;
+  if (!gm || !m_Racing) return;
+  WatchRacers(*gm);  // positions as they are now
+  const auto& finished = gm->m_FinishedPlayers;
+  const auto crossed = [&finished](int id) {
+    return std::any_of(finished.begin(), finished.end(), [id](const game::PlayerInfo& p) { return p.m_Id == id; });
+  };
+  if (crossed(1)) return;
+  const auto human = m_Progress.find(1);
+  int ahead = 0;
+  for (const auto& [id, z] : m_Progress)
+    if (id != 1 && !crossed(id) && (human == m_Progress.end() || z > human->second)) ++ahead;
+  m_DecidedPlace = static_cast<int>(finished.size()) + 1 + ahead;
 }
 
 std::string MatchSummary::Json(unsigned long long seed, long long frames, double simSeconds, double wallSeconds) const {

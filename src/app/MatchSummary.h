@@ -15,8 +15,9 @@ namespace platform {
 class Engine;
 }
 namespace game {
+class GameManager;
 class Player;
-}
+}  // namespace game
 
 namespace app {
 
@@ -63,6 +64,10 @@ class MatchSummary {
     std::vector<int> competitors, finished, qualified;
     std::vector<std::pair<int, bool>> podium;  // judging order, passed
     int leftPlayers = 0;
+    /// The human's place in the race: its finishing place when it crossed before the race was
+    /// decided; otherwise behind those who had crossed, ranked among the rest by how far down
+    /// the course each had got when it was decided (a final ends at its winner, so its finishing
+    /// order alone would only ever say first or second).
     int humanPlace = 0;
     bool humanQualified = false;
     int knockouts = 0;
@@ -109,6 +114,11 @@ class MatchSummary {
   bool m_Racing = false;
   double m_RaceStart = 0.0;
   void WatchRacer(const game::Player& p);
+  void WatchRacers(const game::GameManager& gm);
+  void RaceDecided();
+
+  std::map<int, float> m_Progress;  // each competitor's distance down the course (z), last seen
+  int m_DecidedPlace = 0;           // the human's place from the ranking when the race was decided
 
   int m_Knockouts = 0;
   int m_OutOfBounds = 0;
