@@ -92,7 +92,7 @@ void Bot::Stumble() {
   if (muscle && p->currentRagdollState == PuppetState::Puppet) {
     // Tripping forward over its own feet.
     const platform::Vec3 ahead = characterTransform ? characterTransform->forward() : platform::kForward;
-    muscle->Hit(60.0f, ahead * 300.0f, part->transform().position());
+    muscle->Hit(60.0f, ahead * 30.0f, part->transform().position());
     return;
   }
   m_StumbleLeft = kStumbleSeconds;

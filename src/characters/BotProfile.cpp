@@ -7,7 +7,7 @@
 namespace game {
 
 const BotProfile BotProfile::kLowest{0.66f, 0.05f, 0.0f, 0.0f, 0.0f};
-const BotProfile BotProfile::kHighest{0.76f, 0.6f, 0.35f, 0.5f, 0.06f};
+const BotProfile BotProfile::kHighest{0.76f, 0.6f, 0.25f, 0.5f, 0.03f};
 
 namespace {
 // A trait between its lowest and highest: mostly from the bot's sharpness, partly its own.
