@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,14 +23,20 @@
 #include "app/MatchSummary.h"
 #include "app/PageProbe.h"
 #include "app/RunModes.h"
+#include "characters/Bot.h"
+#include "characters/Player.h"
 #include "frontend/UIManager.h"
+#include "match/GameManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/character/CharacterMovementController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/PersistentStorage.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Transform.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Haptics.h"
@@ -63,7 +71,8 @@ int WriteScreenshot(platform::Renderer& renderer, const std::string& file) {
 
 // One picture of every screen of the flow, a second after it shows: menu.png, race.png,
 // podium-1.png, menu-2.png… (the podium is always numbered, the others from their second
-// showing on).
+// showing on); and in each race, the first racer seen dropping off the course ahead of the
+// human on its way to a knockout: knockout-1.png for the first stage, and so on.
 class ScreenAlbum {
  public:
   explicit ScreenAlbum(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
@@ -75,6 +84,24 @@ class ScreenAlbum {
     m_Due.push_back({frame + 60, name.append(".png")});
   }
   bool Pending() const { return !m_Due.empty(); }
+  void WatchFalls(int frame) {
+    game::GameManager* gm = game::GameManager::Instance;
+    const game::Player* human = gm ? gm->player.Get() : nullptr;
+    if (!human || !gm->m_IsGameStarted || m_FallShot.count(gm->m_CurrentGameStageIdx)) return;
+    const platform::Vec3 h = Body(*human);
+    for (auto& ref : gm->bots) {
+      const game::Bot* bot = ref.Get();
+      const game::Player* p = bot ? bot->playerComponent.Get() : nullptr;
+      if (!p) continue;
+      const platform::Vec3 at = Body(*p);
+      // Ahead, within the picture, and well under the floor the human runs on: it will not
+      // land on anything now.
+      if (at.z < h.z + 2.0f || at.z > h.z + 25.0f || std::abs(at.x - h.x) > 12.0f || at.y > h.y - 3.0f) continue;
+      m_FallShot.insert(gm->m_CurrentGameStageIdx);
+      m_Due.push_back({frame, "knockout-" + std::to_string(gm->m_CurrentGameStageIdx + 1) + ".png"});
+      return;
+    }
+  }
   int Take(platform::Renderer& renderer, int frame) {
     int status = 0;
     for (auto it = m_Due.begin(); it != m_Due.end();) {
@@ -92,6 +119,14 @@ class ScreenAlbum {
   std::filesystem::path m_Folder;
   std::map<std::string, int> m_Seen;
   std::vector<std::pair<int, std::string>> m_Due;
+  std::set<int> m_FallShot;  // stages whose fall has been pictured
+
+  // Where a racer's body is: a ragdoll's pelvis when it has one (it falls on its own), else the capsule.
+  static platform::Vec3 Body(const game::Player& p) {
+    if (const platform::GameObject* hip = p.m_PodiumRagdollImpulseTarget.Get()) return hip->transform().position();
+    const platform::Component* capsule = p.movementController.Get();
+    return (capsule ? capsule : static_cast<const platform::Component*>(&p))->transform().position();
+  }
 };
 
 // Seconds since the process was started (by the kernel's clock, so loading the libraries
@@ -315,7 +350,10 @@ bool WindowGame::Step() {
   if (m_Game && m_Options.race && m_Frame == 0) StartFirstStage(engine);
   m_Probe.AfterFrame(engine, m_Frame);
   // The picture is read before Swap: afterwards the back buffer's content is undefined.
-  if (m_AlbumOf) m_Status |= m_AlbumOf->Take(*m_Renderer, m_Frame);
+  if (m_AlbumOf) {
+    m_AlbumOf->WatchFalls(m_Frame);
+    m_Status |= m_AlbumOf->Take(*m_Renderer, m_Frame);
+  }
   if (!m_Album && m_Screenshot && m_Frame == m_Frames - 1)
     return Finish(WriteScreenshot(*m_Renderer, m_Options.screenshot));
   // An autoplayed match ends back at a fresh menu (or on its last asked-for podium, on the
