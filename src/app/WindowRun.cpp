@@ -25,6 +25,7 @@
 #include "app/RunModes.h"
 #include "characters/Bot.h"
 #include "characters/Player.h"
+#include "content/Layers.h"
 #include "frontend/UIManager.h"
 #include "match/GameManager.h"
 #include "platform/audio/AudioBackend.h"
@@ -37,6 +38,7 @@
 #include "platform/core/PersistentStorage.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AppPause.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Haptics.h"
@@ -84,7 +86,7 @@ class ScreenAlbum {
     m_Due.push_back({frame + 60, name.append(".png")});
   }
   bool Pending() const { return !m_Due.empty(); }
-  void WatchFalls(int frame) {
+  void WatchFalls(platform::Engine& engine, int frame) {
     game::GameManager* gm = game::GameManager::Instance;
     const game::Player* human = gm ? gm->player.Get() : nullptr;
     if (!human || !gm->m_IsGameStarted || m_FallShot.count(gm->m_CurrentGameStageIdx)) return;
@@ -94,9 +96,13 @@ class ScreenAlbum {
       const game::Player* p = bot ? bot->playerComponent.Get() : nullptr;
       if (!p) continue;
       const platform::Vec3 at = Body(*p);
-      // Ahead, within the picture, and well under the floor the human runs on: it will not
-      // land on anything now.
-      if (at.z < h.z + 2.0f || at.z > h.z + 25.0f || std::abs(at.x - h.x) > 12.0f || at.y > h.y - 3.0f) continue;
+      // Ahead, within the picture, under the floor the human runs on, and nothing below it
+      // to land on: on its way to the knockout volume.
+      if (at.z < h.z + 2.0f || at.z > h.z + 25.0f || std::abs(at.x - h.x) > 12.0f || at.y > h.y - 1.5f) continue;
+      platform::RaycastHit hit;
+      const uint32_t floors = game::Layers::Bit(game::Layers::kCourse) | game::Layers::Bit(game::Layers::kHexagon);
+      if (engine.Service<platform::PhysicsWorld>().Raycast(at, platform::Vec3(0.0f, -1.0f, 0.0f), 60.0f, floors, hit))
+        continue;
       m_FallShot.insert(gm->m_CurrentGameStageIdx);
       m_Due.push_back({frame, "knockout-" + std::to_string(gm->m_CurrentGameStageIdx + 1) + ".png"});
       return;
@@ -351,7 +357,7 @@ bool WindowGame::Step() {
   m_Probe.AfterFrame(engine, m_Frame);
   // The picture is read before Swap: afterwards the back buffer's content is undefined.
   if (m_AlbumOf) {
-    m_AlbumOf->WatchFalls(m_Frame);
+    m_AlbumOf->WatchFalls(engine, m_Frame);
     m_Status |= m_AlbumOf->Take(*m_Renderer, m_Frame);
   }
   if (!m_Album && m_Screenshot && m_Frame == m_Frames - 1)
