@@ -40,7 +40,16 @@ void GLRenderer::Impl::Frame() {
   PresentScaled();
   DrawUi();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  for (GLenum e = glGetError(); e != GL_NO_ERROR && building.glErrors < 100; e = glGetError()) {
+#ifdef __EMSCRIPTEN__
+  // A browser answers glGetError only once the GPU process has run every command before it,
+  // which holds the game's thread for most of a frame under a software rasteriser: the
+  // errors are read on the first frames and then every five seconds.
+  const bool readErrors = frameIndex <= 3 || frameIndex % 300 == 0;
+#else
+  const bool readErrors = true;
+#endif
+  for (GLenum e = readErrors ? glGetError() : GL_NO_ERROR; e != GL_NO_ERROR && building.glErrors < 100;
+       e = glGetError()) {
     if (building.glErrors == 0 && !reportedGlError) {
       Log::Error("renderer: GL error 0x" + std::to_string(e) + " in a frame (reported once)");
       reportedGlError = true;

@@ -45,7 +45,7 @@ class SdlHaptics : public Haptics {
     const int buzz = static_cast<int>(static_cast<float>(ms) * (0.5f + 0.5f * strength));
     EM_ASM(
         {
-          if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate($0);
+          if (typeof navigator == 'object' && navigator.vibrate) navigator.vibrate($0);
         },
         buzz);
 #endif
