@@ -6,6 +6,7 @@
 #include "content/Layers.h"
 #include "content/Palette.h"
 #include "feedback/AudioSourcesPool.h"
+#include "feedback/CameraWidthFit.h"
 #include "feedback/PlayerIndicator.h"
 #include "feedback/Podium.h"
 #include "feedback/PodiumCell.h"
@@ -135,6 +136,10 @@ Podium* PodiumBuilder::Build(platform::Scene& s, int cells, PlayerIndicator* mar
   camObject->transform().SetRotation(platform::Euler(24.0f, 180.0f, 0.0f));
   camera = camObject->AddComponent<platform::Camera>();
   camera->fieldOfView = 46.0f;
+  // Upright, the outer columns' names would run off the sides: the view widens to hold them.
+  auto* fit = camObject->AddComponent<CameraWidthFit>();
+  fit->m_FieldOfView = camera->fieldOfView;
+  fit->m_MinHorizontalFov = 31.0f;
   camera->cullingMask = ~(Layers::Bit(Layers::kPreview) | Layers::Bit(Layers::kUI));
   camera->SetEnabled(false);
   return podium;

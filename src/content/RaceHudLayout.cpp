@@ -30,7 +30,8 @@ RectTransform* Dot(platform::Scene& s, RectTransform* track, const Vec4& colour,
 }  // namespace
 
 void RaceHudLayout::Build(platform::Scene& s, GameManager& gm) {
-  RectTransform* root = CanvasKit::Root(s, "RaceHud", 15);
+  // Below the game canvas (10): the stick, wherever it is pressed, and the result words draw over it.
+  RectTransform* root = CanvasKit::Root(s, "RaceHud", 9);
   auto* hud = root->gameObject().AddComponent<RaceHud>();
 
   // Top middle, clear of the pause button (top right) and of the stick's lower screen.
@@ -63,7 +64,7 @@ void RaceHudLayout::Build(platform::Scene& s, GameManager& gm) {
   for (int i = 0; i < 3; ++i) hud->leaderDots.push_back(Dot(s, track, Palette::Get("lilac"), 30.0f));
   hud->playerDot = Dot(s, track, Palette::Get("orange"), 44.0f);  // last: drawn over the leaders
 
-  // Before GO: the round and its rule, under the HUD and over the countdown's number.
+  // Before GO: the round and its rule, under the HUD and above the countdown's number.
   hud->ruleCard = CanvasKit::Slider(s, root, "RuleCard", Vec2(0.5f), Vec2(0.5f), Vec2(0, 560), Vec2(-1500, 560),
                                     Vec2(1000, 150), false, 0.4f);
   RectTransform& card = CanvasKit::RectOf(*hud->ruleCard);

@@ -40,6 +40,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/ScreenBox.h"
 
 namespace {
 
@@ -231,6 +232,33 @@ TEST_F(Podium, TheContinueButtonStandsClearOfThePodiumInPortraitAndLandscape) {
     }
     EXPECT_GE(c[0].y, 0.0f);
     EXPECT_LE(c[2].x, static_cast<float>(shape.width));
+  }
+  platform::Screen::SetSize(540, 960);
+}
+
+// Every name and flag on the podium stands inside the screen, the outer columns' too, upright
+// and wide.
+TEST_F(Podium, EveryNameAndFlagIsOnScreenInPortraitAndLandscape) {
+  HeadlessMatch match(HeadlessMatch::Opening::Race);
+  game::GameManager* gm = game::GameManager::Instance;
+  Finish(match, 0, false);
+  Judge(match);
+  game::Podium* podium = gm->scene().FindObjectOfType<game::Podium>(true);
+  const platform::Camera& cam = *gm->m_PodiumCamera.Get();
+  const struct { int width, height; } shapes[] = {{540, 960}, {960, 540}};
+  for (const auto& shape : shapes) {
+    platform::Screen::SetSize(shape.width, shape.height);
+    Step(match, 2);
+    int shown = 0;
+    for (const auto& cell : podium->m_Cells) {
+      if (cell->m_NicknameTxt->text().empty()) continue;
+      ++shown;
+      for (const platform::Bounds& b : {cell->m_NicknameTxt->bounds(), cell->m_CountrySprite->bounds()})
+        EXPECT_TRUE(
+            support::ScreenBox::Of(cam, b).Inside(static_cast<float>(shape.width), static_cast<float>(shape.height)))
+            << "'" << cell->m_NicknameTxt->text() << "' at " << shape.width << "x" << shape.height;
+    }
+    EXPECT_GE(shown, 12);
   }
   platform::Screen::SetSize(540, 960);
 }

@@ -78,10 +78,19 @@ void GLRenderer::SetQuality(const Options& wanted) {
   Options& o = m_Impl->options;
   o.shadowTaps = wanted.shadowTaps;
   o.renderScale = wanted.renderScale;
-  o.shadowMapSize = wanted.shadowMapSize > 0 && m_Impl->shadowProgram.id ? m_Impl->madeShadowMapSize : 0;
+  o.sceneSamples = wanted.sceneSamples;
+  // A start without shadows made no map: it is made the first time they are asked for.
+  const bool shadows = wanted.shadowMapSize > 0 && m_Impl->EnableShadows(wanted.shadowMapSize);
+  o.shadowMapSize = shadows ? m_Impl->madeShadowMapSize : 0;
 }
 
 const GLRenderer::Options& GLRenderer::options() const { return m_Impl->options; }
+
+int GLRenderer::sceneSamples() const {
+  if (!m_Impl->ok) return 0;
+  if (m_Impl->scaled.fbo) return m_Impl->scaled.samples;
+  return m_Impl->ScreenIsMultisampled() ? m_Impl->options.sceneSamples : 1;
+}
 
 void GLRenderer::PreFrame() {
   if (Input* in = m_Impl->engine.TryService<Input>())

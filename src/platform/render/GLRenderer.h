@@ -23,6 +23,9 @@ class GLRenderer : public Renderer {
     /// UI stays sharp. Fewer pixels to shade for devices that cannot afford them all. (A
     /// multisampled window draws at full size.)
     float renderScale = 1.0f;
+    /// Multisampling of the 3D scene on screen where the window's framebuffer has none (a
+    /// level chosen after the window opened): the scene is drawn into a target of its own.
+    int sceneSamples = 0;
     /// A texture that can remake its pixels (Texture::CanRemakePixels) and was not drawn for
     /// this many frames gives back its GPU copy; it is uploaded again when next drawn. Icons
     /// and flags of screens left behind stop holding memory. 0 keeps every copy.
@@ -53,6 +56,9 @@ class GLRenderer : public Renderer {
   /// window's multisampling is the window's own.
   void SetQuality(const Options& wanted);
   const Options& options() const;
+  /// Samples per pixel the 3D scene on screen was last drawn with (the window's own, or its
+  /// target's when it is drawn into one).
+  int sceneSamples() const;
 
  private:
   struct Impl;

@@ -45,6 +45,7 @@ void ApplyRenderQuality(RenderQuality quality, Window::Settings& window, GLRende
   renderer.shadowMapSize = parts.shadowMapSize;
   renderer.shadowTaps = parts.shadowTaps;
   renderer.renderScale = parts.renderScale;
+  renderer.sceneSamples = parts.screenSamples;
 }
 
 }  // namespace platform

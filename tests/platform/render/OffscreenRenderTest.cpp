@@ -266,8 +266,14 @@ TEST(RendererQuality, ARunningRendererTakesANewQualityAndKeepsDrawing) {
     EXPECT_EQ(now.renderScale, PartsOf(RenderQuality::Low).renderScale);
     ApplyRenderQuality(RenderQuality::High, renderer);
     engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(now.shadowMapSize, start == RenderQuality::Low ? 0 : PartsOf(RenderQuality::High).shadowMapSize);
+    // Shadows come back even after a start without them; the window has no multisampling of
+    // its own, so the scene takes it in a target of its own.
+    EXPECT_EQ(now.shadowMapSize, PartsOf(RenderQuality::High).shadowMapSize);
     EXPECT_EQ(now.renderScale, 1.0f);
+    EXPECT_GT(static_cast<GLRenderer*>(renderer)->sceneSamples(), 1);
+    ApplyRenderQuality(RenderQuality::Medium, renderer);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(static_cast<GLRenderer*>(renderer)->sceneSamples(), 1);
     EXPECT_EQ(renderer->stats().glErrors, 0);
   }
 }

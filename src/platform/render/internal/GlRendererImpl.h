@@ -199,7 +199,8 @@ struct GLRenderer::Impl {
 
   Engine& engine;
   Options options;
-  int madeShadowMapSize = 0;  // the shadow map's size as made at start-up (0: none)
+  int madeShadowMapSize = 0;   // the shadow map's size as made (0: none yet)
+  int scaledSamplesAsked = 1;  // what the scaled scene target was built for
   bool ok = false;
   uint32_t context = 0;
 
@@ -288,6 +289,8 @@ struct GLRenderer::Impl {
   void DestroyTarget(Target& t);
 
   bool BuildTarget(Target& t, int w, int h, int msaaSamples);
+  /// Makes the shadow program and map of `size` when there are none yet; false when it cannot.
+  bool EnableShadows(int size);
   /// Where cameras without a render texture draw: the screen, or the scaled scene.
   Target& SceneTarget();
   bool ScreenIsMultisampled();

@@ -483,15 +483,41 @@ void GLRenderer::Impl::EnsureScreen() {
   screen.height = h;
   const float scale = std::clamp(options.renderScale, 0.25f, 1.0f);
   // A multisampled window cannot take a scaled copy: such a window draws at full size. One
-  // without a depth buffer always takes a copy.
-  if ((scale > 0.999f && ScreenHasDepth()) || ScreenIsMultisampled()) {
+  // without a depth buffer, or without the multisampling asked for since it opened, always
+  // takes a copy.
+  const bool multisampled = ScreenIsMultisampled();
+  const int samples = multisampled ? 1 : std::max(1, options.sceneSamples);
+  if ((scale > 0.999f && ScreenHasDepth() && samples == 1) || multisampled) {
     if (scaled.fbo) DestroyTarget(scaled);
     return;
   }
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
-  if (scaled.fbo && scaled.width == sw && scaled.height == sh) return;
-  if (!BuildTarget(scaled, sw, sh, 1)) DestroyTarget(scaled);
+  if (scaled.fbo && scaled.width == sw && scaled.height == sh && scaledSamplesAsked == samples) return;
+  scaledSamplesAsked = samples;
+  if (!BuildTarget(scaled, sw, sh, samples)) DestroyTarget(scaled);
+}
+
+bool GLRenderer::Impl::EnableShadows(int size) {
+  if (madeShadowMapSize > 0) return true;
+  if (!ok || size <= 0) return false;
+  if (!shadowProgram.id) {
+    std::string log;
+    shadowProgram.id = gl::Link(shaders::kMeshVertex, shaders::kShadowFragment, log);
+    if (!shadowProgram.id) {
+      Log::Error("renderer: shadow shader build failed: " + log);
+      return false;
+    }
+    shadowProgram.Init();
+  }
+  // The map's texture and target were made at start-up (1x1 without shadows): it takes its size.
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  madeShadowMapSize = size;
+  return true;
 }
 
 bool GLRenderer::Impl::ScreenIsMultisampled() {
