@@ -70,17 +70,17 @@ RectTransformLerp* Banner(platform::Scene& s, RectTransform* root, const std::st
 RectTransformLerp* TapButton(platform::Scene& s, RectTransform* root, const std::string& name,
                              const std::string& captionId, const Vec4& colour) {
   RectTransformLerp* lerp = CanvasKit::Slider(s, root, name, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 150), Vec2(0, -400),
-                                              Vec2(620, 180), false);
+                                              Vec2(560, 180), false);
   auto* pose = lerp->gameObject().AddComponent<OrientationPose>();
   pose->m_Slider = lerp;
   pose->m_PortraitPosition = Vec2(0, 150);
   pose->m_LandscapeAnchor = Vec2(1.0f, 0.0f);
-  pose->m_LandscapePosition = Vec2(-360, 150);
+  pose->m_LandscapePosition = Vec2(-320, 150);
   RectTransform& panel = CanvasKit::RectOf(*lerp);
   platform::Image* bg = CanvasKit::Panel(panel, colour);
   auto* button = panel.gameObject().AddComponent<platform::Button>();
   button->targetGraphic = bg;
-  CanvasKit::Say(CanvasKit::Label(s, &panel, "", 84, Vec4(1.0f), 8.0f), captionId);
+  CanvasKit::Say(CanvasKit::Label(s, &panel, "", 84, Vec4(1.0f), 8.0f), captionId)->bestFit = true;
   auto* pulse = panel.gameObject().AddComponent<UIPulsation>();
   pulse->rectTransform = &panel;
   pulse->ignoreOriginalPos = true;  // the slide owns the position; the pulse only breathes
@@ -229,16 +229,23 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
   // The hint stands beside the runner, not on it; the line of help is low on the screen.
   ui.tutorialPanel = CanvasKit::Slider(s, root, "TutorialPanel", Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 420),
                                        Vec2(0, -700), Vec2(900, 560), false);
+  // A wide screen shows the runner's tag low: the help line goes lower still.
+  auto* tutorialPose = ui.tutorialPanel->gameObject().AddComponent<OrientationPose>();
+  tutorialPose->m_Slider = ui.tutorialPanel.Get();
+  tutorialPose->m_PortraitAnchor = Vec2(0.5f, 0.0f);
+  tutorialPose->m_PortraitPosition = Vec2(0, 420);
+  tutorialPose->m_LandscapeAnchor = Vec2(0.5f, 0.0f);
+  tutorialPose->m_LandscapePosition = Vec2(0, 290);
   RectTransform& tutorial = CanvasKit::RectOf(*ui.tutorialPanel);
   ui.tutorialImg =
       CanvasKit::Icon(s, &tutorial, UISprites::TapHint(), Vec2(0.5f, 1.0f), Vec2(310, -190), Vec2(280, 280));
   RectTransform* help =
-      CanvasKit::Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 90), Vec2(900, 160));
+      CanvasKit::Rect(s, "Help", &tutorial, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0, 60), Vec2(900, 120));
   CanvasKit::Say(CanvasKit::Label(s, help, "", 56, Vec4(1.0f)), "race.help")->bestFit = true;
 
   // The start countdown: a clip drives the big number through the component's operations.
-  RectTransform* countdown =
-      CanvasKit::Rect(s, "Countdown", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(800, 400));
+  RectTransform* countdown = CanvasKit::Rect(s, "Countdown", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 60),
+                                             Vec2(800, 400));  // under the HUD, upright or wide
   auto* cd = countdown->gameObject().AddComponent<BeginGameCountDown>();
   cd->countdownText = CanvasKit::Label(s, countdown, "", 260, Palette::Get("butter"), 14.0f);
   auto* anim = countdown->gameObject().AddComponent<platform::Animation>();

@@ -65,8 +65,9 @@ void RaceHudLayout::Build(platform::Scene& s, GameManager& gm) {
   hud->playerDot = Dot(s, track, Palette::Get("orange"), 44.0f);  // last: drawn over the leaders
 
   // Before GO: the round and its rule, under the HUD and above the countdown's number.
-  hud->ruleCard = CanvasKit::Slider(s, root, "RuleCard", Vec2(0.5f), Vec2(0.5f), Vec2(0, 560), Vec2(-1500, 560),
-                                    Vec2(1000, 150), false, 0.4f);
+  // Hung from the top, under the HUD's panel, so a wide screen keeps it in view too.
+  hud->ruleCard = CanvasKit::Slider(s, root, "RuleCard", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0, -280),
+                                    Vec2(-1500, -280), Vec2(1000, 150), false, 0.4f);
   RectTransform& card = CanvasKit::RectOf(*hud->ruleCard);
   CanvasKit::Panel(card, Vec4(0.16f, 0.13f, 0.32f, 0.82f))->raycastTarget = false;
   hud->ruleText = CanvasKit::Label(s, &card, "", 54, Vec4(1.0f), 0.0f);

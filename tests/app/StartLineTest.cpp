@@ -22,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/ScreenBox.h"
 
 namespace {
@@ -109,6 +110,12 @@ TEST(StartLine, TheHumansTagAndTheTutorialFingerLeaveTheRunnersInSight) {
     EXPECT_FALSE(finger.empty());
     EXPECT_FALSE(finger.Overlaps(body)) << "the finger over the runner";
     EXPECT_FALSE(finger.Overlaps(tag)) << "the finger over the tag";
+    const auto* help = ui->tutorialPanel->gameObject().GetComponentInChildren<platform::Text>();
+    ASSERT_NE(help, nullptr);
+    const ScreenBox line = ScreenBox::Of(help->rectTransform());
+    EXPECT_TRUE(line.Inside(static_cast<float>(shape.width), static_cast<float>(shape.height)));
+    EXPECT_FALSE(line.Overlaps(tag)) << "the line of help over the tag";
+    EXPECT_FALSE(line.Overlaps(body)) << "the line of help over the runner";
   }
   platform::Screen::SetSize(540, 960);
 }

@@ -232,6 +232,15 @@ TEST_F(Podium, TheContinueButtonStandsClearOfThePodiumInPortraitAndLandscape) {
     }
     EXPECT_GE(c[0].y, 0.0f);
     EXPECT_LE(c[2].x, static_cast<float>(shape.width));
+    // Clear of every stand and plate as the podium camera shows them.
+    const platform::Camera& cam = *game::GameManager::Instance->m_PodiumCamera.Get();
+    const support::ScreenBox button = support::ScreenBox::Of(
+        *ui->m_TapToContinueButtonContainer->gameObject().GetComponent<platform::RectTransform>());
+    for (const auto& cell : game::GameManager::Instance->scene().FindObjectOfType<game::Podium>(true)->m_Cells)
+      for (const platform::MeshRenderer* r : {cell->m_CellBody.Get(), cell->m_BackPlate.Get()})
+        EXPECT_FALSE(button.Overlaps(support::ScreenBox::Of(cam, r->bounds())))
+            << r->gameObject().name << " of " << cell->gameObject().name << " at " << shape.width << "x"
+            << shape.height;
   }
   platform::Screen::SetSize(540, 960);
 }
