@@ -244,8 +244,18 @@ BeginGameCountDown* GameCanvas::Build(platform::Scene& s, UIManager& ui, Podium*
   CanvasKit::Say(CanvasKit::Label(s, help, "", 56, Vec4(1.0f)), "race.help")->bestFit = true;
 
   // The start countdown: a clip drives the big number through the component's operations.
-  RectTransform* countdown = CanvasKit::Rect(s, "Countdown", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 60),
-                                             Vec2(800, 400));  // under the HUD, upright or wide
+  // Over the course ahead on a tall screen; on a wide one, whose middle holds the HUD and the
+  // rule card, off to the side.
+  RectTransformLerp* place = CanvasKit::Slider(s, root, "CountdownPlace", Vec2(0.5f), Vec2(0.5f), Vec2(0, 250),
+                                               Vec2(0, 250), Vec2(800, 400), true);
+  auto* countdownPose = place->gameObject().AddComponent<OrientationPose>();
+  countdownPose->m_Slider = place;
+  countdownPose->m_PortraitAnchor = Vec2(0.5f);
+  countdownPose->m_PortraitPosition = Vec2(0, 250);
+  countdownPose->m_LandscapeAnchor = Vec2(0.5f);
+  countdownPose->m_LandscapePosition = Vec2(-700, -20);
+  RectTransform* countdown =
+      CanvasKit::Rect(s, "Countdown", &CanvasKit::RectOf(*place), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(800, 400));
   auto* cd = countdown->gameObject().AddComponent<BeginGameCountDown>();
   cd->countdownText = CanvasKit::Label(s, countdown, "", 260, Palette::Get("butter"), 14.0f);
   auto* anim = countdown->gameObject().AddComponent<platform::Animation>();

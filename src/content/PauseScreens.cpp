@@ -224,7 +224,7 @@ PauseCanvas& BuildPause(platform::Scene& s, SettingsCanvas& settings) {
                                                               Vec2(360, 160), Palette::Get("green"), 72),
                                         "common.stay");
 
-  RectTransform* count = CanvasKit::Rect(s, "ResumeCount", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 60), Vec2(600, 400));
+  RectTransform* count = CanvasKit::Rect(s, "ResumeCount", root, Vec2(0.5f), Vec2(0.5f), Vec2(0, 250), Vec2(600, 400));
   pause->resumeCountdownText = CanvasKit::Label(s, count, "", 260, Palette::Get("butter"), 14.0f);
   return *pause;
 }
