@@ -101,7 +101,11 @@ void FallingHexagon::ResetPosition() {
     body->SetVelocity(platform::Vec3(0.0f));
     body->SetAngularVelocity(platform::Vec3(0.0f));
   }
-  transform().SetPositionAndRotation(m_OriginalPosition, m_OriginalRotation);
+  // A tile that never fell stands where it started: its pose written again would have the
+  // physics world refresh it like a moved one.
+  platform::Transform& t = transform();
+  if (t.position() != m_OriginalPosition || t.rotation() != m_OriginalRotation)
+    t.SetPositionAndRotation(m_OriginalPosition, m_OriginalRotation);
   if (m_Location004Mode) {
     SetWhiteMaterial();
     if (auto* box = m_BoxCollider.Get()) box->SetEnabled(true);

@@ -115,6 +115,17 @@ btCollisionAlgorithm* ContactDispatcher::findAlgorithm(const btCollisionObjectWr
   return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
 }
 
+bool ContactDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
+  // Hexagon tiles side by side, or a kinematic platform on the static floor: the solver moves
+  // neither and contacts of bodies that do not move by themselves are not reported. What
+  // comes into a trigger still counts, kinematic or not.
+  const int trigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (body0->isStaticOrKinematicObject() && body1->isStaticOrKinematicObject() &&
+      !(body0->getCollisionFlags() & trigger) && !(body1->getCollisionFlags() & trigger))
+    return false;
+  return btCollisionDispatcher::needsCollision(body0, body1);
+}
+
 void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
   for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()})
     if (BodyBinding* b = BindingOf(*o)) std::erase(b->manifolds, manifold);

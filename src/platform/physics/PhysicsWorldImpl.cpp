@@ -91,11 +91,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
       }
   }
   constraints.clear();
+  awakeTriggers.clear();
   for (Collider* c : colliders) {
     ColliderBinding& b = c->binding();
     if (b.object && b.object->getBroadphaseHandle()) world->removeCollisionObject(b.object.get());
     b.world = nullptr;
     b.body = nullptr;
+    b.triggerAwake = false;
     b.inBodyShape = false;
   }
   for (Rigidbody* r : bodies) {
@@ -220,12 +222,33 @@ void PhysicsWorldImpl::Attach(Collider& c, bool rebuildBody) {
   // The solver sees every manifold (islands are solved together), so a trigger's points are
   // kept out of it by a threshold no point can meet; they still count for enter and exit.
   o.setContactProcessingThreshold(c.isTrigger() ? -BT_LARGE_FLOAT : BT_LARGE_FLOAT);
-  // Triggers stay active so that a body asleep inside one keeps touching it; solid static
-  // geometry sleeps, so the step does not refresh its box (a move in code does).
-  o.forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // Static geometry and triggers sleep, so the step neither refreshes their boxes nor tests
+  // them against what sleeps too (a move in code does both). A body asleep inside a trigger
+  // keeps the contact it had; a trigger that comes in or moves is awake for a step, to meet
+  // what sleeps around it.
+  o.forceActivationState(ISLAND_SLEEPING);
   o.setWorldTransform(ColliderWorldTransform(c));
   b.builtLayer = c.gameObject().layer();
   world->addCollisionObject(&o, LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
+  if (c.isTrigger()) WakeTrigger(c);
+}
+
+void PhysicsWorldImpl::WakeTrigger(Collider& c) {
+  ColliderBinding& b = c.binding();
+  if (!b.object) return;
+  b.object->forceActivationState(ACTIVE_TAG);
+  if (b.triggerAwake) return;
+  b.triggerAwake = true;
+  awakeTriggers.push_back(&c);
+}
+
+void PhysicsWorldImpl::RestTriggers() {
+  for (Collider* c : awakeTriggers) {
+    ColliderBinding& b = c->binding();
+    b.triggerAwake = false;
+    if (b.object) b.object->forceActivationState(ISLAND_SLEEPING);
+  }
+  awakeTriggers.clear();
 }
 
 void PhysicsWorldImpl::Detach(Collider& c, bool rebuildBody) {
@@ -243,6 +266,10 @@ void PhysicsWorldImpl::Detach(Collider& c, bool rebuildBody) {
       t.erase(std::remove(t.begin(), t.end(), &c), t.end());
     }
     if (b.object && b.object->getBroadphaseHandle()) world->removeCollisionObject(b.object.get());
+  }
+  if (b.triggerAwake) {
+    awakeTriggers.erase(std::remove(awakeTriggers.begin(), awakeTriggers.end(), &c), awakeTriggers.end());
+    b.triggerAwake = false;
   }
   b.body = nullptr;
   b.info.body = nullptr;

@@ -78,6 +78,7 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
       world->removeCollisionObject(b.object.get());
       b.builtLayer = c->gameObject().layer();
       world->addCollisionObject(b.object.get(), LayerGroup(b.builtLayer), MaskOf(b.builtLayer));
+      if (c->isTrigger()) WakeTrigger(*c);
     }
     if (!moved) continue;
     b.syncedVersion = t.worldVersion();
@@ -90,6 +91,7 @@ void PhysicsWorldImpl::Sync(bool beforeStep) {
     } else if (b.object) {
       b.object->setWorldTransform(ColliderWorldTransform(*c));
       world->updateSingleAabb(b.object.get());
+      if (c->isTrigger()) WakeTrigger(*c);
     }
   }
   PoseGroups(beforeStep);
@@ -111,6 +113,7 @@ void PhysicsWorldImpl::Step(float dt) {
     for (Rigidbody* r : g->members) r->binding().body->saveKinematicState(dt);
   manifoldsListed = false;  // the step makes new ones: listed again after it
   world->stepSimulation(dt, 0, dt);
+  RestTriggers();  // before the poses come out: a body's move wakes its triggers again
   for (Rigidbody* r : bodies) r->binding().contactsCurrent = true;
   WritePoses();
   for (size_t i = 0; i < postStep.size(); ++i)
@@ -143,6 +146,7 @@ void PhysicsWorldImpl::WritePoses() {
       ColliderBinding& cb = c->binding();
       cb.object->setWorldTransform(ColliderWorldTransform(*c));
       cb.syncedVersion = c->transform().worldVersion();
+      WakeTrigger(*c);
     }
   }
 }

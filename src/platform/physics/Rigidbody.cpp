@@ -180,6 +180,7 @@ void Place(Rigidbody& r, const Vec3& p, const Quat& q, bool teleport) {
     ColliderBinding& cb = c->binding();
     cb.object->setWorldTransform(w.ColliderWorldTransform(*c));
     cb.syncedVersion = c->transform().worldVersion();
+    w.WakeTrigger(*c);
   }
   for (Collider* c : b.solids) c->binding().syncedVersion = c->transform().worldVersion();
 }

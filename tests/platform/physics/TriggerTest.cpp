@@ -43,6 +43,30 @@ TEST_F(TriggerTest, BodyRestingInsideStaysInsideWhileAsleep) {
   EXPECT_EQ(Count("ball.OnTriggerExit"), 0);
 }
 
+// Left alone, triggers sleep like the static world; one that comes in, or is moved in code,
+// onto a body asleep there meets it in the next step, and a body that wakes and leaves exits.
+TEST_F(TriggerTest, ArrivingOrMovedTriggersMeetSleepingBodies) {
+  Ground();
+  Rigidbody* ball = Ball({0, 0.3f, 0});
+  Log(&ball->gameObject());
+  Step(600);
+  ASSERT_TRUE(ball->IsSleeping());
+  BoxCollider* moved = TriggerBox({10, 0.5f, 0}, {2, 1, 2}, "moved");
+  Step(120);
+  EXPECT_EQ(Count("ball.OnTriggerEnter"), 0);
+  moved->transform().SetPosition({0, 0.5f, 0});
+  Step(1);
+  EXPECT_EQ(Count("ball.OnTriggerEnter"), 1);
+  Step(120);
+  TriggerBox({0, 0.5f, 0}, {3, 1, 3}, "arrived");
+  Step(1);
+  EXPECT_EQ(Count("ball.OnTriggerEnter"), 2);
+  EXPECT_TRUE(ball->IsSleeping());
+  ball->SetVelocity({0, 0, 6});
+  Step(90);
+  EXPECT_EQ(Count("ball.OnTriggerExit"), 2);
+}
+
 // Removing the entered collider while inside: each way gives one exit; coming back one enter.
 enum class Removal { DisableCollider, DeactivateObject, DisableTrigger };
 

@@ -50,7 +50,8 @@ struct ColliderBinding {
   Vec3 builtScale{0.0f};
   int builtLayer = -1;
   bool shapeDirty = true;
-  bool builtOnBody = false;  // meshes on bodies are built as hulls
+  bool builtOnBody = false;   // meshes on bodies are built as hulls
+  bool triggerAwake = false;  // listed in awakeTriggers
 };
 
 struct BodyBinding {
@@ -171,6 +172,10 @@ struct PhysicsWorldImpl {
   void RemoveBodyFromWorld(Rigidbody& r);
   /// Wakes the dynamic bodies in contact with `o`.
   void WakeTouching(const btCollisionObject& o);
+  /// A trigger that moved or came in meets what sleeps around it in the next step.
+  void WakeTrigger(Collider& c);
+  /// Triggers nothing moved since the last step go back to sleep.
+  void RestTriggers();
   BodyGroup* Group(const std::vector<Rigidbody*>& members);
   /// Puts the body's group (if any) back into the world as its members.
   void Ungroup(Rigidbody& member);
@@ -201,6 +206,9 @@ struct PhysicsWorldImpl {
   // and bodies that are not swept themselves); recomputed in Sync after a change.
   float thinnestObstacle = 0.0f;
   bool obstaclesChanged = true;
+  /// Trigger objects that moved (or came into the world) since the last step: awake for the
+  /// next one, asleep like the static world after it.
+  std::vector<Collider*> awakeTriggers;
   uint64_t nextSequence = 0;
   std::vector<Rigidbody*> bodies;                  // registration order
   std::vector<Collider*> colliders;                // registration order
