@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "characters/BotControlPoint.h"
 #include "characters/RespawnPoint.h"
@@ -28,6 +30,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Test runs of several build trees share /tmp: each process copies into its own folder.
+fs::path OwnTempDir(const std::string& name) {
+  return fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+}
+
 using nlohmann::json;
 using platform::Vec3;
 
@@ -210,7 +218,7 @@ TEST(CourseBuilder, ObstacleEntriesReachTheCourse) {
 // With the navigation loaded from a previous run's cache, the check still runs on it: a
 // finish moved out of reach keeps the course's geometry (a cache hit) and still fails.
 TEST(CourseBuilder, ACourseThatCannotEndFailsWithItsNavigationFromTheCache) {
-  const fs::path cache = fs::temp_directory_path() / "tm_course_navcache";
+  const fs::path cache = OwnTempDir("tm_course_navcache");
   fs::remove_all(cache);
   platform::NavMeshCache::SetFolder(cache);
   const auto files = [&] {
@@ -241,7 +249,7 @@ TEST(CourseBuilder, ACourseThatCannotEndFailsWithItsNavigationFromTheCache) {
 
 // The course a stage names is the course with that id: a file whose id was changed is refused.
 TEST(CourseBuilder, ACourseWhoseIdNoStageNamesIsRefused) {
-  const fs::path dir = fs::temp_directory_path() / "tm_assets_ids";
+  const fs::path dir = OwnTempDir("tm_assets_ids");
   fs::remove_all(dir);
   fs::copy(TUMBLEMATES_ASSETS_DIR, dir, fs::copy_options::recursive);
   json j = Read(dir / "courses" / "course1.json");
@@ -265,7 +273,7 @@ TEST(CourseBuilder, ACourseWhoseIdNoStageNamesIsRefused) {
 // The game's scene checks its courses after building the rest (their navigation builds on
 // worker threads meanwhile): a course that cannot end still stops the build with its message.
 TEST(CourseBuilder, TheGameSceneStillRefusesACourseThatCannotEnd) {
-  const fs::path dir = fs::temp_directory_path() / "tm_assets_unreachable";
+  const fs::path dir = OwnTempDir("tm_assets_unreachable");
   fs::remove_all(dir);
   fs::copy(TUMBLEMATES_ASSETS_DIR, dir, fs::copy_options::recursive);
   json j = Read(dir / "courses" / "course3.json");

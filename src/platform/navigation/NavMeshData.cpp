@@ -454,7 +454,9 @@ const char* NavMeshDataImpl::TileFault(const NavMeshCache::Tile& t) const {
   const int ground = h.detailMeshCount;
   if (h.polyCount == 0 || h.offMeshBase != ground || h.polyCount != ground + h.offMeshConCount)
     return "its polygon counts disagree";
-  long long links = 2ll * h.offMeshConCount;  // the builder's room: an edge, two per portal, two per link
+  // The least room the builder gives: an edge, two per portal, two per link. A tile a neighbour's
+  // link lands in gets more, for that link's end.
+  long long links = 2ll * h.offMeshConCount;
   for (int i = 0; i < h.polyCount; ++i) {
     const auto p = Record<dtPoly>(data, polys, static_cast<size_t>(i));
     const bool isGround = i < ground;
@@ -477,7 +479,7 @@ const char* NavMeshDataImpl::TileFault(const NavMeshCache::Tile& t) const {
       }
     }
   }
-  if (h.maxLinkCount != links) return "its link count is not what its edges need";
+  if (h.maxLinkCount < links) return "its link count is less than its edges need";
 
   for (int i = 0; i < ground; ++i) {
     const auto d = Record<dtPolyDetail>(data, details, static_cast<size_t>(i));

@@ -102,6 +102,25 @@ TEST_F(NavMeshCacheTest, ASecondBuildOfTheSameInputLoadsTheSameMesh) {
   EXPECT_EQ(PathCorners(second), Uncached(opened));
 }
 
+// Detour gives a tile room for a link's landing even when it does not keep the link (its start
+// lies above the tile's mesh), so a stored tile may have more link room than its own links need.
+TEST_F(NavMeshCacheTest, ATileWithRoomForALinkItDoesNotKeepLoadsFromTheCache) {
+  NavMeshGeometry g = WalledFloor();
+  g.links.push_back({Vec3(-8, 0, -9), Vec3(-8, 0, -7), 0.5f, true});
+  g.links.push_back({Vec3(8, 6, 8), Vec3(8, 0, 7), 0.5f, false});
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, const std::string& m) {
+    if (level != LogLevel::Info) warnings.push_back(m);
+  });
+  NavMeshData first;
+  ASSERT_TRUE(first.Build(g, Settings()));
+  NavMeshData second;
+  ASSERT_TRUE(second.Build(g, Settings()));
+  EXPECT_TRUE(second.lastBuildFromCache());
+  EXPECT_EQ(PathCorners(second), PathCorners(first));
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 TEST_F(NavMeshCacheTest, AnotherInputIsBuiltNotLoaded) {
   NavMeshData mesh;
   ASSERT_TRUE(mesh.Build(WalledFloor(), Settings()));
